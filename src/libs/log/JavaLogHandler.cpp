@@ -1,0 +1,33 @@
+#include "log/JavaLogHandler.h"
+
+#include <stdexcept>
+
+namespace {
+
+const char* prefixOf(int level) {
+  switch (level) {
+    case 2: return "c ";
+    case 4: return "w ";
+    case 5: return "e ";
+    default: return "i ";  // progress and information alike
+  }
+}
+
+}  // namespace
+
+JavaLogHandler::JavaLogHandler(const std::string& path) : out(path, std::ios::out | std::ios::trunc) {
+  if (!out.good()) throw std::invalid_argument("Failed to open file: " + path + " ");
+}
+
+JavaLogHandler::~JavaLogHandler() { out.close(); }
+
+void JavaLogHandler::write(int level, std::string message, std::string /*file*/, int /*line*/) {
+  write(level, std::move(message));
+}
+
+void JavaLogHandler::write(int level, std::string message) {
+  // A file that went bad (full disk) loses the line; the run goes on.
+  if (!out.good()) return;
+  out << prefixOf(level) << message << '\n';
+  out.flush();
+}
