@@ -1,0 +1,44 @@
+// The simple command-line table of the console programs: options are declared
+// with the number of words that follow them, the command line is split once,
+// and the program then asks which options were given and with which words.
+#ifndef CORVANE_TEXT_ARGUMENTTABLE_H
+#define CORVANE_TEXT_ARGUMENTTABLE_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "utils/TreeMap.h"
+
+class ArgumentTable {
+ public:
+  ArgumentTable();
+  ~ArgumentTable();
+
+  // Declares an option (a whole, case-sensitive word such as "-f") that takes
+  // valueCount following words; declaring it again replaces the count.
+  void addArgument(const std::string& name, size_t valueCount);
+
+  // Splits argv[1..argc-1]. An option takes up to its count of following
+  // words whatever they look like, even another option's name; a repeated
+  // option keeps only its last values. Returns the number of words taken as
+  // options or plain arguments (value words not counted).
+  size_t parse(size_t argc, const char* const* argv);
+
+  // True when the option was given, even with fewer values than declared.
+  bool isSet(const std::string& name) const;
+
+  // When the option was given, replaces values with its value words (maybe
+  // none) and returns true; otherwise leaves values untouched.
+  bool getValues(const std::string& name, std::vector<std::string>& values) const;
+
+  // Replaces names with the given options' names in ascending order.
+  void getArgumentNames(std::vector<std::string>& names) const;
+
+ private:
+  TreeMap<std::string, std::vector<std::string> > givenOptions;
+  TreeMap<std::string, size_t> declaredOptions;
+  std::vector<std::string> otherArguments;  // words that are no declared option
+};
+
+#endif
