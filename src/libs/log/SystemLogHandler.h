@@ -1,0 +1,28 @@
+// The per-user system log: every level, with the source location after each
+// error line. Each start appends an empty line and "---New Log---"; a log that
+// has grown past 102400 bytes is first moved aside to the same name plus ".0".
+#ifndef CORVANE_LOG_SYSTEMLOGHANDLER_H
+#define CORVANE_LOG_SYSTEMLOGHANDLER_H
+
+#include <string>
+
+#include "log/StreamLogHandler.h"
+
+class SystemLogHandler : public StreamLogHandler {
+ public:
+  // Finds, rotates, opens and starts the system log. Throws std::runtime_error
+  // (or the filesystem library's error) when it cannot.
+  SystemLogHandler();
+  ~SystemLogHandler() override;
+
+  // The log file for `baseName` in the user's state folder, under "Corvane",
+  // creating the folders on the way.
+  static std::string getLogPath(const std::string& baseName);
+
+  // Adds a new system-log handler to the log. A log that cannot be created or
+  // opened must not stop the program: then one warning goes to standard
+  // error, nothing is installed and the result is false.
+  static bool install();
+};
+
+#endif

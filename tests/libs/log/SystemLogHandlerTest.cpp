@@ -1,0 +1,157 @@
+// The per-user system log: where it lives, how each start marks it, rotation
+// at its size limit, and a program that goes on when the log cannot be had.
+#include <boost/test/unit_test.hpp>
+
+#include <stdexcept>
+#include <string>
+
+#include <boost/filesystem.hpp>
+
+#include "LogScratch.h"
+#include "log/Log.h"
+#include "log/SystemLogHandler.h"
+
+namespace fs = boost::filesystem;
+
+namespace {
+
+const std::string kNewLog = "\r\n---New Log---\r\n";
+
+// A state folder of our own, and an empty log around each test.
+struct SystemLogFixture {
+  SystemLogFixture() : state(folder / "state"), stateHome("XDG_STATE_HOME", state) {
+    Log::getInstance().clear();
+  }
+  ~SystemLogFixture() { Log::getInstance().clear(); }
+
+  std::string logPath() const { return state + "/Corvane/corvane.log"; }
+
+  logtest::ScratchFolder folder;
+  std::string state;
+  logtest::EnvironmentValue stateHome;
+};
+
+std::string bytesOfSize(std::size_t size) { return std::string(size, 'x'); }
+
+}  // namespace
+
+BOOST_FIXTURE_TEST_SUITE(SystemLog, SystemLogFixture)
+
+BOOST_AUTO_TEST_CASE(the_log_lives_in_the_users_state_folder_created_on_demand) {
+  BOOST_TEST(!fs::exists(state));
+  BOOST_TEST(SystemLogHandler::getLogPath("corvane") == logPath());
+  BOOST_TEST(fs::is_directory(state + "/Corvane"));
+  BOOST_TEST(SystemLogHandler::getLogPath("other") == state + "/Corvane/other.log");
+}
+
+BOOST_AUTO_TEST_CASE(each_start_appends_a_marker_and_every_level_is_written) {
+  {
+    SystemLogHandler handler;
+    handler.write(LOG_PROGRESS, "step", "src/engine.cpp", 10);
+    handler.write(LOG_ERROR, "broken", "src/engine.cpp", 42);
+    // Flushed line by line while the handler is still open.
+    BOOST_TEST(logtest::readBytes(logPath()) ==
+               kNewLog + "step\r\n\r\nERROR: broken\r\n       file: src/engine.cpp line: 42\r\n");
+  }
+  {
+    SystemLogHandler handler;
+    handler.write(LOG_CONFIG, "second run");
+  }
+  BOOST_TEST(logtest::readBytes(logPath()) ==
+             kNewLog + "step\r\n\r\nERROR: broken\r\n       file: src/engine.cpp line: 42\r\n" + kNewLog +
+                 "\r\nsecond run\r\n");
+}
+
+BOOST_AUTO_TEST_CASE(a_log_above_102400_bytes_is_moved_aside_at_start) {
+  struct Case {
+    std::size_t size;
+    bool rotated;
+  };
+  for (const Case& c : {Case{102399, false}, Case{102400, false}, Case{102401, true}, Case{300000, true}}) {
+    BOOST_TEST_CONTEXT("size " << c.size) {
+      fs::remove_all(state);
+      fs::create_directories(state + "/Corvane");
+      const std::string old = bytesOfSize(c.size);
+      logtest::writeBytes(logPath(), old);
+      logtest::writeBytes(logPath() + ".0", "older still");
+
+      { SystemLogHandler handler; }
+
+      if (c.rotated) {
+        BOOST_TEST(logtest::readBytes(logPath() + ".0") == old);
+        BOOST_TEST(logtest::readBytes(logPath()) == kNewLog);
+      } else {
+        BOOST_TEST(logtest::readBytes(logPath() + ".0") == "older still");
+        BOOST_TEST(logtest::readBytes(logPath()) == old + kNewLog);
+      }
+    }
+  }
+}
+
+BOOST_AUTO_TEST_CASE(rotation_replaces_a_folder_in_the_way_of_the_older_log) {
+  fs::create_directories(state + "/Corvane/corvane.log.0/inner");
+  logtest::writeBytes(state + "/Corvane/corvane.log.0/inner/file", "x");
+  logtest::writeBytes(logPath(), bytesOfSize(102401));
+
+  { SystemLogHandler handler; }
+
+  BOOST_TEST(fs::is_regular_file(logPath() + ".0"));
+  BOOST_TEST(fs::file_size(logPath() + ".0") == 102401u);
+  BOOST_TEST(logtest::readBytes(logPath()) == kNewLog);
+}
+
+BOOST_AUTO_TEST_CASE(something_other_than_a_file_at_the_log_path_is_refused) {
+  fs::create_directories(logPath());
+  try {
+    SystemLogHandler handler;
+    BOOST_FAIL("a folder at the log path must be refused");
+  } catch (const std::runtime_error& e) {
+    BOOST_TEST(std::string(e.what()) == "System log exists but it is not a file: " + logPath());
+  }
+}
+
+BOOST_AUTO_TEST_CASE(install_adds_the_handler_to_the_log) {
+  logtest::CapturedStderr err;
+  BOOST_TEST(SystemLogHandler::install());
+  BOOST_TEST(Log::getInstance().handlerCount() == 1u);
+  CORVANE_LOG(LOG_PROGRESS, "through the log");
+  BOOST_TEST(logtest::readBytes(logPath()) == kNewLog + "through the log\r\n");
+  BOOST_TEST(err.text().empty());
+}
+
+BOOST_AUTO_TEST_CASE(an_unusable_log_gives_one_warning_and_the_program_goes_on) {
+  // Tests run as root, for whom read-only folders are no obstacle: a regular
+  // file where a folder must be blocks the log for everybody.
+  struct Case {
+    const char* name;
+    void (*block)(const SystemLogFixture&);
+  };
+  const Case cases[] = {
+      {"state folder is a file", [](const SystemLogFixture& f) { logtest::writeBytes(f.state, "x"); }},
+      {"Corvane folder is a file",
+       [](const SystemLogFixture& f) {
+         fs::create_directories(f.state);
+         logtest::writeBytes(f.state + "/Corvane", "x");
+       }},
+      {"log path is a folder", [](const SystemLogFixture& f) { fs::create_directories(f.logPath()); }},
+  };
+  for (const Case& c : cases) {
+    BOOST_TEST_CONTEXT(c.name) {
+      fs::remove_all(state);
+      c.block(*this);
+      Log::getInstance().addHandler(new StreamLogHandler(new std::ostringstream, true));
+
+      logtest::CapturedStderr err;
+      BOOST_TEST(!SystemLogHandler::install());
+      const std::string warning = err.text();
+      BOOST_TEST(warning.find("system log") != std::string::npos);
+      BOOST_TEST(warning.find('\n') == warning.size() - 1);  // exactly one line
+      BOOST_TEST(Log::getInstance().handlerCount() == 1u);
+
+      CORVANE_LOG(LOG_ERROR, "logging still works");
+      Log::getInstance().clear();
+    }
+  }
+}
+
+BOOST_AUTO_TEST_SUITE_END()
