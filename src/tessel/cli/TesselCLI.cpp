@@ -1,0 +1,235 @@
+#include "tessel/cli/TesselCLI.h"
+
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "log/Log.h"
+#include "log/LogHandler.h"
+#include "log/StreamLogHandler.h"
+#include "log/SystemLogHandler.h"
+#include "text/ArgumentTable.h"
+#include "utils/StreamFunc.h"
+#include "utils/StringFunc.h"
+
+namespace {
+
+const char* const kHelpLines[] = {
+    "Tessel Help",
+    "usage: Tessel [-d lst.txt | -i lst.txt] [-r rep.txt] [-s sel.txt] [-p] [-ch] [-dw 3]",
+    "                [-dp 3] [-noorder] [-num] [-nosent] [-l 3] [-linear | -exponential]",
+    "                -f text.txt",
+    "",
+    " -d lst.txt   : file with words to drop",
+    " -i lst.txt   : file with words to include",
+    " -r rep.txt   : file with a list of string-replacements to perform;",
+    "                format of each line: 'string to replace->new string'",
+    " -s sel.txt   : select file",
+    " -p           : use Porter stemming algorithm",
+    " -ch          : use Chinese filter",
+    " -dw 3        : drop words occurring less often than given number of times;",
+    "                default is 3",
+    " -dp 3          drop pairs occurring less often than given number of times;",
+    "                default is 3",
+    " -noorder     : ignore wordpair order",
+    " -num         : keep numbers as words",
+    " -nosent      : don't perform analysis at sentence level",
+    " -l 3         : maximum link steps included in analysis; default is 3",
+    " -linear      : use linear linkage strength method; default is constant",
+    " -exponential : use exponential linkage strength method; default is constant",
+    " -f text.txt  : file with a list of text files to analyze",
+    " -nobom       : do not print BOM character in output",
+    " -outputclean : output text after filtering",
+    "",
+};
+
+// Every declared option with the number of words that follow it.
+struct OptionDeclaration {
+  const char* name;
+  std::size_t valueCount;
+};
+
+const OptionDeclaration kOptions[] = {
+    {"-h", 0},       {"--help", 0},  {"-d", 1},        {"-i", 1},        {"-r", 1},
+    {"-s", 1},       {"-p", 0},      {"-ch", 0},       {"-dw", 1},       {"-dp", 1},
+    {"-noorder", 0}, {"-num", 0},    {"-nosent", 0},   {"-l", 1},        {"-linear", 0},
+    {"-exponential", 0}, {"-f", 1},  {"-nobom", 0},    {"-outputclean", 0},
+};
+
+[[noreturn]] void argumentError(const std::string& message) {
+  std::cout << message << "\n"
+            << "Tessel program terminated" << std::endl;
+  std::exit(1);
+}
+
+// An option that takes a value counts only when its value word is there: a
+// value option that ends the command line is treated as absent.
+bool optionValue(ArgumentTable& table, const std::string& name, std::string& value) {
+  std::vector<std::string> values;
+  if (!table.getValues(name, values) || values.empty()) return false;
+  value = values.front();
+  return true;
+}
+
+// Watches the log while a text file is processed: the engine reports every
+// failure of a file at the error level and throws none of them, so an error
+// line is how the run learns that the file failed.
+class FailureWatch : public LogHandler {
+ public:
+  void write(int level, std::string, std::string, int) override { note(level); }
+  void write(int level, std::string) override { note(level); }
+
+  void reset() { failed = false; }
+  bool sawFailure() const { return failed; }
+
+ private:
+  void note(int level) {
+    if (level >= LOG_ERROR) failed = true;
+  }
+
+  bool failed = false;
+};
+
+}  // namespace
+
+TesselCLI::TesselCLI() : hasFileList(true) {}
+
+TesselCLI::~TesselCLI() = default;
+
+bool TesselCLI::isCancelled() { return false; }
+
+void TesselCLI::setProgress(double) {}
+
+int TesselCLI::run(int argc, char** argv) {
+  Log& log = Log::getInstance();
+  log.addHandler(new StreamLogHandler(&std::cout, false));
+  SystemLogHandler::install();
+  FailureWatch* watch = new FailureWatch();
+  log.addHandler(watch);
+
+  std::vector<std::string> files;
+  if (argc < 2) {
+    interactive(files);
+  } else {
+    parseArguments(argc, argv, files);
+  }
+
+  std::cout << "\n"
+            << "TESSEL (1.2): Processing Text Files." << std::endl;
+
+  bool allProcessed = hasFileList;
+  for (const std::string& file : files) {
+    const std::string logName = file + ".log";
+    StreamLogHandler* fileLog = nullptr;
+    try {
+      fileLog = new StreamLogHandler(logName);
+    } catch (const std::exception& e) {
+      // Without its log the file is not processed; the next one still is.
+      CORVANE_LOG(LOG_ERROR, e.what());
+      CORVANE_LOG(LOG_ERROR, "File " << file << " was not processed!");
+      allProcessed = false;
+      continue;
+    }
+    log.addHandler(fileLog);
+    watch->reset();
+    processFile(file);
+    log.removeHandler(fileLog);
+    if (watch->sawFailure()) allProcessed = false;
+  }
+
+  log.clear();
+  return allProcessed ? 0 : 1;
+}
+
+void TesselCLI::parseArguments(int argc, char** argv, std::vector<std::string>& files) {
+  ArgumentTable table;
+  for (const OptionDeclaration& option : kOptions) table.addArgument(option.name, option.valueCount);
+  table.parse(static_cast<std::size_t>(argc), argv);
+
+  if (table.isSet("-h") || table.isSet("--help")) {
+    for (const char* line : kHelpLines) std::cout << line << "\n";
+    std::cout.flush();
+    std::exit(0);
+  }
+
+  std::string value;
+  if (optionValue(table, "-dw", value)) {
+    int number = 0;
+    if (!parseInt(value, number) || number < 0) argumentError("ERROR: Invalid argument for \"-dw\"");
+    config.minWordFreq = number;
+  }
+  if (optionValue(table, "-dp", value)) {
+    double number = 0.0;
+    if (!parseDouble(value, number) || !(number >= 0.0)) argumentError("ERROR: Invalid argument for \"-dp\"");
+    config.minPairFreq = number;
+  }
+  if (optionValue(table, "-l", value)) {
+    int number = 0;
+    if (!parseInt(value, number) || number < 1) argumentError("ERROR: Invalid argument for \"-l\"");
+    config.linkSteps = number;
+  }
+
+  if (table.isSet("-p")) config.porter = true;
+  if (table.isSet("-ch")) config.chineseFilter = true;
+  if (table.isSet("-noorder")) config.preserveOrder = false;
+  if (table.isSet("-num")) config.includeNumbers = true;
+  if (table.isSet("-nosent")) config.linkUntilSentenceEnd = false;
+
+  const bool linear = table.isSet("-linear");
+  const bool exponential = table.isSet("-exponential");
+  if (linear && exponential) argumentError("ERROR: Specified both \"-linear\" and \"-exponential\" arguments");
+  if (linear) {
+    config.strength = LINEAR;
+  } else if (exponential) {
+    config.strength = EXPONENTIAL;
+  }
+
+  if (table.isSet("-d") && table.isSet("-i")) argumentError("ERROR: Specified both droplist and include arguments");
+  if (optionValue(table, "-d", value)) {
+    if (!canOpenFile(value)) argumentError("ERROR: Cannot open dropfile");
+    config.dropFile = value;
+    config.doDrop = true;
+  } else if (optionValue(table, "-i", value)) {
+    if (!canOpenFile(value)) argumentError("ERROR: Cannot open include file");
+    config.includeFile = value;
+    config.doInclude = true;
+  }
+
+  if (optionValue(table, "-r", value)) {
+    if (!canOpenFile(value)) argumentError("ERROR: Cannot open replace file");
+    config.replaceFile = value;
+    config.doReplace = true;
+  }
+  if (optionValue(table, "-s", value)) {
+    if (!canOpenFile(value)) argumentError("ERROR: Cannot open select file");
+    config.selectFile = value;
+    config.doSelect = true;
+  }
+
+  if (optionValue(table, "-f", value)) {
+    std::ifstream list;
+    if (canOpenFile(value)) list.open(value, std::ios::in | std::ios::binary);
+    if (!list.is_open()) argumentError("ERROR: Cannot open file list");
+    files.clear();
+    // Editors on every platform may save the list with a byte-order mark;
+    // it is not part of the first name.
+    readBOM(list);
+    std::string line;
+    while (std::getline(list, line)) {
+      removeUnprintableRef(line);
+      trimStringRef(line);
+      if (!line.empty()) files.push_back(line);
+    }
+    hasFileList = true;
+  } else {
+    std::cout << "ERROR: No list of files to analyze." << "\n"
+              << "Use \"-f\" argument to specify file list" << std::endl;
+    hasFileList = false;
+  }
+
+  if (table.isSet("-nobom")) config.printBom = false;
+  if (table.isSet("-outputclean")) config.outputClean = true;
+}

@@ -1,0 +1,38 @@
+// The Tessel console program's front end: takes the options from the command
+// line (or asks for them when there are none), then hands every listed text
+// file to the engine with a log file of its own beside it.
+#ifndef CORVANE_TESSEL_CLI_TESSELCLI_H
+#define CORVANE_TESSEL_CLI_TESSELCLI_H
+
+#include <string>
+#include <vector>
+
+#include "tessel/engine/TesselBase.h"
+
+class TesselCLI : public TesselBase {
+ public:
+  TesselCLI();
+  ~TesselCLI() override;
+
+  // A console run is never cancelled and shows no progress.
+  bool isCancelled() override;
+  virtual void setProgress(double progress);
+
+  // The whole run. Returns the exit status: 0 when every listed text file
+  // was processed, 1 when one failed or no file list was given.
+  int run(int argc, char** argv);
+
+  // Reads the options into `config` and the text-file names into `files`.
+  // Ends the process itself for the help text (0) and a bad argument (1).
+  void parseArguments(int argc, char** argv, std::vector<std::string>& files);
+
+  // Asks for one text file and the options at the console. Ends the process
+  // with status 1 when standard input ends before every question is answered.
+  void interactive(std::vector<std::string>& files);
+
+ private:
+  // False when the command line named no list file: the run then fails.
+  bool hasFileList;
+};
+
+#endif

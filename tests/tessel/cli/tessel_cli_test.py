@@ -1,0 +1,531 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the Tessel console program.
+
+Usage: tessel_cli_test.py <Tessel executable> <test folder> <group>
+
+Runs the real executable in the current folder (a fresh scratch folder with
+HOME and XDG_STATE_HOME inside it) and compares what it prints and writes.
+The expected word and pair files of the test text sit in <test folder>/expected.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+TESSEL = os.path.abspath(sys.argv[1])
+HERE = os.path.abspath(sys.argv[2])
+DATA = os.path.join(HERE, "data")
+EXPECTED = os.path.join(HERE, "expected")
+
+BOM = b"\xef\xbb\xbf"
+BANNER = "\nTESSEL (1.2): Processing Text Files.\n"
+TERMINATED = "Tessel program terminated\n"
+NO_LIST = 'ERROR: No list of files to analyze.\nUse "-f" argument to specify file list\n'
+STDIN_ENDED = "\nERROR: Standard input ended before all questions were answered.\n" + TERMINATED
+OUTPUT_ENDINGS = (".wtg", ".wrd", ".ptg", ".pr")
+
+HELP = "".join(line + "\n" for line in [
+    "Tessel Help",
+    "usage: Tessel [-d lst.txt | -i lst.txt] [-r rep.txt] [-s sel.txt] [-p] [-ch] [-dw 3]",
+    "                [-dp 3] [-noorder] [-num] [-nosent] [-l 3] [-linear | -exponential]",
+    "                -f text.txt",
+    "",
+    " -d lst.txt   : file with words to drop",
+    " -i lst.txt   : file with words to include",
+    " -r rep.txt   : file with a list of string-replacements to perform;",
+    "                format of each line: 'string to replace->new string'",
+    " -s sel.txt   : select file",
+    " -p           : use Porter stemming algorithm",
+    " -ch          : use Chinese filter",
+    " -dw 3        : drop words occurring less often than given number of times;",
+    "                default is 3",
+    " -dp 3          drop pairs occurring less often than given number of times;",
+    "                default is 3",
+    " -noorder     : ignore wordpair order",
+    " -num         : keep numbers as words",
+    " -nosent      : don't perform analysis at sentence level",
+    " -l 3         : maximum link steps included in analysis; default is 3",
+    " -linear      : use linear linkage strength method; default is constant",
+    " -exponential : use exponential linkage strength method; default is constant",
+    " -f text.txt  : file with a list of text files to analyze",
+    " -nobom       : do not print BOM character in output",
+    " -outputclean : output text after filtering",
+    "",
+])
+
+DEFAULT_CONFIG = [
+    "Configuration:",
+    "Drop list file name: none",
+    "Include list file name: none",
+    "Character filter file name: none",
+    "Select list file name: none",
+    "Drop words less frequent than: 3",
+    "Drop word pairs less frequent than: 3",
+    "Preserve wordpair order: yes",
+    "Include numbers as words: yes",
+    "Link until sentence end: yes",
+    "Link steps: 3",
+    "Linkage Strength Method: CONSTANT",
+    "Remove punctuation inside words: yes",
+    "Compound words: combine",
+    "Using Porter stemming algorithm: no",
+    "Using Chinese filter: no",
+    "Replace English contracted forms: no",
+    "Replace 's ending by is word: no",
+]
+
+TIMING = re.compile(r"The program processed the file in [0-9][0-9.e+-]* minutes\.")
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL: " + what)
+
+
+def check_equal(actual, expected, what):
+    if actual != expected:
+        failures.append(what)
+        print("FAIL: %s\n  expected: %r\n  actual:   %r" % (what, expected, actual))
+
+
+def run(args, stdin=None, env=None):
+    """Runs Tessel; returns (exit status, stdout, stderr) as text."""
+    result = subprocess.run([TESSEL] + args, input=(stdin or "").encode("utf-8"),
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            env=env, timeout=120)
+    return (result.returncode, result.stdout.decode("utf-8", "replace"),
+            result.stderr.decode("utf-8", "replace"))
+
+
+def fresh_folder(name):
+    """An empty working folder holding copies of the test data."""
+    path = os.path.abspath(name)
+    shutil.rmtree(path, ignore_errors=True)
+    shutil.copytree(DATA, path)
+    os.chdir(path)
+    return path
+
+
+def write_bytes(name, data):
+    with open(name, "wb") as f:
+        f.write(data)
+
+
+def read_bytes(name):
+    with open(name, "rb") as f:
+        return f.read()
+
+
+def expected_log_text(config_lines, file_name, before_timing=()):
+    """The lines levels 2 to 5 give for one file, with the timing line as a
+    placeholder; an empty line comes before every change of level."""
+    lines = ["", "Text file name: " + file_name, ""] + list(config_lines) + [""]
+    lines += list(before_timing) + ["<timing>"]
+    return lines
+
+
+def matches_log(text, expected_lines, line_end, what):
+    """Compares a log (console or file) with the expected lines."""
+    actual = text.split(line_end)
+    check_equal(actual[-1], "", what + ": ends with a line end")
+    actual = actual[:-1]
+    if len(actual) != len(expected_lines):
+        check_equal(actual, expected_lines, what)
+        return
+    for got, want in zip(actual, expected_lines):
+        if want == "<timing>":
+            check(TIMING.fullmatch(got) is not None, what + ": timing line " + repr(got))
+        else:
+            check_equal(got, want, what)
+
+
+def compare_outputs(base, what):
+    for ending in OUTPUT_ENDINGS:
+        name = base + ending
+        if not os.path.exists(name):
+            check(False, "%s: %s was not written" % (what, name))
+            continue
+        check_equal(read_bytes(name), read_bytes(os.path.join(EXPECTED, name)),
+                    "%s: %s byte for byte" % (what, name))
+
+
+# ---------------------------------------------------------------- help
+
+def test_help():
+    fresh_folder("help")
+    for args in (["-h"], ["--help"], ["-f", "list.txt", "-h"], ["-dw", "x", "--help"]):
+        status, out, err = run(args)
+        check_equal(status, 0, "help %s: exit status" % args)
+        check_equal(out, HELP, "help %s: text" % args)
+
+
+# ---------------------------------------------------------------- arguments
+
+def test_arguments():
+    fresh_folder("arguments")
+    os.mkdir("folder")
+    write_bytes("list.txt", b"harbour.txt\n")
+    write_bytes("drop.txt", b"the\n")
+
+    def error(message):
+        return "ERROR: " + message + "\n" + TERMINATED
+
+    refused = [
+        (["-dw", "-1"], error('Invalid argument for "-dw"')),
+        (["-dw", "2.5"], error('Invalid argument for "-dw"')),
+        (["-dw", "x"], error('Invalid argument for "-dw"')),
+        (["-dp", "-0.5"], error('Invalid argument for "-dp"')),
+        (["-dp", "many"], error('Invalid argument for "-dp"')),
+        (["-l", "0"], error('Invalid argument for "-l"')),
+        (["-l", "3x"], error('Invalid argument for "-l"')),
+        (["-linear", "-exponential"], error('Specified both "-linear" and "-exponential" arguments')),
+        (["-d", "drop.txt", "-i", "drop.txt"], error("Specified both droplist and include arguments")),
+        (["-i", "drop.txt", "-d"], error("Specified both droplist and include arguments")),
+        (["-d", "missing.txt"], error("Cannot open dropfile")),
+        (["-d", "folder"], error("Cannot open dropfile")),
+        (["-i", "missing.txt"], error("Cannot open include file")),
+        (["-r", "missing.txt"], error("Cannot open replace file")),
+        (["-s", "missing.txt"], error("Cannot open select file")),
+        (["-f", "missing.txt"], error("Cannot open file list")),
+        (["-f", "folder"], error("Cannot open file list")),
+        # Only the first bad option, in the order they are checked, is reported.
+        (["-l", "0", "-dw", "x"], error('Invalid argument for "-dw"')),
+        (["-f", "missing.txt", "-s", "missing.txt", "-d", "missing.txt"], error("Cannot open dropfile")),
+        (["-exponential", "-linear", "-dp", "x"], error('Invalid argument for "-dp"')),
+    ]
+    for args, expected in refused:
+        full = args if "-f" in args else args + ["-f", "list.txt"]
+        status, out, err = run(full)
+        check_equal(status, 1, "arguments %s: exit status" % full)
+        check_equal(out, expected, "arguments %s: output" % full)
+        check(not os.path.exists("harbour.wrd"), "arguments %s: nothing processed" % full)
+
+    # Without a list there is nothing to process, and the run has failed.
+    for args in (["-num"], ["harbour.txt"], ["-p", "-f"], ["-f"]):
+        status, out, err = run(args)
+        check_equal(status, 1, "no list %s: exit status" % args)
+        check_equal(out, NO_LIST + BANNER, "no list %s: output" % args)
+    check(not os.path.exists("harbour.wrd"), "no list: nothing processed")
+
+    # A list without names processes nothing and nothing failed.
+    write_bytes("empty.txt", b"\n  \n")
+    status, out, err = run(["-f", "empty.txt"])
+    check_equal((status, out), (0, BANNER), "empty list")
+
+    # Values at the edge of what is accepted; unknown words are ignored.
+    status, out, err = run(["-dw", "0", "-dp", "2.5", "-l", "40", "--unknown", "word",
+                            "-f", "list.txt"])
+    check_equal(status, 0, "accepted values: exit status")
+    log = read_bytes("harbour.txt.log").decode()
+    for line in ("Drop words less frequent than: 0", "Drop word pairs less frequent than: 2.5",
+                 "Link steps: 40"):
+        check(line + "\r\n" in log, "accepted values: log holds " + line)
+
+
+# ---------------------------------------------------------------- options reach the engine
+
+def config_lines(log_text):
+    lines = log_text.split("\r\n")
+    start = lines.index("Configuration:")
+    return lines[start:start + len(DEFAULT_CONFIG)]
+
+
+def test_options():
+    fresh_folder("options")
+    write_bytes("list.txt", b"harbour.txt\n")
+    write_bytes("drop.txt", b"the\nboat\n")
+    write_bytes("include.txt", b"old\nman\nharbour\n")
+
+    def with_changes(changes):
+        lines = list(DEFAULT_CONFIG)
+        for old, new in changes.items():
+            lines[lines.index(old)] = new
+        return lines
+
+    cases = [
+        (["-p", "-ch", "-num", "-nosent", "-noorder", "-linear", "-l", "5", "-dw", "2", "-dp", "1.5",
+          "-d", "drop.txt", "-s", "harbour-select.txt"],
+         with_changes({
+             "Using Porter stemming algorithm: no": "Using Porter stemming algorithm: yes",
+             "Using Chinese filter: no": "Using Chinese filter: yes",
+             "Link until sentence end: yes": "Link until sentence end: no",
+             "Preserve wordpair order: yes": "Preserve wordpair order: no",
+             "Linkage Strength Method: CONSTANT": "Linkage Strength Method: LINEAR",
+             "Link steps: 3": "Link steps: 5",
+             "Drop words less frequent than: 3": "Drop words less frequent than: 2",
+             "Drop word pairs less frequent than: 3": "Drop word pairs less frequent than: 1.5",
+             "Drop list file name: none": "Drop list file name: drop.txt",
+             "Select list file name: none": "Select list file name: harbour-select.txt",
+         })),
+        (["-exponential", "-i", "include.txt"],
+         with_changes({
+             "Linkage Strength Method: CONSTANT": "Linkage Strength Method: EXPONENTIAL",
+             "Include list file name: none": "Include list file name: include.txt",
+         })),
+        # A later occurrence of an option replaces the earlier one.
+        (["-l", "2", "-l", "4"], with_changes({"Link steps: 3": "Link steps: 4"})),
+    ]
+    for args, expected in cases:
+        status, out, err = run(args + ["-f", "list.txt"])
+        check_equal(status, 0, "options %s: exit status" % args)
+        check_equal(config_lines(read_bytes("harbour.txt.log").decode()), expected,
+                    "options %s: logged configuration" % args)
+
+    # The drop list and the include list shape the word list.
+    run(["-d", "drop.txt", "-f", "list.txt"])
+    words = read_bytes("harbour.wrd").decode()
+    check("\r\nold " in words and "\r\nthe " not in words and "\r\nboat " not in words,
+          "drop list: dropped words are gone")
+    run(["-i", "include.txt", "-dw", "0", "-f", "list.txt"])
+    words = [line.split()[0] for line in read_bytes("harbour.wrd")[3:].decode().split("\r\n")[1:-1]]
+    check_equal(words, ["harbour", "old", "man"], "include list: only listed words")
+
+    # -nobom leaves the byte-order mark out; -outputclean writes the filtered text.
+    for name in os.listdir("."):
+        if name.startswith("harbour_") or name.startswith("harbour."):
+            if name != "harbour.txt":
+                os.remove(name)
+    status, out, err = run(["-nobom", "-outputclean", "-f", "list.txt"])
+    check_equal(status, 0, "-nobom -outputclean: exit status")
+    for ending in OUTPUT_ENDINGS:
+        check(read_bytes("harbour" + ending).startswith(b"WORD"), "-nobom: harbour%s starts with WORD" % ending)
+    check(os.path.exists("harbour_clean.txt") and read_bytes("harbour_clean.txt").startswith(BOM),
+          "-outputclean: harbour_clean.txt with its byte-order mark")
+    status, out, err = run(["-outputclean", "-s", "harbour-select.txt", "-f", "list.txt"])
+    check(os.path.exists("harbour_00001_clean.txt") and os.path.exists("harbour_00002_clean.txt"),
+          "-outputclean with a select list: one cleaned text per entry")
+
+
+# ---------------------------------------------------------------- outputs and logs
+
+def test_outputs():
+    fresh_folder("outputs")
+    write_bytes("list.txt", b"harbour.txt\n")
+
+    status, out, err = run(["-f", "list.txt"])
+    check_equal(status, 0, "default run: exit status")
+    compare_outputs("harbour", "default run")
+    expected = expected_log_text(DEFAULT_CONFIG, "harbour.txt")
+    matches_log(read_bytes("harbour.txt.log").decode(), expected, "\r\n", "default run: per-input log (CR LF)")
+    check(out.startswith(BANNER), "default run: banner first on the console")
+    matches_log(out[len(BANNER):], expected, "\n", "default run: console (LF)")
+    check("\r" not in out, "default run: no CR on the console")
+
+    system_log = os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")
+    check(os.path.exists(system_log), "default run: system log exists")
+    if os.path.exists(system_log):
+        text = read_bytes(system_log).decode()
+        check("---New Log---" in text and "Text file name: harbour.txt" in text,
+              "default run: system log holds the run")
+
+    # Per section of a select list with a normal and an exact-match entry.
+    fresh_folder("outputs-select")
+    write_bytes("list.txt", b"harbour.txt\n")
+    status, out, err = run(["-s", "harbour-select.txt", "-f", "list.txt"])
+    check_equal(status, 0, "select run: exit status")
+    compare_outputs("harbour_00001", "select run")
+    compare_outputs("harbour_00002", "select run")
+    check(not os.path.exists("harbour.wrd"), "select run: no whole-text files")
+    select_config = [line if line != "Select list file name: none" else
+                     "Select list file name: harbour-select.txt" for line in DEFAULT_CONFIG]
+    matches_log(read_bytes("harbour.txt.log").decode(), expected_log_text(select_config, "harbour.txt"),
+                "\r\n", "select run: per-input log")
+
+
+# ---------------------------------------------------------------- the list file
+
+def test_list():
+    fresh_folder("list")
+    text = read_bytes("harbour.txt")
+    for name in ("a.txt", "b.txt", "c.txt", "d.txt"):
+        write_bytes(name, text)
+
+    # Byte-order mark, CR LF, empty lines, lines of blanks, blanks around names.
+    write_bytes("list.txt", BOM + b"a.txt\r\n\r\n   \r\n  b.txt  \r\n\t\r\n\tc.txt\r\n\r\n")
+    status, out, err = run(["-f", "list.txt"])
+    check_equal(status, 0, "list: exit status")
+    for name in ("a", "b", "c"):
+        check(os.path.exists(name + ".wrd") and os.path.exists(name + ".txt.log"), "list: %s processed" % name)
+    order = [m.group(1) for m in re.finditer(r"Text file name: (.*)\n", out)]
+    check_equal(order, ["a.txt", "b.txt", "c.txt"], "list: files in list order")
+    check(not [n for n in os.listdir(".") if n.startswith("\ufeff") or n.endswith("\r.log")],
+          "list: no log named after the byte-order mark or a CR")
+
+    # A missing file between two good ones fails alone; the run reports it.
+    for name in os.listdir("."):
+        if name.endswith((".log",) + OUTPUT_ENDINGS):
+            os.remove(name)
+    write_bytes("list.txt", b"a.txt\nmissing.txt\nb.txt\n")
+    status, out, err = run(["-f", "list.txt"])
+    check_equal(status, 1, "missing file: exit status")
+    check(os.path.exists("a.wrd") and os.path.exists("b.wrd"), "missing file: neighbours processed")
+    problem = ["ERROR: Problem with text file : Failed to open file", "\tFilename: missing.txt"]
+    matches_log(read_bytes("missing.txt.log").decode(),
+                ["", "Text file name: missing.txt", ""] + DEFAULT_CONFIG + [""] + problem,
+                "\r\n", "missing file: its log")
+    check_equal([m.group(1) for m in re.finditer(r"Text file name: (.*)\n", out)],
+                ["a.txt", "missing.txt", "b.txt"], "missing file: order on the console")
+    check("\n".join(problem) + "\n" in out, "missing file: error on the console")
+
+    # A per-input log that cannot be created fails its file; the next follows.
+    os.mkdir("c.txt.log")
+    write_bytes("list.txt", b"c.txt\nd.txt\n")
+    status, out, err = run(["-f", "list.txt"])
+    check_equal(status, 1, "log not created: exit status")
+    check("ERROR: File could not be created: c.txt.log\n" in out, "log not created: error on the console")
+    check(not os.path.exists("c.wrd"), "log not created: file not processed")
+    check(os.path.exists("d.wrd") and os.path.exists("d.txt.log"), "log not created: next file processed")
+    check("Unexpecte Error" not in out, "log not created: no unexpected error")
+
+    # An unusable system-log folder costs a warning, not the run.
+    write_bytes("state-file", b"not a folder")
+    env = dict(os.environ, XDG_STATE_HOME=os.path.abspath("state-file"))
+    write_bytes("list.txt", b"a.txt\n")
+    status, out, err = run(["-f", "list.txt"], env=env)
+    check_equal(status, 0, "unusable system log: exit status")
+    check(err.strip() != "", "unusable system log: a warning on standard error")
+    check(os.path.exists("a.wrd"), "unusable system log: file processed")
+
+
+# ---------------------------------------------------------------- the questions
+
+PROMPT_TEXT = "What is the name of the textfile you wish to analyze? : "
+NONE_PROMPT = "If there is none, type 'none': "
+MENU = ("Select Linkage Strength Method:\n"
+        "(1)\tStep(X) = 1; :No decay\n"
+        "(2)\tStep(X) = 1 - (X-1)/MAXSTEPS :Linear decay\n"
+        "(3)\tStep(X) = 1/2exp(X-1) :Exponential decay\n")
+P_WORDS = "Drop words occurring less often than N times: N = "
+P_PAIRS = "Drop words-pairs occurring less often than N times: N = "
+P_ORDER = "Preserve wordpair order? (yes/no) : "
+P_NUMBERS = "Keep strings which include numbers? (yes/no) : "
+P_SENTENCE = "Perform analysis at sentence level? (yes/no) : "
+P_STEPS = "Maximum link steps included in analysis? (1-32) : "
+P_METHOD = "Select linkage strength method: "
+P_PORTER = "Perform analysis with Porter stemming algorithm? (yes/no) : "
+P_CHINESE = "Use Chinese filter? (yes/no) : "
+INVALID_NUMBER = "Invalid number entered. Please reenter number:\n"
+RESPOND = "Please respond (yes or no)\n"
+
+
+def list_question(kind, last_prompt=NONE_PROMPT):
+    return "What is the name of the %s list file?\n%s" % (kind, last_prompt)
+
+
+def test_questions():
+    fresh_folder("questions")
+
+    # Every question with the defaults' answers, and each re-ask on the way.
+    answers = ["missing.txt", "harbour.txt",
+               "None", "none",                       # drop list
+               "NONE", "none",                       # include list
+               "none",                               # replace list
+               "nothing.txt", " harbour-select.txt ",  # select list
+               "-1", "x", "3",
+               "-2", "3",
+               "ja", " YES ",
+               "maybe", "y",
+               "", "Yes",
+               "0", "33", "3x", "3",
+               "2.0", "4", " 1 ",
+               "jein", "no",
+               "NO"]
+    transcript = ("\n" + PROMPT_TEXT + "cannot open missing.txt\nPlease reenter filename\n" + PROMPT_TEXT
+                  + list_question("drop") + "Cannot open None\nPlease reenter filename\n" + list_question("drop")
+                  + list_question("include") + "Cannot open NONE\nPlease reenter filename\n"
+                  + list_question("include")
+                  + list_question("replace")
+                  + list_question("select", "If no selection file, type 'none'. : ")
+                  + "Cannot open nothing.txt\nPlease reenter filename\n"
+                  + list_question("select", "If no selection file, type 'none'. : ")
+                  + P_WORDS + INVALID_NUMBER + P_WORDS + INVALID_NUMBER + P_WORDS
+                  + P_PAIRS + INVALID_NUMBER + P_PAIRS
+                  + P_ORDER + "Please enter, yes or no.\n" + P_ORDER
+                  + P_NUMBERS + RESPOND + P_NUMBERS
+                  + P_SENTENCE + RESPOND + P_SENTENCE
+                  + P_STEPS + "Please input a number between 1 and 32 inclusive.\n"
+                  + P_STEPS + "Please input a number between 1 and 32 inclusive.\n"
+                  + P_STEPS + INVALID_NUMBER + P_STEPS
+                  + MENU + P_METHOD + "Please input a selection between 1 and 3 inclusive.\n"
+                  + P_METHOD + "Please input a selection between 1 and 3 inclusive.\n" + P_METHOD
+                  + P_PORTER + RESPOND + P_PORTER
+                  + P_CHINESE)
+    status, out, err = run([], stdin="\n".join(answers) + "\n")
+    check_equal(status, 0, "questions: exit status")
+    check_equal(out[:len(transcript)], transcript, "questions: the dialogue")
+    check(out[len(transcript):].startswith(BANNER), "questions: banner after the dialogue")
+    compare_outputs("harbour_00001", "questions")
+    compare_outputs("harbour_00002", "questions")
+
+    # Answers other than the defaults reach the configuration; the last answer
+    # may lack its line end.
+    for name in os.listdir("."):
+        if name.startswith("harbour_"):
+            os.remove(name)
+    answers = ["harbour.txt", "none", "none", "none", "none", "2", "2.5", "n", "no", "NO", "32", "3",
+               "yes", "y"]
+    status, out, err = run([], stdin="\n".join(answers))
+    check_equal(status, 0, "question values: exit status")
+    expected = list(DEFAULT_CONFIG)
+    for old, new in {
+            "Drop words less frequent than: 3": "Drop words less frequent than: 2",
+            "Drop word pairs less frequent than: 3": "Drop word pairs less frequent than: 2.5",
+            "Preserve wordpair order: yes": "Preserve wordpair order: no",
+            "Include numbers as words: yes": "Include numbers as words: no",
+            "Link until sentence end: yes": "Link until sentence end: no",
+            "Link steps: 3": "Link steps: 32",
+            "Linkage Strength Method: CONSTANT": "Linkage Strength Method: EXPONENTIAL",
+            "Using Porter stemming algorithm: no": "Using Porter stemming algorithm: yes",
+            "Using Chinese filter: no": "Using Chinese filter: yes"}.items():
+        expected[expected.index(old)] = new
+    check_equal(config_lines(read_bytes("harbour.txt.log").decode()), expected,
+                "question values: logged configuration")
+    check(os.path.exists("harbour.wrd"), "question values: whole text processed")
+
+    # Both a drop and an include list may be chosen here; the engine refuses the file.
+    write_bytes("words.txt", b"the\n")
+    answers = ["harbour.txt", "words.txt", "words.txt", "none", "none", "3", "3", "yes", "yes", "yes",
+               "3", "1", "no", "no"]
+    status, out, err = run([], stdin="\n".join(answers) + "\n")
+    check_equal(status, 1, "drop and include: exit status")
+    check("ERROR: Drop and include operations are not supported at the same time.\n" in out,
+          "drop and include: the engine's refusal")
+
+    # Standard input that ends before the last answer stops the dialogue.
+    full = ["harbour.txt", "none", "none", "none", "none", "3", "3", "yes", "yes", "yes", "3", "1",
+            "no", "no"]
+    for count in (0, 1, 5, 9, 13):
+        for name in os.listdir("."):
+            if name.endswith((".log",) + OUTPUT_ENDINGS):
+                os.remove(name)
+        stdin = "".join(answer + "\n" for answer in full[:count])
+        status, out, err = run([], stdin=stdin)
+        check_equal(status, 1, "input ends after %d answers: exit status" % count)
+        check(out.endswith(STDIN_ENDED), "input ends after %d answers: says so" % count)
+        check(BANNER not in out and not os.path.exists("harbour.wrd"),
+              "input ends after %d answers: nothing processed" % count)
+    # A re-asked question meets the end of input too.
+    status, out, err = run([], stdin="missing.txt\n")
+    check_equal((status, out.endswith(STDIN_ENDED)), (1, True), "input ends while re-asking")
+
+
+GROUPS = {
+    "help": test_help,
+    "arguments": test_arguments,
+    "options": test_options,
+    "outputs": test_outputs,
+    "list": test_list,
+    "questions": test_questions,
+}
+
+if __name__ == "__main__":
+    GROUPS[sys.argv[3]]()
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        sys.exit(1)
+    print("all checks passed")
