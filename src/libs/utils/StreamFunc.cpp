@@ -1,0 +1,308 @@
+// Byte-stream helpers. Bytes are compared by their unsigned values and
+// classified through the fixed byte table, never through a locale.
+#include "utils/StreamFunc.h"
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+
+#include "exceptions/Assert.h"
+#include "exceptions/IoErrors.h"
+#include "utils/ByteClass.h"
+
+namespace {
+
+typedef std::char_traits<char> Traits;
+
+const std::size_t kProbeSize = 8;
+
+// Whether the probe starts with the given bytes; a mark longer than what was
+// read never matches.
+bool startsWith(const unsigned char* probe, std::size_t size,
+                std::initializer_list<unsigned char> mark) {
+  if (size < mark.size()) return false;
+  std::size_t i = 0;
+  for (unsigned char byte : mark) {
+    if (probe[i++] != byte) return false;
+  }
+  return true;
+}
+
+// Unmarked UTF-32: four or eight bytes, each group of four holding one code
+// unit below 0x100 that is not NUL.
+bool isUtf32Pattern(const unsigned char* probe, std::size_t size, bool bigEndian) {
+  if (size != 4 && size != 8) return false;
+  for (std::size_t i = 0; i < size; i += 4) {
+    const unsigned char* g = probe + i;
+    bool ok = bigEndian ? (g[0] == 0 && g[1] == 0 && g[2] == 0 && g[3] != 0)
+                        : (g[0] != 0 && g[1] == 0 && g[2] == 0 && g[3] == 0);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// Unmarked UTF-16: an even number of bytes, each pair one non-NUL code unit
+// below 0x100.
+bool isUtf16Pattern(const unsigned char* probe, std::size_t size, bool bigEndian) {
+  if (size % 2 != 0) return false;
+  for (std::size_t i = 0; i < size; i += 2) {
+    bool ok = bigEndian ? (probe[i] == 0 && probe[i + 1] != 0)
+                        : (probe[i] != 0 && probe[i + 1] == 0);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// Unmarked UTF-8: no NUL, and every multi-byte sequence well-formed (no
+// overlong forms, surrogates or values above U+10FFFF). Editors save UTF-8
+// without a mark, so text that starts with "Über" must pass, while Latin-1
+// letters, which are never followed by the right continuation bytes, must
+// not. A sequence that the end of a full probe cuts off is judged by the
+// bytes it has: the rest lies beyond what we look at. When the input itself
+// ended, a cut sequence is broken.
+bool isUtf8Start(const unsigned char* probe, std::size_t size, bool cutAllowed) {
+  std::size_t i = 0;
+  while (i < size) {
+    unsigned char lead = probe[i];
+    if (lead == 0) return false;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length;
+    unsigned char low = 0x80;  // bounds of the first continuation byte
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead == 0xE0) {
+      length = 3;
+      low = 0xA0;
+    } else if (lead == 0xED) {
+      length = 3;
+      high = 0x9F;
+    } else if (lead >= 0xE1 && lead <= 0xEF) {
+      length = 3;
+    } else if (lead == 0xF0) {
+      length = 4;
+      low = 0x90;
+    } else if (lead >= 0xF1 && lead <= 0xF3) {
+      length = 4;
+    } else if (lead == 0xF4) {
+      length = 4;
+      high = 0x8F;
+    } else {
+      return false;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+      if (i + k >= size) return cutAllowed;
+      unsigned char byte = probe[i + k];
+      unsigned char min = (k == 1) ? low : 0x80;
+      unsigned char max = (k == 1) ? high : 0xBF;
+      if (byte < min || byte > max) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// Name and mark length from the byte-order mark, tested in a fixed order:
+// UTF-32LE before UTF-16LE, since FF FE 00 00 starts with FF FE.
+const char* matchMark(const unsigned char* probe, std::size_t size, std::size_t& markLength) {
+  if (startsWith(probe, size, {0xEF, 0xBB, 0xBF})) { markLength = 3; return "UTF-8"; }
+  if (startsWith(probe, size, {0x00, 0x00, 0xFE, 0xFF})) { markLength = 4; return "UTF-32BE"; }
+  if (startsWith(probe, size, {0xFF, 0xFE, 0x00, 0x00})) { markLength = 4; return "UTF-32LE"; }
+  if (startsWith(probe, size, {0xFE, 0xFF})) { markLength = 2; return "UTF-16BE"; }
+  if (startsWith(probe, size, {0xFF, 0xFE})) { markLength = 2; return "UTF-16LE"; }
+  if (size >= 4 && startsWith(probe, size, {0x2B, 0x2F, 0x76}) &&
+      (probe[3] == 0x38 || probe[3] == 0x39 || probe[3] == 0x2B || probe[3] == 0x2F)) {
+    // The last bits of the UTF-7 mark belong to the first character, so
+    // the mark stays in the text.
+    markLength = 0;
+    return "UTF-7";
+  }
+  if (startsWith(probe, size, {0xF7, 0x64, 0x4C})) { markLength = 3; return "UTF-1"; }
+  if (startsWith(probe, size, {0xDD, 0x73, 0x66, 0x73})) { markLength = 4; return "UTF-EBCDIC"; }
+  if (startsWith(probe, size, {0x0E, 0xFE, 0xFF})) { markLength = 3; return "SCSU"; }
+  if (startsWith(probe, size, {0xFB, 0xEE, 0x28})) {
+    markLength = (size >= 4 && probe[3] == 0xFF) ? 4 : 3;
+    return "BOCU-1";
+  }
+  if (startsWith(probe, size, {0x84, 0x31, 0x95, 0x33})) { markLength = 4; return "GB-18030"; }
+  return nullptr;
+}
+
+// Guess for text without a mark; the empty string when there is none.
+const char* guessUnmarked(const unsigned char* probe, std::size_t size) {
+  if (isUtf32Pattern(probe, size, true)) return "UTF-32BE";
+  if (isUtf32Pattern(probe, size, false)) return "UTF-32LE";
+  if (isUtf16Pattern(probe, size, true)) return "UTF-16BE";
+  if (isUtf16Pattern(probe, size, false)) return "UTF-16LE";
+  if (isUtf8Start(probe, size, size == kProbeSize)) return "UTF-8";
+  return "";
+}
+
+// A folder "opens" for reading with libstdc++, and reading it fails later.
+bool isFolder(const std::string& fileName) {
+  std::error_code error;
+  return !fileName.empty() && std::filesystem::is_directory(fileName, error);
+}
+
+void tagFile(exception_base& error, const std::string& fileName,
+             const std::string& fileDescription) {
+  if (!fileName.empty()) error << err_filename(fileName);
+  if (!fileDescription.empty()) error << err_file_description(fileDescription);
+}
+
+}  // namespace
+
+std::string getEncoding(std::istream& stream, bool skipBOM) {
+  if (!stream.good()) {
+    throw std::invalid_argument("Stream is not valid for reading.");
+  }
+  std::streampos start = stream.tellg();
+  if (start != std::streampos(-1) && start > std::streampos(0)) {
+    throw std::invalid_argument(
+        "Input stream must be at the beginning before calling getEncoding function.");
+  }
+
+  unsigned char probe[kProbeSize] = {};
+  stream.read(reinterpret_cast<char*>(probe), kProbeSize);
+  std::size_t size = static_cast<std::size_t>(stream.gcount());
+  stream.clear();
+
+  if (size == 0) return "ASCII";  // still at position 0, nothing to seek
+
+  std::size_t markLength = 0;
+  const char* name = matchMark(probe, size, markLength);
+  if (name == nullptr) {
+    name = guessUnmarked(probe, size);
+    markLength = 0;
+  }
+  stream.seekg(skipBOM ? static_cast<std::streamoff>(markLength) : 0, std::ios::beg);
+  return name;
+}
+
+bool readBOM(std::istream& in) {
+  if (!in.good()) return false;
+  if (in.peek() != 0xEF) return false;
+  in.get();
+  if (in.peek() == 0xBB) {
+    in.get();
+    if (in.peek() == 0xBF) {
+      in.get();
+      return true;
+    }
+    in.clear();  // the look-ahead may have met the end of the input
+    in.putback(static_cast<char>(0xBB));
+  }
+  in.clear();
+  in.putback(static_cast<char>(0xEF));
+  return false;
+}
+
+bool writeBOM(std::ostream& out) {
+  if (!out.good() || out.tellp() != std::streampos(0)) return false;
+  out.put(static_cast<char>(0xEF));
+  out.put(static_cast<char>(0xBB));
+  out.put(static_cast<char>(0xBF));
+  return out.good();
+}
+
+std::string readChar(std::istream& in) {
+  std::string ch;
+  readChar(in, ch);
+  return ch;
+}
+
+void readChar(std::istream& in, std::string& ch) {
+  CORVANE_ASSERT(in);
+  ch.clear();
+  if (!in.good()) return;
+  char lead;
+  if (!in.get(lead)) return;
+  ch.push_back(lead);
+  // The lead byte is not examined: every continuation byte that follows
+  // belongs to this character, however many there are.
+  for (;;) {
+    Traits::int_type next = in.peek();
+    if (Traits::eq_int_type(next, Traits::eof()) || !corvane::isContinuationByte(Traits::to_char_type(next))) {
+      break;
+    }
+    ch.push_back(Traits::to_char_type(in.get()));
+  }
+}
+
+void readWhitespace(std::istream& in, std::string& whitespace) {
+  CORVANE_ASSERT(in);
+  whitespace.clear();
+  for (;;) {
+    Traits::int_type next = in.peek();
+    if (Traits::eq_int_type(next, Traits::eof()) || !corvane::isSpaceByte(Traits::to_char_type(next))) {
+      break;
+    }
+    whitespace.push_back(Traits::to_char_type(in.get()));
+  }
+  CORVANE_ASSERT(in);
+}
+
+// The stream's own string extraction would classify whitespace by the
+// stream's locale; this does the same extraction with the fixed byte table.
+void readWord(std::istream& in, std::string& word) {
+  word.clear();
+  if (!in.good()) {
+    in.setstate(std::ios::failbit);
+    return;
+  }
+  if (in.tie() != nullptr) in.tie()->flush();
+
+  std::streambuf* buffer = in.rdbuf();
+  Traits::int_type next = buffer->sgetc();
+  while (!Traits::eq_int_type(next, Traits::eof()) && corvane::isSpaceByte(Traits::to_char_type(next))) {
+    next = buffer->snextc();
+  }
+  if (Traits::eq_int_type(next, Traits::eof())) {
+    in.setstate(std::ios::eofbit | std::ios::failbit);
+    return;
+  }
+
+  std::streamsize limit = in.width() > 0 ? in.width() : std::numeric_limits<std::streamsize>::max();
+  std::ios::iostate state = std::ios::goodbit;
+  while (static_cast<std::streamsize>(word.size()) < limit) {
+    word.push_back(Traits::to_char_type(next));
+    next = buffer->snextc();
+    if (Traits::eq_int_type(next, Traits::eof())) {
+      state |= std::ios::eofbit;
+      break;
+    }
+    if (corvane::isSpaceByte(Traits::to_char_type(next))) break;
+  }
+  in.width(0);
+  in.setstate(state);
+}
+
+bool canOpenFile(std::string fileName) {
+  if (isFolder(fileName)) return false;
+  std::ifstream file(fileName, std::ios::in);
+  if (!file.is_open()) return false;
+  file.close();
+  return true;
+}
+
+void checkOpenedFile(const std::basic_ios<char>& stream, const std::string& fileName,
+                     const std::string& fileDescription) {
+  if (stream.good() && !isFolder(fileName)) return;
+  file_open_error error;
+  tagFile(error, fileName, fileDescription);
+  BOOST_THROW_EXCEPTION(error);
+}
+
+void checkWrittenFile(const std::ostream& stream, const std::string& fileName,
+                      const std::string& fileDescription) {
+  if (stream.good()) return;
+  file_write_error error;
+  tagFile(error, fileName, fileDescription);
+  BOOST_THROW_EXCEPTION(error);
+}

@@ -1,0 +1,54 @@
+// Free functions on byte streams: naming the encoding of an input from its
+// byte-order mark or first bytes, reading and writing the UTF-8 mark, reading
+// UTF-8 text one character, whitespace run or word at a time, and turning a
+// stream that failed to open or to write into a tagged error.
+#ifndef CORVANE_UTILS_STREAMFUNC_H
+#define CORVANE_UTILS_STREAMFUNC_H
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+// Names the encoding of a stream that stands at its start: "UTF-8",
+// "UTF-32BE", "UTF-32LE", "UTF-16BE", "UTF-16LE", "UTF-7", "UTF-1",
+// "UTF-EBCDIC", "SCSU", "BOCU-1", "GB-18030", "ASCII" for an empty stream, or
+// the empty string when it cannot tell. Looks at no more than eight bytes and
+// leaves the stream good, after the mark when skipBOM is true (a UTF-7 mark
+// is never skipped), else at its start. Throws std::invalid_argument when the
+// stream is not good or not at its start.
+std::string getEncoding(std::istream& stream, bool skipBOM);
+
+// Consumes a UTF-8 byte-order mark (EF BB BF) and returns true; otherwise
+// leaves the stream where it was and returns false, also when it is not good.
+bool readBOM(std::istream& in);
+
+// Writes EF BB BF when the stream is good and its put position is 0.
+// Returns whether the mark was written.
+bool writeBOM(std::ostream& out);
+
+// The next character: one lead byte, whatever it is, plus every following
+// byte 80-BF. Empty at the end of the input. The stream must not have failed.
+std::string readChar(std::istream& in);
+void readChar(std::istream& in, std::string& ch);
+
+// The run of whitespace bytes (09-0D, 20) at the read position, possibly
+// empty. The stream must not have failed.
+void readWhitespace(std::istream& in, std::string& whitespace);
+
+// One whitespace-delimited word, as a stream's string extraction reads it in
+// the C locale (leading whitespace skipped, the field width honoured). When no
+// word is left the string is empty and the stream has failed.
+void readWord(std::istream& in, std::string& word);
+
+// Whether the file opens for reading; a folder does not. Never throws.
+bool canOpenFile(std::string fileName);
+
+// Throw file_open_error / file_write_error when the stream is not good, tagged
+// with the file name and the description when they are not empty. A stream
+// opened on a folder counts as not opened.
+void checkOpenedFile(const std::basic_ios<char>& stream, const std::string& fileName,
+                     const std::string& fileDescription);
+void checkWrittenFile(const std::ostream& stream, const std::string& fileName,
+                      const std::string& fileDescription);
+
+#endif
