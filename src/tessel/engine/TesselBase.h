@@ -1,0 +1,74 @@
+// The Tessel engine: turns one input text file into Tessel's output files.
+// Front ends (console, Java bridge) derive from it, fill `config`, answer
+// isCancelled and call processFile once per input file.
+#ifndef CORVANE_TESSEL_ENGINE_TESSELBASE_H
+#define CORVANE_TESSEL_ENGINE_TESSELBASE_H
+
+#include <istream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tessel/engine/TesselConfig.h"
+#include "utils/ProgressTracker.h"
+#include "utils/TextStorage.h"
+
+class DropFilter;
+class SelectValidator;
+class StreamFilter;
+class TesselWriter;
+class UnicodeFilter;
+
+class TesselBase {
+ public:
+  TesselBase();
+  virtual ~TesselBase();
+
+  // Processes the file completely: every failure is logged, nothing thrown.
+  void processFile(std::string fileName);
+
+  // True when the run is to stop; asked at every cancellation point.
+  virtual bool isCancelled() = 0;
+
+  TesselConfig config;
+  // Progress of the current file; the front ends add their listeners.
+  ProgressTracker tracker;
+
+ protected:
+  // The stages of one file, in the order handleFile runs them. Each throws
+  // on failure; processFile catches and logs.
+  void handleFile(const std::string fileName, const std::string baseName);
+  void logConfig();
+  void readSelectList();
+  void initSections(std::string fileName);
+  void initFilters();
+  void filterText();
+  void writeClean(std::string baseName);
+  void writeCleanSections(std::string baseName, std::vector<std::shared_ptr<SelectValidator>>& sections);
+  void writeCleanFile(std::string fileName);
+  void createWriter(std::string baseName);
+  void processSections(std::vector<std::shared_ptr<SelectValidator>>& sections);
+  void processAll();
+  void processText(std::string suffix);
+  // Throws interrupt_exception when the front end reports a cancellation.
+  void checkStatus();
+
+  TextStorage storage;
+  std::vector<std::shared_ptr<SelectValidator>> sections;
+  std::shared_ptr<TesselWriter> writer;
+  std::shared_ptr<UnicodeFilter> unicodeFilter;
+  std::shared_ptr<DropFilter> dropFilter;
+  std::vector<std::shared_ptr<StreamFilter>> filters;
+};
+
+// Fills the section list from a select list: whitespace-separated entries,
+// a word without '*' one normal specification, a word with '*' an
+// exact-match entry whose values follow it up to the line "@@". Returns
+// whether the stream is still good.
+bool parseSections(std::istream& list, std::vector<std::shared_ptr<SelectValidator>>& sections);
+
+// The id text of a 0-based index: id + 1, zero-filled to the number of
+// digits of maxId + 1 ("00001" for index 0 with the default maximum).
+std::string indexToStrId(int id, int maxId = 10000);
+
+#endif
