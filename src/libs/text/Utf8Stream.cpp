@@ -1,0 +1,52 @@
+#include "text/Utf8Stream.h"
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+
+#include "exceptions/ExceptionBase.h"
+#include "exceptions/IoErrors.h"
+#include "exceptions/ProcessingErrors.h"
+#include "streamfilters/EncodingConverter.h"
+#include "streamfilters/UnicodeFilter.h"
+#include "utils/StreamFunc.h"
+
+void toUtf8Stream(std::istream& in, std::ostream& out) {
+  try {
+    const std::string encoding = getEncoding(in, true);
+    if (encoding.empty()) BOOST_THROW_EXCEPTION(unknown_encoding_error());
+
+    // Every input goes through the converter, UTF-8 included: converting
+    // UTF-8 to itself is what finds its invalid bytes. Bad bytes are dropped
+    // and counted, and any count rejects the input before `out` is touched.
+    std::stringstream converted;
+    {
+      EncodingConverter converter(encoding, "UTF-8", "");
+      converter.filter(in, converted);
+      if (converter.getErrorCount() != 0) {
+        BOOST_THROW_EXCEPTION(read_error("Invalid character(s)")
+                              << err_source_encoding(encoding)
+                              << err_error_count(static_cast<std::uint32_t>(converter.getErrorCount())));
+      }
+    }
+
+    UnicodeFilter cleaner("");
+    cleaner.filter(converted, out);
+    if (cleaner.getErrorCount() != 0) {
+      BOOST_THROW_EXCEPTION(read_error("Invalid unicode symbol(s)")
+                            << err_error_count(static_cast<std::uint32_t>(cleaner.getErrorCount())));
+    }
+  } catch (const invalid_conversion_error& e) {
+    read_error unsupported("Unsupported text encoding.");
+    if (const std::string* source = boost::get_error_info<err_source_encoding>(e)) {
+      unsupported << err_source_encoding(*source);
+    }
+    throw unsupported;
+  }
+}
+
+void toUtf8Stream(const std::string& fileName, std::ostream& out) {
+  std::ifstream in(fileName, std::ios::in | std::ios::binary);
+  checkOpenedFile(in, fileName, "");
+  toUtf8Stream(in, out);
+}
