@@ -1,0 +1,33 @@
+#include "bridge/BridgeCall.h"
+
+#include <sstream>
+
+#include "exceptions/IoErrors.h"
+#include "log/Log.h"
+#include "streamfilters/ErrorPrinters.h"
+
+namespace {
+
+void clearLog() noexcept {
+  try {
+    Log::getInstance().clear();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+int runBridgeCall(const std::function<void()>& run) {
+  try {
+    run();
+    return 0;
+  } catch (const io_error& e) {
+    try {
+      CORVANE_LOG(LOG_ERROR, e);
+    } catch (...) {
+    }
+  } catch (...) {
+  }
+  clearLog();
+  return 1;
+}

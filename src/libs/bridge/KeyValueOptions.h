@@ -1,0 +1,19 @@
+// Reader of the bridges' key/value option exchange files: one option a line,
+// its name, white space, and the rest of the line as its value.
+#ifndef CORVANE_BRIDGE_KEYVALUEOPTIONS_H
+#define CORVANE_BRIDGE_KEYVALUEOPTIONS_H
+
+#include <functional>
+#include <string>
+
+// Where a value ends: at the first LF, FF or CR (the break stays for the next
+// name), or at the next LF, which is consumed.
+enum class ValueEnd { AnyLineBreak, LineFeed };
+
+// Hands every (name, value) pair, both trimmed, to `apply` in file order. A
+// UTF-8 byte-order mark at the start is skipped. A file that cannot be opened
+// (missing, unreadable, a folder) throws file_open_error tagged with its name.
+void readKeyValueOptions(const std::string& path, ValueEnd valueEnd,
+                         const std::function<void(const std::string&, const std::string&)>& apply);
+
+#endif

@@ -1,0 +1,109 @@
+#include "tessel/bridge/TesselJava.h"
+
+#include <iostream>
+
+#include "bridge/KeyValueOptions.h"
+#include "log/JavaLogHandler.h"
+#include "log/Log.h"
+#include "log/StreamLogHandler.h"
+#include "log/SystemLogHandler.h"
+#include "utils/StringFunc.h"
+
+namespace {
+
+const char* const kOptionFile = ".tmp_tx_file.tmp";
+const char* const kLogExchangeFile = ".log_tx_file.tmp";
+
+// A number that does not parse counts as 0.
+int toInt(const std::string& value) {
+  int number = 0;
+  parseInt(value, number);
+  return number;
+}
+
+double toDouble(const std::string& value) {
+  double number = 0.0;
+  parseDouble(value, number);
+  return number;
+}
+
+int toStrength(std::string value) {
+  toUpperCaseRef(value);
+  if (value == "CONSTANT") return CONSTANT;
+  if (value == "LINEAR") return LINEAR;
+  if (value == "EXPONENTIAL") return EXPONENTIAL;
+  return 0;
+}
+
+}  // namespace
+
+TesselJava::TesselJava(JavaEnvironment environment) : environment(environment) {
+  tracker.addListener(&this->environment);
+}
+
+TesselJava::~TesselJava() {}
+
+bool TesselJava::isCancelled() { return environment.isCancelled(); }
+
+void TesselJava::setProgress(double progress) { environment.update(progress); }
+
+void TesselJava::run() {
+  Log& log = Log::getInstance();
+  SystemLogHandler::install();
+  log.addHandler(new JavaLogHandler(kLogExchangeFile));
+
+  readConfig(kOptionFile);
+
+  if (sourceFiles.empty()) {
+    CORVANE_LOG(LOG_ERROR, "There is no source file name.");
+  }
+  for (const std::string& file : sourceFiles) {
+    StreamLogHandler* fileLog = new StreamLogHandler(file + ".log");
+    log.addHandler(fileLog);
+    processFile(file);
+    log.removeHandler(fileLog);
+  }
+  log.clear();
+}
+
+void TesselJava::readConfig(std::string path) {
+  readKeyValueOptions(path, ValueEnd::AnyLineBreak,
+                      [this](const std::string& key, const std::string& value) { setOption(key, value); });
+}
+
+void TesselJava::setOption(std::string key, std::string value) {
+  toLowerCaseRef(key);
+  if (key == "selectfilepath") config.selectFile = value;
+  else if (key == "doselect") config.doSelect = toBool(value);
+  else if (key == "sourcefilepath") sourceFiles.push_back(value);
+  else if (key == "dropfilepath") config.dropFile = value;
+  else if (key == "dodrop") config.doDrop = toBool(value);
+  else if (key == "includefilepath") config.includeFile = value;
+  else if (key == "doinclude") config.doInclude = toBool(value);
+  else if (key == "filtercharacters") config.filterCharacters = toBool(value);
+  else if (key == "characterfilterpath") config.characterFile = value;
+  else if (key == "replacefilepath") config.replaceFile = value;
+  else if (key == "doreplace") config.doReplace = toBool(value);
+  else if (key == "outputclean") config.outputClean = toBool(value);
+  else if (key == "outputpajek") config.outputPajek = toBool(value);
+  else if (key == "outputstatistics") config.outputStatistics = toBool(value);
+  else if (key == "printbom") config.printBom = toBool(value);
+  else if (key == "maxlinkstep") config.linkSteps = toInt(value);
+  else if (key == "linkmethod") config.strength = toStrength(value);
+  else if (key == "minwordfreq") config.minWordFreq = toInt(value);
+  else if (key == "minpairfreq") config.minPairFreq = toDouble(value);
+  else if (key == "keepwordorder") config.preserveOrder = toBool(value);
+  else if (key == "ignorenumsstr") config.includeNumbers = !toBool(value);
+  else if (key == "ignoresentence") config.linkUntilSentenceEnd = !toBool(value);
+  else if (key == "doporter") config.porter = toBool(value);
+  else if (key == "filterchinese") config.chineseFilter = toBool(value);
+  else if (key == "removepunct") config.removePunct = toBool(value);
+  else if (key == "keepcompounds") config.keepCompounds = toBool(value);
+  else if (key == "seperatecompounds") config.seperateCompounds = toBool(value);
+  else if (key == "filterengisending") config.filterEngIsEnding = toBool(value);
+  else if (key == "filterengendings") config.filterEngEndings = toBool(value);
+  else if (key == "filterhtml") config.filterHtml = toBool(value);
+  else std::cout << "ERROR: " << key << " = " << value << ". Input not recognized." << std::endl;
+}
+
+bool TesselJava::toBool(std::string value) { return toLowerCaseCpy(value) == "true"; }

@@ -1,0 +1,201 @@
+#!/usr/bin/env python3
+"""End-to-end test of tessellib: a real JVM (-Xcheck:jni) loads the library
+through the test host classes and runs the engine as a Java application would.
+Runs in the current (scratch) folder."""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+
+TEXT = (
+    "The river runs past the old mill. The mill stands by the river, and the river turns the wheel.\r\n"
+    "Children walk to the mill every morning! Do the children see the wheel turn?\r\n"
+    "\r\n"
+    "The wheel turns and the river runs. The old mill grinds the grain of the valley.\r\n"
+)
+OUTPUTS = ["a.wtg", "a.wrd", "a.ptg", "a.pr"]
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message)
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class Bridge:
+    def __init__(self, args):
+        self.args = args
+
+    def run(self, folder, harness="host", cancel_at=0, calls=1):
+        if harness == "host":
+            command = [self.args.java, "-Xcheck:jni", "-cp", os.path.join(self.args.classes, "host"),
+                       "HostHarness", self.args.library, str(cancel_at), str(calls)]
+        else:
+            command = [self.args.java, "-Xcheck:jni", "-cp", os.path.join(self.args.classes, "plain"),
+                       "PlainHarness", self.args.library]
+        env = dict(os.environ)
+        if self.args.preload:
+            env["LD_PRELOAD"] = self.args.preload
+        done = subprocess.run(command, cwd=folder, env=env, capture_output=True, timeout=300)
+        stdout = done.stdout.decode("utf-8", "replace")
+        stderr = done.stderr.decode("utf-8", "replace")
+        check(done.returncode == 0, f"{folder}: JVM exited {done.returncode}: {stderr}")
+        check("WARNING in native method" not in stdout + stderr, f"{folder}: JNI check warned: {stdout}{stderr}")
+        harness_lines = []
+        harness_file = os.path.join(folder, "harness.txt")
+        if os.path.exists(harness_file):
+            with open(harness_file, encoding="utf-8") as f:
+                harness_lines = f.read().splitlines()
+        return harness_lines, stdout
+
+
+def prepare(folder, options, text=TEXT):
+    os.makedirs(folder)
+    with open(os.path.join(folder, "a.txt"), "w", newline="") as f:
+        f.write(text)
+    if options is not None:
+        with open(os.path.join(folder, ".tmp_tx_file.tmp"), "w", newline="") as f:
+            f.write(options)
+    return folder
+
+
+def exchange_lines(folder):
+    data = read_bytes(os.path.join(folder, ".log_tx_file.tmp"))
+    check(b"\n" not in data.replace(b"\r\n", b""), f"{folder}: log exchange file has bare LF line ends")
+    return data.decode("utf-8").split("\r\n")[:-1]
+
+
+def results(lines):
+    return [int(line.split()[1]) for line in lines if line.startswith("result ")]
+
+
+def progress(lines):
+    return [float(line.split()[1]) for line in lines if line.startswith("progress ")]
+
+
+def questions(lines):
+    return [int(line.split()[1]) for line in lines if line.startswith("questions ")][0]
+
+
+def test_run_matches_console_program(bridge, tessel):
+    folder = prepare("run", "sourcefilepath a.txt\r\n")
+    lines, _ = bridge.run(folder)
+    check(results(lines) == [0], f"run: results {results(lines)}")
+
+    console = prepare("console", None)
+    with open(os.path.join(console, "list.txt"), "w") as f:
+        f.write("a.txt\n")
+    done = subprocess.run([tessel, "-f", "list.txt"], cwd=console, capture_output=True, timeout=300)
+    check(done.returncode == 0, f"console Tessel exited {done.returncode}")
+    for name in OUTPUTS:
+        produced = os.path.join(folder, name)
+        check(os.path.exists(produced), f"run: {name} missing")
+        if os.path.exists(produced):
+            check(read_bytes(produced) == read_bytes(os.path.join(console, name)),
+                  f"run: {name} differs from the console program's")
+
+    log = exchange_lines(folder)
+    check(len(log) > 0, "run: empty log exchange file")
+    prefixed = [line for line in log if line[:2] in ("i ", "c ", "w ", "e ")]
+    check(any(line.startswith("c ") for line in prefixed), "run: no configuration line")
+    check(any(line.startswith("i The program processed the file in ") for line in prefixed), "run: no timing line")
+    check(not any(line.startswith("e ") for line in prefixed), f"run: error lines {prefixed}")
+    check(os.path.exists(os.path.join(folder, "a.txt.log")), "run: per-input log missing")
+
+    values = progress(lines)
+    check(len(values) >= 2 and values[0] == 0.0, f"run: progress starts {values[:1]}")
+    check(all(a <= b for a, b in zip(values, values[1:])), f"run: progress decreases {values}")
+    check(values and values[-1] == 1.0, f"run: progress ends {values[-1:]}")
+
+
+def test_cancellation(bridge):
+    folder = prepare("cancel-count", "sourcefilepath a.txt\n")
+    lines, _ = bridge.run(folder)
+    asked = questions(lines)
+    check(asked >= 2, f"cancel: only {asked} cancellation questions")
+    for k in range(1, asked + 1):
+        folder = prepare(f"cancel-{k}", "sourcefilepath a.txt\n")
+        lines, _ = bridge.run(folder, cancel_at=k)
+        check(results(lines) == [0], f"cancel {k}: results {results(lines)}")
+        check(questions(lines) == k, f"cancel {k}: asked {questions(lines)} times")
+        check("w Processing was stopped." in exchange_lines(folder), f"cancel {k}: no stop line")
+
+
+def test_host_without_callbacks(bridge):
+    folder = prepare("plain", "sourcefilepath a.txt\n")
+    lines, _ = bridge.run(folder, harness="plain")
+    check(results(lines) == [0], f"plain: results {results(lines)}")
+    check(all(os.path.exists(os.path.join(folder, name)) for name in OUTPUTS), "plain: outputs missing")
+
+
+def test_missing_option_file(bridge):
+    folder = prepare("missing", None)
+    lines, _ = bridge.run(folder, calls=2)
+    check(results(lines) == [1, 1], f"missing: results {results(lines)}")
+    log = exchange_lines(folder)
+    check(any(line.startswith("e ") for line in log), f"missing: no error line in {log}")
+
+
+def test_options(bridge):
+    options = ("\xef\xbb\xbf  SourceFilePath   a.txt   \r\n"
+               "foo bar\r\n"
+               "\r\n"
+               "PrintBom false\r\n"
+               "MINWORDFREQ 1\r\n"
+               "minpairfreq 1")
+    folder = prepare("options", None)
+    with open(os.path.join(folder, ".tmp_tx_file.tmp"), "wb") as f:
+        f.write(options.encode("latin-1"))
+    lines, stdout = bridge.run(folder)
+    check(results(lines) == [0], f"options: results {results(lines)}")
+    check("ERROR: foo = bar. Input not recognized.\n" in stdout, f"options: stdout {stdout!r}")
+    wrd = read_bytes(os.path.join(folder, "a.wrd"))
+    check(not wrd.startswith(b"\xef\xbb\xbf"), "options: printbom false still wrote a mark")
+    check(b"valley" in wrd, "options: minwordfreq 1 did not keep single words")
+
+
+def test_no_source_and_repeated_calls(bridge):
+    folder = prepare("nosource", "doselect false\n")
+    lines, _ = bridge.run(folder, calls=2)
+    check(results(lines) == [0, 0], f"nosource: results {results(lines)}")
+    check(exchange_lines(folder) == ["e There is no source file name."], f"nosource: {exchange_lines(folder)}")
+    system_log = os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")
+    check(os.path.exists(system_log), "nosource: no system log")
+    if os.path.exists(system_log):
+        check(read_bytes(system_log).count(b"---New Log---") >= 2, "nosource: one system-log start per call")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--java", required=True)
+    parser.add_argument("--classes", required=True)
+    parser.add_argument("--library", required=True)
+    parser.add_argument("--tessel", required=True)
+    parser.add_argument("--preload", default="")
+    args = parser.parse_args()
+    bridge = Bridge(args)
+
+    test_run_matches_console_program(bridge, args.tessel)
+    test_cancellation(bridge)
+    test_host_without_callbacks(bridge)
+    test_missing_option_file(bridge)
+    test_options(bridge)
+    test_no_source_and_repeated_calls(bridge)
+
+    if failures:
+        print(f"{len(failures)} check(s) failed")
+        return 1
+    print("all bridge checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
