@@ -28,9 +28,19 @@ struct write_error : virtual io_error {
   write_error() : exception_base("Write error") {}
 };
 
+// GCC 12 with the sanitizers misplaces the write_error base when it inlines
+// this class's copy into Boost's exception clone and warns of an access out
+// of bounds; the layout is sound (the sanitizers run clean on it).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
 struct file_write_error : virtual file_error, virtual write_error {
   file_write_error() : exception_base("File write error") {}
 };
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 struct read_error : virtual io_error {
   read_error() : exception_base("Read error") {}
