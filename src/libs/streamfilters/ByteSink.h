@@ -45,7 +45,7 @@ class ByteSink {
   }
 
  private:
-  static constexpr std::size_t kFlushSize = 1 << 16;
+  static constexpr std::size_t kFlushSize = 1 << 14;
 
   std::ostream& out_;
   std::string buffer_;

@@ -60,7 +60,7 @@ class ByteSource {
   }
 
  private:
-  static constexpr std::size_t kBlockSize = 1 << 16;
+  static constexpr std::size_t kBlockSize = 1 << 14;
 
   bool refill() {
     if (ended_) return false;

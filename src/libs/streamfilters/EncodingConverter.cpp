@@ -11,11 +11,12 @@
 
 namespace {
 
-// Blocks are large so that a big text costs few iconv calls and few stream
-// writes. The output does not depend on the block size: a sequence cut by a
-// block border is carried into the next block, and a failed pass is one that
+// Blocks are large enough that a big text costs few iconv calls and few
+// stream writes, and small enough to come from the heap without fresh pages.
+// The output does not depend on the block size: a sequence cut by a block
+// border is carried into the next block, and a failed pass is one that
 // produced nothing, which only unconvertible input causes.
-const std::size_t kInputBlock = 1 << 16;
+const std::size_t kInputBlock = 1 << 13;
 // Room for the widest growth (one input byte to four output bytes, as from
 // UTF-8 to UTF-32); a fuller block is simply written and the rest carried.
 const std::size_t kOutputBlock = 4 * kInputBlock;

@@ -109,6 +109,12 @@ BOOST_AUTO_TEST_CASE(bad_input) {
        bytes({0x00, 0x61, 0xDC, 0x00, 0x00, 0x62}), "aEb", 1},
       {"UTF-16LE high surrogate cut by the end", "UTF-16LE", "UTF-8", bytes({0x61, 0x00, 0x00, 0xD8}), "aE", 1},
       {"UTF-16LE odd last byte", "UTF-16LE", "UTF-8", bytes({0x61, 0x00, 0x62}), "aE", 1},
+      {"UTF-16 with its mark, lone surrogate", "UTF-16", "UTF-8",
+       bytes({0xFF, 0xFE, 0x61, 0x00, 0x00, 0xDC, 0x62, 0x00}), "aEb", 1},
+      {"UCS-2LE surrogate", "UCS-2LE", "UTF-8", bytes({0x61, 0x00, 0x00, 0xDC, 0x62, 0x00}), "aEb", 1},
+      {"UTF-32BE surrogate value", "UTF-32BE", "UTF-8", bytes({0, 0, 0xD8, 0x00, 0, 0, 0, 0x62}), "Eb", 1},
+      // One-byte sources keep skipping byte by byte.
+      {"ASCII source with high bytes", "ASCII", "UTF-8", "a\xC4\x85z", "aEEz", 2},
       {"UTF-32LE value beyond Unicode", "UTF-32LE", "UTF-8",
        bytes({0x61, 0, 0, 0, 0x00, 0x00, 0x11, 0x00, 0x62, 0, 0, 0}), "aEb", 1},
   };
@@ -126,17 +132,17 @@ BOOST_AUTO_TEST_CASE(replacement_given_as_bytes_is_written_unchanged) {
 }
 
 BOOST_AUTO_TEST_CASE(bad_bytes_near_block_borders) {
-  // Invalid bytes at and around the large block borders are each replaced once.
+  // Invalid bytes at and around block borders are each replaced once.
   std::string text(200000, 'a');
   std::string expected = text;
-  const std::size_t positions[] = {79, 80, 81, 65535, 65536, 131071, 131072, 199999};
+  const std::size_t positions[] = {79, 80, 81, 8191, 8192, 16383, 16384, 65536, 131071, 199999};
   for (std::size_t p : positions) {
     text[p] = '\xFF';
     expected[p] = '#';
   }
   EncodingConverter converter("UTF-8", "UTF-8", "#");
   BOOST_TEST((converter.filterStr(text) == expected));
-  BOOST_TEST(converter.getErrorCount() == 8);
+  BOOST_TEST(converter.getErrorCount() == 10);
 }
 
 BOOST_AUTO_TEST_CASE(count_grows_until_reset) {
