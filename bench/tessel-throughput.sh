@@ -7,6 +7,7 @@
 #   bench/tessel-throughput.sh            5 runs per input
 #   RUNS=9 bench/tessel-throughput.sh     another number of runs
 #   CORPUS=/path/to/kjv.txt bench/...     another source text
+#   BUILD_DIR=build-bench bench/...       another build folder (default build)
 #
 # Needs /usr/bin/time (Debian package "time").
 set -euo pipefail
@@ -18,11 +19,13 @@ corpus=${CORPUS:-$root/../shared/corpus/kjv.txt}
 [ -r "$corpus" ] || { echo "bench: cannot read the corpus $corpus" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "bench: /usr/bin/time is missing (apt-get install time)" >&2; exit 1; }
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target Tessel -j "$(nproc)" >/dev/null
-tessel=$root/build/bin/Tessel
+build=${BUILD_DIR:-build}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target Tessel -j "$(nproc)" >/dev/null
+build=$(cd "$build" && pwd)
+tessel=$build/bin/Tessel
 
-work=$root/build/bench
+work=$build/bench
 rm -rf "$work"
 mkdir -p "$work"
 cd "$work"

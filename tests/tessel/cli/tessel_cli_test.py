@@ -98,8 +98,11 @@ def run(args, stdin=None, env=None):
     result = subprocess.run([TESSEL] + args, input=(stdin or "").encode("utf-8"),
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                             env=env, timeout=120)
-    return (result.returncode, result.stdout.decode("utf-8", "replace"),
-            result.stderr.decode("utf-8", "replace"))
+    err = result.stderr.decode("utf-8", "replace")
+    # Under the sanitizers a report can hide behind an expected status of 1.
+    check("Sanitizer" not in err and "runtime error:" not in err,
+          "%s: no sanitizer report\n%s" % (args, err))
+    return (result.returncode, result.stdout.decode("utf-8", "replace"), err)
 
 
 def fresh_folder(name):
