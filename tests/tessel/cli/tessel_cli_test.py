@@ -385,6 +385,17 @@ def test_list():
     check(os.path.exists("d.wrd") and os.path.exists("d.txt.log"), "log not created: next file processed")
     check("Unexpecte Error" not in out, "log not created: no unexpected error")
 
+    # An output file that cannot be written fails the run, though the engine
+    # writes the other files and goes on.
+    os.remove("a.ptg")
+    os.mkdir("a.ptg")
+    write_bytes("list.txt", b"a.txt\nb.txt\n")
+    status, out, err = run(["-f", "list.txt"])
+    check_equal(status, 1, "output not written: exit status")
+    check("ERROR: PTG file was not written correctly.\n" in out, "output not written: error on the console")
+    check(os.path.exists("a.pr") and os.path.exists("b.ptg"), "output not written: the rest is written")
+    os.rmdir("a.ptg")
+
     # An unusable system-log folder costs a warning, not the run.
     write_bytes("state-file", b"not a folder")
     env = dict(os.environ, XDG_STATE_HOME=os.path.abspath("state-file"))
