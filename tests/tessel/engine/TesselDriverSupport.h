@@ -32,6 +32,8 @@ class TestEngine : public TesselBase {
   using TesselBase::dropFilter;
   using TesselBase::filters;
   using TesselBase::initFilters;
+  using TesselBase::initSections;
+  using TesselBase::storage;
   using TesselBase::unicodeFilter;
 
   int cancelFrom = 0;

@@ -105,6 +105,16 @@ BOOST_AUTO_TEST_CASE(entries_are_words_exact_matches_run_to_their_line_of_at_sig
   }
 }
 
+// Blanks after an exact-match specification end its line without giving an
+// empty value, which a zero-width column range would find in every label.
+BOOST_AUTO_TEST_CASE(the_specification_line_holds_no_value) {
+  std::stringstream list("3-2.*.  \nx\n@@\n");
+  std::vector<std::shared_ptr<SelectValidator>> sections;
+  parseSections(list, sections);
+  BOOST_REQUIRE(sections.size() == 1u);
+  BOOST_TEST(!sections[0]->isSelected("@@1"));
+}
+
 BOOST_AUTO_TEST_CASE(an_empty_list_has_no_entries) {
   std::stringstream list(" \n\n\t");
   std::vector<std::shared_ptr<SelectValidator>> sections;
@@ -337,6 +347,51 @@ BOOST_AUTO_TEST_CASE(utf16_and_utf32_read_like_utf8) {
     BOOST_TEST(std::none_of(names.begin(), names.end(),
                             [](const std::string& n) { return n.find("utf-8") != std::string::npos; }),
                c.name);
+  }
+}
+
+// Records the labels the store asks about.
+class LabelRecorder : public SelectValidator {
+ public:
+  LabelRecorder() : SelectValidator("") {}
+  bool isSelected(const std::string& label) const override {
+    labels.push_back(label);
+    return true;
+  }
+  mutable std::vector<std::string> labels;
+};
+
+// A converted text is stored as a text-mode file would have brought it back:
+// each converted line keeps one trailing CR of its own, where a UTF-8 text
+// loses it.
+BOOST_AUTO_TEST_CASE(converted_lines_are_stored_as_a_text_mode_round_trip_gives_them) {
+  const std::string text = "a\r\n\r\n@@1\r\nb\rc\r\nlast";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> labels;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {"utf-8", text, {"", "@@1"}, {"a\n\n", "b\rc\nlast\n"}},
+      {"utf-16le", encodeUnits(text, 2, false, true), {"", "@@1\r"}, {"a\r\n\r\n", "b\rc\r\nlast\n"}},
+      {"utf-32be", encodeUnits(text, 4, true, false), {"", "@@1\r"}, {"a\r\n\r\n", "b\rc\r\nlast\n"}},
+  };
+  for (const Case& c : cases) {
+    fs::path folder = freshFolder("stored");
+    writeBytes(folder / "news.txt", c.bytes);
+    TestEngine engine;
+    engine.initSections(pathOf(folder, "news.txt"));
+    LabelRecorder recorder;
+    engine.storage.select(recorder);
+    BOOST_TEST(recorder.labels == c.labels, c.name);
+    std::vector<std::string> texts;
+    for (; engine.storage.isValid(); engine.storage.next()) {
+      std::ostringstream part;
+      engine.storage.read(part);
+      texts.push_back(part.str());
+    }
+    BOOST_TEST(texts == c.texts, c.name);
   }
 }
 
