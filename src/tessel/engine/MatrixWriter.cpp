@@ -1,0 +1,48 @@
+#include "tessel/engine/MatrixWriter.h"
+
+#include <utility>
+
+#include "tessel/engine/FieldFormat.h"
+
+MatrixWriter::MatrixWriter(std::ostream& stream, std::vector<std::string> columns)
+    : stream(&stream), columns(std::move(columns)) {
+  slotOfColumn.reserve(this->columns.size());
+  for (const std::string& word : this->columns) {
+    auto slot = slotOfWord.emplace(word, slotOfWord.size()).first;
+    slotOfColumn.push_back(slot->second);
+  }
+  slotCount.assign(slotOfWord.size(), 0);
+  slotFound.assign(slotOfWord.size(), false);
+
+  std::string header = "Section";
+  for (const std::string& word : this->columns) {
+    header += ',';
+    header += word;
+  }
+  header += '\n';
+  corvane::field::flush(*this->stream, header);
+}
+
+void MatrixWriter::startRow() {
+  slotCount.assign(slotCount.size(), 0);
+  slotFound.assign(slotFound.size(), false);
+}
+
+void MatrixWriter::noteWord(const std::string& word, std::int64_t frequency) {
+  auto slot = slotOfWord.find(word);
+  if (slot != slotOfWord.end() && !slotFound[slot->second]) {
+    slotFound[slot->second] = true;
+    slotCount[slot->second] = frequency;
+  }
+}
+
+void MatrixWriter::finishRow(const std::string& rowName) {
+  std::string row = rowName;
+  for (std::size_t slot : slotOfColumn) {
+    row += ',';
+    corvane::field::appendInteger(row, slotCount[slot]);
+  }
+  row += '\n';
+  corvane::field::flush(*stream, row);
+  stream->flush();
+}

@@ -1,0 +1,211 @@
+#include "tessel/engine/TesselWriter.h"
+
+#include <cstddef>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+#include "exceptions/Assert.h"
+#include "log/Log.h"
+#include "tessel/engine/FrequencyFilters.h"
+#include "tessel/engine/StatisticsFiles.h"
+#include "tessel/engine/WordPairFiles.h"
+#include "utils/PajekWriter.h"
+#include "utils/StreamFunc.h"
+
+namespace {
+
+struct OutputFile {
+  const char* ending;
+  const char* progress;
+  const char* failure;
+};
+
+// Indexed by OutputType.
+const OutputFile kOutputFiles[] = {
+    {".wrd", "Writing word frequency list by word.", "WRD file was not written correctly."},
+    {".wtg", "Writing word frequency list by word tag.", "WTG file was not written correctly."},
+    {".pr", "Writing word pair frequency list by words.", "PR file was not written correctly."},
+    {".ptg", "Writing word pair frequency list by word tag.", "PTG file was not written correctly."},
+    {".net", "Writing output in Pajek format.", "Pajek file was not written correctly."},
+    {".stw.csv", "Writing word statistics file.", "STW file was not written correctly."},
+    {".stp.csv", "Writing pair statistics file.", "STP file was not written correctly."},
+};
+
+const char* const kMatrixFailure = "Matrix file was not written correctly.";
+
+void writeContent(const WordGraph& graph, std::ostream& out, OutputType type) {
+  auto words = boost::get(&WordVertex::word, graph);
+  auto frequencies = boost::get(&WordVertex::frequency, graph);
+  auto weights = boost::get(&WordEdge::frequency, graph);
+  switch (type) {
+    case WRD:
+      writeWordsByWord(graph, out, words, frequencies);
+      break;
+    case WTG:
+      writeWordsByTag(graph, out, words, frequencies);
+      break;
+    case PR:
+      writePairsByWords(graph, out, words, weights);
+      break;
+    case PTG:
+      writePairsByTags(graph, out, weights);
+      break;
+    case PAJEK:
+      writePajek(graph, out, words, weights);
+      break;
+    case STW:
+      writeWordStatistics(graph, out, frequencies, words);
+      break;
+    case STP:
+      writePairStatistics(graph, out, frequencies, words, weights);
+      break;
+  }
+}
+
+}  // namespace
+
+TesselWriter::TesselWriter(std::string baseName, bool printBom)
+    : outputPajek(false),
+      outputStatistics(false),
+      matrixEnabled(false),
+      minWordFreq(0),
+      minPairFreq(0.0),
+      printBom(printBom),
+      baseName(std::move(baseName)),
+      matrixFailureLogged(false) {}
+
+TesselWriter::~TesselWriter() {
+  if (!matrixFile.is_open()) {
+    return;
+  }
+  try {
+    matrixWriter.reset();
+    matrixFile.close();
+    checkMatrix();
+  } catch (...) {
+    // A destructor must not throw; the rows written so far stay on disk.
+  }
+}
+
+void TesselWriter::setOutputs(bool outputPajek, bool outputStatistics) {
+  this->outputPajek = outputPajek;
+  this->outputStatistics = outputStatistics;
+}
+
+void TesselWriter::setMinimums(int minWordFreq, double minPairFreq) {
+  this->minWordFreq = minWordFreq;
+  this->minPairFreq = minPairFreq;
+}
+
+void TesselWriter::enableMatrix(bool enable, const std::vector<std::string>& words) {
+  if (enable && matrixFile.is_open()) {
+    throw std::domain_error("Matrix output may not be reenabled.");
+  }
+  matrixEnabled = enable;
+  matrixWords = words;
+}
+
+void TesselWriter::openMatrix() {
+  const std::string fileName = baseName + ".wrd.csv";
+  matrixFile.clear();
+  matrixFile.open(fileName, std::ios::out | std::ios::trunc);
+  if (!matrixFile.good()) {
+    if (matrixFile.is_open()) {
+      matrixFile.close();
+    }
+    matrixFile.clear();
+    // The next unit tries again.
+    CORVANE_LOG(LOG_ERROR, "Failed to open file for writing matrix : " << fileName);
+    return;
+  }
+  if (printBom) {
+    writeBOM(matrixFile);
+  }
+  matrixWriter.reset(new MatrixWriter(matrixFile, matrixWords));
+  checkMatrix();
+}
+
+// A matrix that stopped being written is reported once, like any other file.
+void TesselWriter::checkMatrix() {
+  if (!matrixFailureLogged && matrixFile.fail()) {
+    matrixFailureLogged = true;
+    CORVANE_LOG(LOG_ERROR, kMatrixFailure);
+  }
+}
+
+void TesselWriter::write(const WordGraph& graph, const std::string& suffix) {
+  if (matrixEnabled && !matrixWriter) {
+    openMatrix();
+  }
+
+  std::string outputName = baseName;
+  std::string rowName = "ALL";
+  if (!suffix.empty()) {
+    outputName += "_" + suffix;
+    rowName = suffix;
+  }
+
+  const WordGraph written = filterGraph(graph);
+  writeFile(written, outputName, WTG);
+  writeFile(written, outputName, WRD);
+  writeFile(written, outputName, PTG);
+  writeFile(written, outputName, PR);
+  if (outputPajek) {
+    writeFile(written, outputName, PAJEK);
+  }
+  if (matrixEnabled && matrixWriter) {
+    matrixWriter->writeRow(graph, rowName, boost::get(&WordVertex::frequency, graph),
+                           boost::get(&WordVertex::word, graph));
+    checkMatrix();
+  }
+  if (outputStatistics) {
+    writeFile(written, outputName, STW);
+    writeFile(written, outputName, STP);
+  }
+}
+
+WordGraph TesselWriter::filterGraph(const WordGraph& graph) const {
+  const VertexFrequencyFilter keepWord(minWordFreq, graph);
+  const EdgeFrequencyFilter keepPair(minPairFreq, graph);
+  const WordVertexId dropped = std::numeric_limits<WordVertexId>::max();
+
+  WordGraph written;
+  std::vector<WordVertexId> newNumber(boost::num_vertices(graph), dropped);
+  WordGraph::vertex_iterator vertex, vertexEnd;
+  for (boost::tie(vertex, vertexEnd) = boost::vertices(graph); vertex != vertexEnd; ++vertex) {
+    if (keepWord(*vertex)) {
+      newNumber[*vertex] = boost::add_vertex(graph[*vertex], written);
+    }
+  }
+  corvane::walkEdges(graph, [&](const WordEdgeId& edge) {
+    WordVertexId source = newNumber[boost::source(edge, graph)];
+    WordVertexId target = newNumber[boost::target(edge, graph)];
+    if (source != dropped && target != dropped && keepPair(edge)) {
+      boost::add_edge(source, target, graph[edge], written);
+    }
+  });
+  return written;
+}
+
+bool TesselWriter::writeFile(const WordGraph& graph, const std::string& outputName,
+                             OutputType type) {
+  CORVANE_ASSERT(type >= WRD && type <= STP);
+  const OutputFile& output = kOutputFiles[type];
+  CORVANE_LOG(LOG_PROGRESS, output.progress);
+
+  bool written = false;
+  platform::TextOutputFile file(outputName + output.ending, std::ios::out | std::ios::trunc);
+  if (!file.fail()) {
+    if (printBom) {
+      writeBOM(file);
+    }
+    writeContent(graph, file, type);
+    file.close();
+    written = !file.fail();
+  }
+  if (!written) {
+    CORVANE_LOG(LOG_ERROR, output.failure);
+  }
+  return written;
+}

@@ -1,0 +1,70 @@
+// Writes Tessel's output files for one input file: per output unit (the whole
+// text or one select-list section) it drops the words and pairs below the
+// minimums, renumbers the rest, and writes the word-tag, word, pair-tag and
+// pair files, then as configured the Pajek file, a row of the section matrix
+// and the two statistics files. A file that fails is logged, never thrown.
+#ifndef CORVANE_TESSEL_ENGINE_TESSELWRITER_H
+#define CORVANE_TESSEL_ENGINE_TESSELWRITER_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/TextOutputFile.h"
+#include "tessel/engine/MatrixWriter.h"
+#include "tessel/engine/WordGraph.h"
+
+// The files of an output unit, in the order of their table.
+enum OutputType { WRD, WTG, PR, PTG, PAJEK, STW, STP };
+
+class TesselWriter {
+ public:
+  // Every output name starts with the base name; printBom puts a UTF-8
+  // byte-order mark first in every file.
+  TesselWriter(std::string baseName, bool printBom);
+  // Closes the section matrix, logging a failure to complete it.
+  ~TesselWriter();
+
+  TesselWriter(const TesselWriter&) = delete;
+  TesselWriter& operator=(const TesselWriter&) = delete;
+
+  void setOutputs(bool outputPajek, bool outputStatistics);
+  void setMinimums(int minWordFreq, double minPairFreq);
+
+  // Asks for a section matrix with these column words. Throws
+  // std::domain_error "Matrix output may not be reenabled." when enabling it
+  // once its file is open.
+  void enableMatrix(bool enable, const std::vector<std::string>& words);
+
+  // Writes all files of one unit: suffix empty for the whole text (files
+  // named baseName.*, matrix row "ALL"), else a section id (baseName_id.*).
+  void write(const WordGraph& graph, const std::string& suffix);
+
+  // The graph without the words below minWordFreq and the pairs below
+  // minPairFreq or touching a dropped word; the words kept are renumbered
+  // 0, 1, 2, ... in their old order.
+  WordGraph filterGraph(const WordGraph& graph) const;
+
+  // Writes one file (outputName plus the type's ending); true when it was
+  // opened, written and closed without a stream error, else logs the type's
+  // failure message.
+  bool writeFile(const WordGraph& graph, const std::string& outputName, OutputType type);
+
+ private:
+  void openMatrix();
+  void checkMatrix();
+
+  bool outputPajek;
+  bool outputStatistics;
+  bool matrixEnabled;
+  int minWordFreq;
+  double minPairFreq;
+  bool printBom;
+  std::string baseName;
+  std::vector<std::string> matrixWords;
+  platform::TextOutputFile matrixFile;
+  std::unique_ptr<MatrixWriter> matrixWriter;
+  bool matrixFailureLogged;
+};
+
+#endif
