@@ -43,7 +43,10 @@ class Bridge:
                        "PlainHarness", self.args.library]
         env = dict(os.environ)
         if self.args.preload:
+            # An instrumented library inside an uninstrumented JVM: the JVM's
+            # own threads and its use of SIGSEGV are not ours to check.
             env["LD_PRELOAD"] = self.args.preload
+            env["ASAN_OPTIONS"] = "detect_leaks=0:handle_segv=0:allow_user_segv_handler=1"
         done = subprocess.run(command, cwd=folder, env=env, capture_output=True, timeout=300)
         stdout = done.stdout.decode("utf-8", "replace")
         stderr = done.stderr.decode("utf-8", "replace")
