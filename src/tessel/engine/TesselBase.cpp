@@ -83,14 +83,71 @@ class TextModeSink : public std::streambuf {
   std::string& target;
 };
 
-// Reads a string in place, without a copy.
+// Reads a string in place, without a copy; seekable, as the sentence filter
+// needs its input to be.
 class StringSource : public std::streambuf {
  public:
   explicit StringSource(std::string& text) {
     char* begin = text.empty() ? nullptr : &text[0];
     setg(begin, begin, begin + text.size());
   }
+
+ protected:
+  pos_type seekoff(off_type offset, std::ios::seekdir direction, std::ios::openmode which) override {
+    if ((which & std::ios::in) == 0) {
+      return pos_type(off_type(-1));
+    }
+    off_type base = direction == std::ios::beg ? 0 : direction == std::ios::cur ? gptr() - eback() : egptr() - eback();
+    off_type target = base + offset;
+    if (target < 0 || target > egptr() - eback()) {
+      return pos_type(off_type(-1));
+    }
+    setg(eback(), eback() + target, egptr());
+    return pos_type(target);
+  }
+
+  pos_type seekpos(pos_type position, std::ios::openmode which) override {
+    return seekoff(off_type(position), std::ios::beg, which);
+  }
 };
+
+// Appends what is written to a string, which the caller may have sized
+// beforehand: no stream buffer doubling and copying as the text grows.
+class StringSink : public std::streambuf {
+ public:
+  explicit StringSink(std::string& target) : target(target) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      target.push_back(traits_type::to_char_type(c));
+    }
+    return traits_type::not_eof(c);
+  }
+
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    target.append(s, static_cast<std::size_t>(n));
+    return n;
+  }
+
+  pos_type seekoff(off_type offset, std::ios::seekdir direction, std::ios::openmode which) override {
+    if (offset == 0 && direction == std::ios::cur && (which & std::ios::out) != 0) {
+      return pos_type(static_cast<off_type>(target.size()));
+    }
+    return pos_type(off_type(-1));
+  }
+
+ private:
+  std::string& target;
+};
+
+// Copies the text of the store's current part into a string.
+void readPart(const TextStorage& storage, std::string& text) {
+  text.clear();
+  StringSink sink(text);
+  std::ostream out(&sink);
+  storage.read(out);
+}
 
 // Reads a list file whole as UTF-8; an input or output error on the way is
 // tagged with what the list is for and its path.
@@ -331,19 +388,30 @@ void TesselBase::initFilters() {
 void TesselBase::filterText() {
   CORVANE_LOG(LOG_PROGRESS, "Filtering text.");
   storage.requestAll();
+  // Each stage reads its predecessor's output and writes into the buffer
+  // the stage before that has finished with, so a part costs two buffers
+  // however long the chain, and they are sized once instead of doubling.
+  std::string current;
+  std::string next;
   while (storage.isValid()) {
     checkStatus();
-    // Each stage gets a fresh stream holding its predecessor's output; the
-    // predecessor's stream goes as soon as it has been read.
-    std::unique_ptr<std::stringstream> current(new std::stringstream);
-    storage.read(*current);
+    readPart(storage, current);
     for (const std::shared_ptr<StreamFilter>& filter : filters) {
       checkStatus();
-      std::unique_ptr<std::stringstream> next(new std::stringstream);
-      filter->filter(*current, *next);
-      current = std::move(next);
+      next.clear();
+      next.reserve(current.size() + current.size() / 8 + 64);
+      {
+        StringSource source(current);
+        std::istream in(&source);
+        StringSink sink(next);
+        std::ostream out(&sink);
+        filter->filter(in, out);
+      }
+      current.swap(next);
     }
-    storage.update(*current);
+    StringSource source(current);
+    std::istream in(&source);
+    storage.update(in);
     storage.next();
   }
 }
@@ -404,9 +472,11 @@ void TesselBase::processAll() {
 
 void TesselBase::processText(std::string suffix) {
   WordCounter counter;
+  std::string text;
   while (storage.isValid()) {
-    std::stringstream part;
-    storage.read(part);
+    readPart(storage, text);
+    StringSource source(text);
+    std::istream part(&source);
     counter.count(part, config);
     storage.next();
   }
