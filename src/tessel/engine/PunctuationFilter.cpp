@@ -53,6 +53,9 @@ void PunctuationFilter::filter(std::istream& in, std::ostream& out) {
     return;
   }
   std::streambuf* source = in.rdbuf();
+  if (source == nullptr) {
+    return;
+  }
   std::string buffer;
   std::string output;
   std::string character;

@@ -103,7 +103,9 @@ bool WordCycle::fill(std::size_t& keepFrom) {
   keepFrom = 0;
   std::size_t old = buffer.size();
   buffer.resize(old + kBlockSize);
-  std::streamsize got = in.rdbuf()->sgetn(&buffer[old], static_cast<std::streamsize>(kBlockSize));
+  std::streambuf* source = in.rdbuf();
+  std::streamsize got =
+      source == nullptr ? 0 : source->sgetn(&buffer[old], static_cast<std::streamsize>(kBlockSize));
   buffer.resize(old + static_cast<std::size_t>(got > 0 ? got : 0));
   if (got <= 0) {
     inputEnded = true;
