@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-sanitize
-  configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_SANITIZE=ON)
+  # -O1 with line tables only: readable reports at half the compile time of -O2 -g.
+  configure=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -g1" -DCORVANE_SANITIZE=ON)
   select=(-L sanitize)
 else
   dir=build
