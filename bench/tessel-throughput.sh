@@ -40,24 +40,29 @@ done
 
 median() { sort -g | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); if (NR % 2) print v[m]; else print (v[m] + v[m + 1]) / 2 }'; }
 
-printf '%-14s %12s %10s %14s %12s %14s\n' input "size (MB)" runs "median (s)" "MB/s" "peak RSS (MB)"
+printf '%-12s %10s %5s %12s %8s %12s %14s\n' input "size (MB)" runs "median (s)" "MB/s" "CPU (s)" "peak RSS (MB)"
 for copies in 1 25; do
   input=kjv-${copies}x.txt
   bytes=$(stat -c %s "$input")
   : > "times-${copies}x.txt"
   : > "memory-${copies}x.txt"
+  : > "cpu-${copies}x.txt"
   for ((r = 0; r < runs; r++)); do
     /usr/bin/time -v -o time.out "$tessel" -f "list-${copies}x.txt" > /dev/null
     # "Elapsed (wall clock) time (h:mm:ss or m:ss): 0:01.23"
     awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }' time.out >> "times-${copies}x.txt"
     awk -F': ' '/Maximum resident set size/ { print $2 }' time.out >> "memory-${copies}x.txt"
+    awk -F': ' '/User time|System time/ { s += $2 } END { print s }' time.out >> "cpu-${copies}x.txt"
   done
   seconds=$(median < "times-${copies}x.txt")
+  cpu=$(median < "cpu-${copies}x.txt")
   peak_kb=$(sort -g "memory-${copies}x.txt" | tail -n 1)
-  awk -v b="$bytes" -v s="$seconds" -v r="$runs" -v k="$peak_kb" -v name="$input" 'BEGIN {
+  awk -v b="$bytes" -v s="$seconds" -v c="$cpu" -v r="$runs" -v k="$peak_kb" -v name="$input" 'BEGIN {
     mb = b / 1e6
-    printf "%-14s %12.1f %10d %14.2f %12.1f %14.1f\n", name, mb, r, s, (s > 0 ? mb / s : 0), k * 1024 / 1e6
+    printf "%-12s %10.1f %5d %12.2f %8.1f %12.2f %14.1f\n", name, mb, r, s, (s > 0 ? mb / s : 0), c, k * 1024 / 1e6
   }'
 done
 echo
-echo "Peak RSS is the largest of the runs; MB means 10^6 bytes. Inputs and logs: $work"
+echo "Median wall time and throughput over the runs; CPU is the median of user plus system time"
+echo "(a check on a loaded machine); peak RSS is the largest of the runs; MB means 10^6 bytes."
+echo "Inputs and logs: $work"
