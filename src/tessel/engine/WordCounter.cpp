@@ -130,9 +130,15 @@ class PairTable {
     return static_cast<WordVertexId>(entry.key & 0xFFFFFFFFu);
   }
 
+  // Starts loading the pair's slot into the cache: the links of one word are
+  // looked up together, so that their memory accesses overlap.
+  void prefetch(WordVertexId source, WordVertexId target) const {
+    __builtin_prefetch(&entries[slotOf(keyOf(source, target))]);
+  }
+
   // The entry of the pair; `isNew` tells whether this call met it before.
   Entry& entry(WordVertexId source, WordVertexId target, bool& isNew) {
-    const std::uint64_t key = (static_cast<std::uint64_t>(source) << 32) | static_cast<std::uint64_t>(target);
+    const std::uint64_t key = keyOf(source, target);
     std::size_t index = find(key);
     isNew = entries[index].key == kEmpty;
     if (isNew) {
@@ -146,28 +152,39 @@ class PairTable {
     return entries[index];
   }
 
-  // The pairs met, ordered by source number, then target number.
-  std::vector<Entry> sorted() const {
-    std::vector<Entry> result;
-    result.reserve(used);
-    for (const Entry& entry : entries) {
-      if (entry.key != kEmpty) {
-        result.push_back(entry);
-      }
-    }
-    std::sort(result.begin(), result.end(),
-              [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    return result;
+  // Empties the table into the list of its pairs, ordered by source number,
+  // then target number; the list reuses the table's memory.
+  std::vector<Entry> takeSorted() {
+    std::vector<Entry> pairs;
+    pairs.swap(entries);
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                               [](const Entry& entry) { return entry.key == kEmpty; }),
+                pairs.end());
+    std::sort(pairs.begin(), pairs.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    entries.assign(kInitialSize, Entry{kEmpty, 0.0});
+    used = 0;
+    shift = kInitialShift;
+    return pairs;
   }
 
  private:
   // No pair runs from a vertex to itself, so this key is never a pair's.
   static const std::uint64_t kEmpty = ~static_cast<std::uint64_t>(0);
   static const std::size_t kInitialSize = 1024;
+  static const unsigned kInitialShift = 64 - 10;
+
+  static std::uint64_t keyOf(WordVertexId source, WordVertexId target) {
+    return (static_cast<std::uint64_t>(source) << 32) | static_cast<std::uint64_t>(target);
+  }
+
+  // Fibonacci hashing: the top bits of the product depend on every key bit.
+  std::size_t slotOf(std::uint64_t key) const {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift);
+  }
 
   std::size_t find(std::uint64_t key) const {
     const std::size_t mask = entries.size() - 1;
-    std::size_t index = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 24) & mask;
+    std::size_t index = slotOf(key);
     while (entries[index].key != kEmpty && entries[index].key != key) {
       index = (index + 1) & mask;
     }
@@ -177,6 +194,7 @@ class PairTable {
   void grow() {
     std::vector<Entry> old(entries.size() * 2, Entry{kEmpty, 0.0});
     old.swap(entries);
+    --shift;
     for (const Entry& entry : old) {
       if (entry.key != kEmpty) {
         entries[find(entry.key)] = entry;
@@ -186,6 +204,7 @@ class PairTable {
 
   std::vector<Entry> entries;  // a power of two in size, at most half full
   std::size_t used = 0;
+  unsigned shift = kInitialShift;  // 64 - log2 of the size
 };
 
 // Calls onWord with every run of non-whitespace bytes of the stream, in
@@ -285,11 +304,17 @@ void WordCounter::count(std::istream& text, const TesselConfig& config) {
   };
 
   auto storePairs = [&]() {
-    for (const PairTable::Entry& pair : pairs.sorted()) {
+    for (const PairTable::Entry& pair : pairs.takeSorted()) {
       graph[edgeFor(PairTable::sourceOf(pair), PairTable::targetOf(pair))].frequency = pair.weight;
     }
   };
 
+  struct Link {
+    WordVertexId source;
+    WordVertexId target;
+    std::size_t distance;
+  };
+  std::vector<Link> links;  // the links of the current word, in text order
   std::string word;
   auto countWord = [&](std::string_view token) {
     if (token == SENTENCE_MARK) {
@@ -304,16 +329,23 @@ void WordCounter::count(std::istream& text, const TesselConfig& config) {
 
     std::size_t reach = window.size();
     weights.extendTo(reach - 1);
+    links.clear();
     for (std::size_t distance = 1; distance < reach; ++distance) {
       WordVertexId older = window.at(distance);
       if (older == current) {
         continue;
       }
+      Link link = {older, current, distance};
       if (!preserveOrder && graph[older].word > graph[current].word) {
-        addLink(current, older, weights.at(distance));
-      } else {
-        addLink(older, current, weights.at(distance));
+        std::swap(link.source, link.target);
       }
+      if (PairTable::fits(link.source, link.target)) {
+        pairs.prefetch(link.source, link.target);
+      }
+      links.push_back(link);
+    }
+    for (const Link& link : links) {
+      addLink(link.source, link.target, weights.at(link.distance));
     }
   };
 

@@ -367,4 +367,29 @@ BOOST_AUTO_TEST_CASE(random_texts_count_as_link_by_link) {
   }
 }
 
+BOOST_AUTO_TEST_CASE(many_distinct_pairs_count_as_link_by_link) {
+  // Enough distinct pairs to make the counter's pair index grow many times,
+  // over three calls, so later calls continue pairs of earlier ones.
+  std::mt19937 random(7);
+  for (int strength : {CONSTANT, LINEAR, EXPONENTIAL}) {
+    TesselConfig config = linkConfig(strength, 6, strength != LINEAR);
+    std::vector<std::string> parts(3);
+    for (std::string& part : parts) {
+      for (int i = 0; i < 15000; ++i) {
+        // Skewed word choice: a few frequent words and a long tail.
+        unsigned pick = static_cast<unsigned>(random() % 4000);
+        part += "w" + std::to_string(pick % 7 == 0 ? pick % 13 : pick) + (i % 40 == 39 ? " " + MARK + " " : " ");
+      }
+    }
+    PlainCounter plain;
+    for (const std::string& part : parts) plain.count(part, config);
+    WordGraph graph = countTexts(parts, config);
+    BOOST_TEST_CONTEXT("strength " << strength) {
+      BOOST_TEST(boost::num_edges(graph) > 20000u);
+      BOOST_TEST(vertexList(graph) == vertexList(plain.graph));
+      BOOST_TEST(pairList(graph) == pairList(plain.graph));
+    }
+  }
+}
+
 BOOST_AUTO_TEST_SUITE_END()
