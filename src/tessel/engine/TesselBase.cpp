@@ -169,7 +169,7 @@ TesselBase::TesselBase() : tracker(kPeriodCount), storage(false, 0) {}
 
 TesselBase::~TesselBase() {}
 
-void TesselBase::processFile(std::string fileName) {
+bool TesselBase::processFile(std::string fileName) {
   try {
     Timer timer;
     tracker.reset();
@@ -184,9 +184,10 @@ void TesselBase::processFile(std::string fileName) {
     tracker.finish();
     if (isCancelled()) {
       CORVANE_LOG(LOG_WARNING, "Processing was stopped.");
-    } else {
-      CORVANE_LOG(LOG_INFO, "The program processed the file in " << timer.secondsPassed() / 60.0 << " minutes.");
+      return false;
     }
+    CORVANE_LOG(LOG_INFO, "The program processed the file in " << timer.secondsPassed() / 60.0 << " minutes.");
+    return true;
   } catch (interrupt_exception&) {
     CORVANE_LOG(LOG_WARNING, "Processing was stopped.");
   } catch (invalid_argument_error& e) {
@@ -206,6 +207,7 @@ void TesselBase::processFile(std::string fileName) {
     CORVANE_LOG(LOG_ERROR, "Unexpected exception.");
     CORVANE_LOG(LOG_ERROR, "File " << fileName << " was not processed!");
   }
+  return false;
 }
 
 void TesselBase::handleFile(const std::string fileName, const std::string baseName) {

@@ -25,7 +25,9 @@ class TesselBase {
   virtual ~TesselBase();
 
   // Processes the file completely: every failure is logged, nothing thrown.
-  void processFile(std::string fileName);
+  // True when the file went through to its end; false when it failed or was
+  // stopped, so that a front end can report the run's outcome.
+  bool processFile(std::string fileName);
 
   // True when the run is to stop; asked at every cancellation point.
   virtual bool isCancelled() = 0;

@@ -82,9 +82,10 @@ BOOST_AUTO_TEST_CASE(a_stop_at_each_question_leaves_what_was_done_before_it) {
     engine.config.doSelect = true;
     engine.config.selectFile = (folder / "select.txt").string();
     engine.config.outputClean = true;
-    engine.processFile((folder / "news.txt").string());
+    const bool processed = engine.processFile((folder / "news.txt").string());
 
     const bool stopped = stopAt <= 28;
+    BOOST_TEST(processed == !stopped, "stop at " << stopAt);
     BOOST_TEST(engine.questions == (stopped ? stopAt : 28), "stop at " << stopAt);
     BOOST_TEST(log.count(LOG_WARNING, "Processing was stopped.") == (stopped ? 1 : 0), "stop at " << stopAt);
     BOOST_TEST(log.hasPrefix("The program processed the file in ") == !stopped, "stop at " << stopAt);
@@ -152,7 +153,8 @@ BOOST_AUTO_TEST_CASE(progress_steps_with_and_without_a_select_list) {
     }
     ProgressRecorder recorder;
     engine.tracker.addListener(&recorder);
-    engine.processFile((folder / "news.txt").string());
+    const bool processed = engine.processFile((folder / "news.txt").string());
+    BOOST_TEST(processed == (c.select == nullptr || std::string(c.select) != "-"), c.name);
     BOOST_TEST_REQUIRE(recorder.values.size() == c.values.size(), c.name);
     for (std::size_t i = 0; i < c.values.size(); ++i) {
       BOOST_TEST(std::abs(recorder.values[i] - c.values[i]) < 1e-12, c.name << " value " << i);
@@ -184,7 +186,7 @@ BOOST_AUTO_TEST_CASE(other_errors_are_logged_and_the_file_given_up) {
     TestEngine engine;
     ThrowingListener listener(c.kind);
     engine.tracker.addListener(&listener);
-    engine.processFile(name);
+    BOOST_TEST(!engine.processFile(name), "kind " << c.kind);
     BOOST_TEST(log.at(LOG_ERROR) == (std::vector<std::string>{c.firstLine, "File " + name + " was not processed!"}),
                "kind " << c.kind);
     BOOST_TEST(errors.text().find(c.errorStream) != std::string::npos, "kind " << c.kind);
