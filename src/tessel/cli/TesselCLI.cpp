@@ -74,9 +74,10 @@ bool optionValue(ArgumentTable& table, const std::string& name, std::string& val
   return true;
 }
 
-// Watches the log while a text file is processed: the engine reports every
-// failure of a file at the error level and throws none of them, so an error
-// line is how the run learns that the file failed.
+// Watches the log while a text file is processed. The engine's result tells
+// whether the file went through its stages, but an output file the writer
+// could not write is only logged at the error level while the rest is still
+// written; that file has failed all the same.
 class FailureWatch : public LogHandler {
  public:
   void write(int level, std::string, std::string, int) override { note(level); }
@@ -135,9 +136,9 @@ int TesselCLI::run(int argc, char** argv) {
     }
     log.addHandler(fileLog);
     watch->reset();
-    processFile(file);
+    const bool wentThrough = processFile(file);
     log.removeHandler(fileLog);
-    if (watch->sawFailure()) allProcessed = false;
+    if (!wentThrough || watch->sawFailure()) allProcessed = false;
   }
 
   log.clear();
