@@ -9,8 +9,9 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-sanitize
-  # -O1 with line tables only: readable reports at half the compile time of -O2 -g.
-  configure=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -g1" -DCORVANE_SANITIZE=ON)
+  # Unoptimised: the sanitizer build compiles in a third of the time of -O2,
+  # and the tests are small enough not to notice.
+  configure=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O0 -g1" -DCORVANE_SANITIZE=ON)
   select=(-L sanitize)
 else
   dir=build
