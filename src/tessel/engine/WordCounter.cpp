@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -57,55 +58,6 @@ class LinkWeights {
   std::vector<double> table;  // index 0 unused
 };
 
-// The last words read, newest at position 0, at most linkSteps + 1 of them.
-// A ring buffer that grows only as far as the text needs: linkSteps may be
-// as large as an int goes.
-class LinkWindow {
- public:
-  explicit LinkWindow(int linkSteps) : limit(static_cast<std::uint64_t>(linkSteps) + 1) {}
-
-  void clear() {
-    head = 0;
-    count = 0;
-  }
-
-  std::size_t size() const { return count; }
-
-  // Puts a word in front; once the window is full the oldest word drops out.
-  void pushFront(WordVertexId vertex) {
-    if (count == ring.size() && count < limit) {
-      grow();
-    }
-    head = (head == 0 ? ring.size() : head) - 1;
-    ring[head] = vertex;
-    if (count < ring.size()) {
-      ++count;
-    }
-  }
-
-  // The word `position` words back from the newest.
-  WordVertexId at(std::size_t position) const {
-    std::size_t index = head + position;
-    return ring[index < ring.size() ? index : index - ring.size()];
-  }
-
- private:
-  void grow() {
-    std::uint64_t wanted = ring.empty() ? 8 : static_cast<std::uint64_t>(ring.size()) * 2;
-    std::vector<WordVertexId> larger(static_cast<std::size_t>(wanted < limit ? wanted : limit));
-    for (std::size_t i = 0; i < count; ++i) {
-      larger[i] = at(i);
-    }
-    ring.swap(larger);
-    head = 0;
-  }
-
-  std::uint64_t limit;
-  std::vector<WordVertexId> ring;
-  std::size_t head = 0;   // slot of the newest word
-  std::size_t count = 0;  // words in the window
-};
-
 // The weights of the pairs linked during one call of count. Links are summed
 // here, in the order they occur, and handed to the graph once at the end in
 // ascending pair order: a hash probe per link instead of a search of the
@@ -133,7 +85,7 @@ class PairTable {
   // Starts loading the pair's slot into the cache: the links of one word are
   // looked up together, so that their memory accesses overlap.
   void prefetch(WordVertexId source, WordVertexId target) const {
-    __builtin_prefetch(&entries[slotOf(keyOf(source, target))]);
+    __builtin_prefetch(&entries[slotOf(keyOf(source, target))], 1);
   }
 
   // The entry of the pair; `isNew` tells whether this call met it before.
@@ -153,13 +105,15 @@ class PairTable {
   }
 
   // Empties the table into the list of its pairs, ordered by source number,
-  // then target number; the list reuses the table's memory.
+  // then target number. The list holds no more memory than its pairs need:
+  // the table's free half is given back before the graph takes its edges.
   std::vector<Entry> takeSorted() {
     std::vector<Entry> pairs;
     pairs.swap(entries);
     pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
                                [](const Entry& entry) { return entry.key == kEmpty; }),
                 pairs.end());
+    pairs.shrink_to_fit();
     std::sort(pairs.begin(), pairs.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
     entries.assign(kInitialSize, Entry{kEmpty, 0.0});
     used = 0;
@@ -206,6 +160,32 @@ class PairTable {
   std::size_t used = 0;
   unsigned shift = kInitialShift;  // 64 - log2 of the size
 };
+
+// A 64-bit hash of a word's bytes, eight at a time: words are short, so a
+// multiply per eight bytes and a final mix are all it takes.
+std::uint64_t hashWord(std::string_view word) {
+  const std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  std::uint64_t hash = static_cast<std::uint64_t>(word.size()) * kMultiplier;
+  const char* data = word.data();
+  std::size_t left = word.size();
+  while (left >= 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, data, 8);
+    hash = (hash ^ chunk) * kMultiplier;
+    hash ^= hash >> 32;
+    data += 8;
+    left -= 8;
+  }
+  if (left > 0) {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, data, left);
+    hash = (hash ^ chunk) * kMultiplier;
+  }
+  hash ^= hash >> 29;
+  hash *= 0xBF58476D1CE4E5B9ull;
+  hash ^= hash >> 32;
+  return hash;
+}
 
 // Calls onWord with every run of non-whitespace bytes of the stream, in
 // order, reading it in large blocks. Whitespace is the C locale's, whatever
@@ -255,19 +235,68 @@ void forEachWord(std::istream& in, OnWord&& onWord) {
 
 }  // namespace
 
-WordCounter::WordCounter() {}
+namespace {
 
-WordVertexId WordCounter::vertexFor(const std::string& word) {
-  auto found = vertexByWord.find(word);
-  if (found != vertexByWord.end()) {
-    return found->second;
+const std::size_t kInitialWordIndexSize = 1024;
+const unsigned kInitialWordShift = 64 - 10;
+
+// Words whose links are counted together: their vertices are known ahead,
+// so the pair slots a few words on can be loaded while this word is counted.
+const std::size_t kBatchWords = 4096;
+// How many words ahead the pair slots are requested.
+const std::size_t kPrefetchAhead = 8;
+// Stands for the sentence mark in a batch: it ends every window.
+const WordVertexId kNoWord = ~static_cast<WordVertexId>(0);
+
+}  // namespace
+
+WordCounter::WordCounter()
+    : wordIndex(kInitialWordIndexSize, WordSlot{0, 0}), wordShift(kInitialWordShift) {}
+
+WordVertexId WordCounter::vertexFor(std::string_view word) {
+  const std::uint64_t hash = hashWord(word);
+  const std::uint32_t check = static_cast<std::uint32_t>(hash);
+  const std::size_t mask = wordIndex.size() - 1;
+  std::size_t index = static_cast<std::size_t>(hash >> wordShift);
+  for (;;) {
+    const WordSlot& slot = wordIndex[index];
+    if (slot.vertexPlusOne == 0) {
+      break;
+    }
+    if (slot.hash == check) {
+      WordVertexId vertex = static_cast<WordVertexId>(slot.vertexPlusOne - 1);
+      if (graph[vertex].word == word) {
+        return vertex;
+      }
+    }
+    index = (index + 1) & mask;
   }
   WordVertexId vertex = boost::add_vertex(graph);
-  graph[vertex].word = word;
-  vertexByWord.emplace(word, vertex);
+  graph[vertex].word.assign(word.data(), word.size());
+  wordIndex[index] = WordSlot{static_cast<std::uint64_t>(vertex) + 1, check};
+  if (static_cast<std::size_t>(boost::num_vertices(graph)) * 2 > wordIndex.size()) {
+    growWordIndex();
+  }
   return vertex;
 }
 
+void WordCounter::growWordIndex() {
+  std::vector<WordSlot> old(wordIndex.size() * 2, WordSlot{0, 0});
+  old.swap(wordIndex);
+  --wordShift;
+  const std::size_t mask = wordIndex.size() - 1;
+  for (const WordSlot& slot : old) {
+    if (slot.vertexPlusOne == 0) {
+      continue;
+    }
+    const WordVertexId vertex = static_cast<WordVertexId>(slot.vertexPlusOne - 1);
+    std::size_t index = static_cast<std::size_t>(hashWord(graph[vertex].word) >> wordShift);
+    while (wordIndex[index].vertexPlusOne != 0) {
+      index = (index + 1) & mask;
+    }
+    wordIndex[index] = slot;
+  }
+}
 WordEdgeId WordCounter::edgeFor(WordVertexId source, WordVertexId target) {
   // add_edge hands back the existing edge of a pair that has one.
   return boost::add_edge(source, target, graph).first;
@@ -280,7 +309,7 @@ void WordCounter::count(std::istream& text, const TesselConfig& config) {
   readBOM(text);
 
   LinkWeights weights(config);
-  LinkWindow window(config.linkSteps);
+  const std::size_t linkSteps = static_cast<std::size_t>(config.linkSteps);
   const bool preserveOrder = config.preserveOrder;
   // Pairs from earlier calls continue from their weight so far, so every
   // weight is summed link by link in text order, as if added to the edge.
@@ -303,49 +332,106 @@ void WordCounter::count(std::istream& text, const TesselConfig& config) {
     pair.weight += weight;
   };
 
+  // Hands the pairs to the graph from the last to the first, giving back the
+  // list's memory as it empties, so list and edges never both peak.
   auto storePairs = [&]() {
-    for (const PairTable::Entry& pair : pairs.takeSorted()) {
+    std::vector<PairTable::Entry> sorted = pairs.takeSorted();
+    while (!sorted.empty()) {
+      const PairTable::Entry& pair = sorted.back();
       graph[edgeFor(PairTable::sourceOf(pair), PairTable::targetOf(pair))].frequency = pair.weight;
+      sorted.pop_back();
+      if (sorted.size() < sorted.capacity() / 2 && sorted.capacity() > 4096) {
+        sorted.shrink_to_fit();
+      }
     }
   };
 
-  struct Link {
-    WordVertexId source;
-    WordVertexId target;
-    std::size_t distance;
+  // The vertices of the words read, kNoWord for a sentence mark. Words
+  // before `first` were counted already and are kept only as far back as a
+  // window of the next words reaches.
+  std::vector<WordVertexId> words;
+  words.reserve(kBatchWords + std::min<std::size_t>(linkSteps, kBatchWords));
+  std::size_t first = 0;
+
+  // The oldest position the window of the word at `position` reaches.
+  auto windowStart = [&](std::size_t position) {
+    return position > linkSteps ? position - linkSteps : 0;
   };
-  std::vector<Link> links;  // the links of the current word, in text order
-  std::string word;
+
+  auto prefetchLinks = [&](std::size_t position) {
+    const WordVertexId current = words[position];
+    if (current == kNoWord) {
+      return;
+    }
+    const std::size_t stop = windowStart(position);
+    for (std::size_t older = position; older > stop;) {
+      const WordVertexId source = words[--older];
+      if (source == kNoWord) {
+        break;
+      }
+      if (PairTable::fits(source, current)) {
+        pairs.prefetch(source, current);
+        if (!preserveOrder) {
+          pairs.prefetch(current, source);
+        }
+      }
+    }
+  };
+
+  auto countLinks = [&]() {
+    const std::size_t end = words.size();
+    for (std::size_t position = first; position < end && position < first + kPrefetchAhead; ++position) {
+      prefetchLinks(position);
+    }
+    for (std::size_t position = first; position < end; ++position) {
+      if (position + kPrefetchAhead < end) {
+        prefetchLinks(position + kPrefetchAhead);
+      }
+      const WordVertexId current = words[position];
+      if (current == kNoWord) {
+        continue;
+      }
+      const std::size_t stop = windowStart(position);
+      weights.extendTo(position - stop);
+      for (std::size_t older = position; older > stop;) {
+        WordVertexId source = words[--older];
+        if (source == kNoWord) {
+          break;
+        }
+        if (source == current) {
+          continue;
+        }
+        WordVertexId target = current;
+        if (!preserveOrder && graph[source].word > graph[target].word) {
+          std::swap(source, target);
+        }
+        addLink(source, target, weights.at(position - older));
+      }
+    }
+    // Keep what the next words' windows can reach: at most linkSteps words,
+    // and nothing before the last sentence mark.
+    std::size_t keep = windowStart(end);
+    for (std::size_t position = end; position > keep; --position) {
+      if (words[position - 1] == kNoWord) {
+        keep = position;
+        break;
+      }
+    }
+    words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(keep));
+    first = words.size();
+  };
+
   auto countWord = [&](std::string_view token) {
     if (token == SENTENCE_MARK) {
       // The mark is no word: it only ends the window.
-      window.clear();
-      return;
+      words.push_back(kNoWord);
+    } else {
+      WordVertexId current = vertexFor(token);
+      ++graph[current].frequency;
+      words.push_back(current);
     }
-    word.assign(token.data(), token.size());
-    WordVertexId current = vertexFor(word);
-    ++graph[current].frequency;
-    window.pushFront(current);
-
-    std::size_t reach = window.size();
-    weights.extendTo(reach - 1);
-    links.clear();
-    for (std::size_t distance = 1; distance < reach; ++distance) {
-      WordVertexId older = window.at(distance);
-      if (older == current) {
-        continue;
-      }
-      Link link = {older, current, distance};
-      if (!preserveOrder && graph[older].word > graph[current].word) {
-        std::swap(link.source, link.target);
-      }
-      if (PairTable::fits(link.source, link.target)) {
-        pairs.prefetch(link.source, link.target);
-      }
-      links.push_back(link);
-    }
-    for (const Link& link : links) {
-      addLink(link.source, link.target, weights.at(link.distance));
+    if (words.size() - first >= kBatchWords) {
+      countLinks();
     }
   };
 
@@ -353,8 +439,10 @@ void WordCounter::count(std::istream& text, const TesselConfig& config) {
     forEachWord(text, countWord);
   } catch (...) {
     // What was read stays counted, pairs included.
+    countLinks();
     storePairs();
     throw;
   }
+  countLinks();
   storePairs();
 }

@@ -4,9 +4,10 @@
 #ifndef CORVANE_TESSEL_ENGINE_WORDCOUNTER_H
 #define CORVANE_TESSEL_ENGINE_WORDCOUNTER_H
 
+#include <cstdint>
 #include <istream>
-#include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 #include "tessel/engine/TesselConfig.h"
 #include "tessel/engine/WordGraph.h"
@@ -25,14 +26,26 @@ class WordCounter {
   const WordGraph& getGraph() const { return graph; }
 
  private:
+  // One slot of the word index: the vertex number plus one (0 when the slot
+  // is free) and the low half of the word's hash, which settles almost every
+  // mismatch without reading the word itself.
+  struct WordSlot {
+    std::uint64_t vertexPlusOne;
+    std::uint32_t hash;
+  };
+
   // The vertex of a word, created with frequency 0 when it is new.
-  WordVertexId vertexFor(const std::string& word);
+  WordVertexId vertexFor(std::string_view word);
   // The edge from source to target, added with weight 0 when it is new.
   WordEdgeId edgeFor(WordVertexId source, WordVertexId target);
+  void growWordIndex();
 
   WordGraph graph;
-  // The vertex of every word. Hashed: its order is never used.
-  std::unordered_map<std::string, WordVertexId> vertexByWord;
+  // The vertex of every word: open addressing on the word's hash, the words
+  // themselves kept only in the graph. A power of two in size, at most half
+  // full. Its order is never used.
+  std::vector<WordSlot> wordIndex;
+  unsigned wordShift;  // 64 - log2 of the index size
 };
 
 #endif
