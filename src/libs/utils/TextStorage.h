@@ -46,6 +46,9 @@ class TextStorage {
   // input, which is left at its end (eofbit and failbit set). False, with the
   // input untouched, when the cursor stands on no section.
   bool update(std::istream& in);
+  // The text of the section under the cursor, there must be one, for reading
+  // or replacing it in place without copying it.
+  std::string& currentText();
   // To the next selected section; past the last one the cursor stands on none.
   void next();
 

@@ -141,14 +141,6 @@ class StringSink : public std::streambuf {
   std::string& target;
 };
 
-// Copies the text of the store's current part into a string.
-void readPart(const TextStorage& storage, std::string& text) {
-  text.clear();
-  StringSink sink(text);
-  std::ostream out(&sink);
-  storage.read(out);
-}
-
 // Reads a list file whole as UTF-8; an input or output error on the way is
 // tagged with what the list is for and its path.
 template <class Build>
@@ -176,6 +168,7 @@ bool TesselBase::processFile(std::string fileName) {
     tracker.setPeriodCount(kPeriodCount);
     std::string baseName = dropExtention(fileName);
     storage = TextStorage(true, kSectionSizeThreshold);
+    lastCount = false;
     sections.clear();
     filters.clear();
 
@@ -397,7 +390,10 @@ void TesselBase::filterText() {
   std::string next;
   while (storage.isValid()) {
     checkStatus();
-    readPart(storage, current);
+    // The part moves into the chain and its result moves back: the store
+    // holds no second copy meanwhile.
+    current.clear();
+    current.swap(storage.currentText());
     for (const std::shared_ptr<StreamFilter>& filter : filters) {
       checkStatus();
       next.clear();
@@ -411,9 +407,7 @@ void TesselBase::filterText() {
       }
       current.swap(next);
     }
-    StringSource source(current);
-    std::istream in(&source);
-    storage.update(in);
+    storage.currentText().swap(current);
     storage.next();
   }
 }
@@ -462,6 +456,7 @@ void TesselBase::processSections(std::vector<std::shared_ptr<SelectValidator>>& 
   for (std::size_t i = 0; i < sections.size(); ++i) {
     CORVANE_LOG(LOG_PROGRESS, "Processing data for select option " << i + 1 << ".");
     storage.select(*sections[i]);
+    lastCount = i + 1 == sections.size();
     processText(indexToStrId(static_cast<int>(i)));
   }
 }
@@ -469,18 +464,22 @@ void TesselBase::processSections(std::vector<std::shared_ptr<SelectValidator>>& 
 void TesselBase::processAll() {
   CORVANE_LOG(LOG_PROGRESS, "Processing all text.");
   storage.requestAll();
+  lastCount = true;
   processText("");
 }
 
 void TesselBase::processText(std::string suffix) {
   WordCounter counter;
-  std::string text;
   while (storage.isValid()) {
-    readPart(storage, text);
-    StringSource source(text);
+    StringSource source(storage.currentText());
     std::istream part(&source);
     counter.count(part, config);
     storage.next();
+  }
+  if (lastCount) {
+    // Nothing reads the text again; the counts and the writer's buffers take
+    // its place.
+    storage = TextStorage(true, kSectionSizeThreshold);
   }
   checkStatus();
   writer->write(counter.getGraph(), suffix);

@@ -56,6 +56,9 @@ class TesselBase {
   void checkStatus();
 
   TextStorage storage;
+  // Set for the last count of the stored text, which may then free it before
+  // the results are written.
+  bool lastCount = false;
   std::vector<std::shared_ptr<SelectValidator>> sections;
   std::shared_ptr<TesselWriter> writer;
   std::shared_ptr<UnicodeFilter> unicodeFilter;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -318,6 +319,97 @@ BOOST_AUTO_TEST_CASE(a_copy_has_texts_of_its_own) {
   copy.update(replacement);
   BOOST_TEST(readCurrent(copy) == "changed");
   BOOST_TEST(readCurrent(original) == "shared?\n");
+}
+
+BOOST_AUTO_TEST_SUITE_END()
+
+namespace {
+
+// Hands out its text a few bytes at a time and cannot seek, like a pipe.
+class TrickleSource : public std::streambuf {
+ public:
+  TrickleSource(std::string text, std::size_t step) : text(std::move(text)), step(step) {}
+
+ protected:
+  int_type underflow() override {
+    if (position >= text.size()) return traits_type::eof();
+    std::size_t length = std::min(step, text.size() - position);
+    char* begin = &text[position];
+    setg(begin, begin, begin + length);
+    position += length;
+    return traits_type::to_int_type(*begin);
+  }
+
+ private:
+  std::string text;
+  std::size_t step;
+  std::size_t position = 0;
+};
+
+std::string mixedText(std::size_t lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines; ++i) {
+    text += std::string(i % 97, static_cast<char>('a' + i % 26));
+    text += i % 3 == 0 ? "\r\n" : "\n";
+    if (i % 5000 == 4999) text += "@@" + std::to_string(i) + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+BOOST_AUTO_TEST_SUITE(input_kinds)
+
+BOOST_AUTO_TEST_CASE(an_unseekable_input_loads_like_a_seekable_one) {
+  const std::string text = mixedText(20000);
+  for (bool split : {false, true}) {
+    BOOST_TEST_CONTEXT("split " << split) {
+      std::vector<Section> expected = load(split, 1000, text);
+      for (std::size_t step : {std::size_t(1), std::size_t(7), std::size_t(70000), std::size_t(1) << 20}) {
+        BOOST_TEST_CONTEXT("step " << step) {
+          TrickleSource source(text, step);
+          std::istream in(&source);
+          TextStorage store(split, 1000);
+          BOOST_TEST(store.addText(in));
+          BOOST_TEST(in.eof());
+          BOOST_TEST(sections(store) == expected, boost::test_tools::per_element());
+        }
+      }
+    }
+  }
+}
+
+BOOST_AUTO_TEST_CASE(a_seekable_input_is_read_from_where_it_stands) {
+  std::istringstream in("skip\nkept\r\n@@1\nlast");
+  std::string word;
+  in >> word;
+  TextStorage store(false, 0);
+  store.addText(in);
+  BOOST_TEST(in.eof());
+  BOOST_TEST(in.fail());
+  const std::vector<Section> expected = {{"", "\nkept\n"}, {"@@1", "last\n"}};
+  BOOST_TEST(sections(store) == expected, boost::test_tools::per_element());
+}
+
+BOOST_AUTO_TEST_SUITE_END()
+
+BOOST_AUTO_TEST_SUITE(current_text)
+
+BOOST_AUTO_TEST_CASE(the_current_text_is_the_section_itself) {
+  TextStorage store(false, 0);
+  std::istringstream in("a\n@@1\nb\n@@2\nc");
+  store.addText(in);
+  store.requestAll();
+  store.next();
+  BOOST_TEST(store.currentText() == "b\n");
+  std::string taken;
+  taken.swap(store.currentText());
+  BOOST_TEST(readCurrent(store).empty());
+  store.currentText() = taken + "B";
+  store.next();
+  BOOST_TEST(store.currentText() == "c\n");
+  const std::vector<Section> expected = {{"", "a\n"}, {"@@1", "b\nB"}, {"@@2", "c\n"}};
+  BOOST_TEST(sections(store) == expected, boost::test_tools::per_element());
 }
 
 BOOST_AUTO_TEST_SUITE_END()
