@@ -21,6 +21,10 @@ std::size_t readRest(std::istream& in, std::string& raw) {
     buffer->pubseekpos(here, std::ios::in);
   }
 
+  // Room past the text costs address space only until it is written, and
+  // lets a caller that rewrites the text in place (see currentText) reuse
+  // this buffer for a somewhat longer text.
+  raw.reserve(expected + expected / 2 + 64);
   raw.resize(expected + 1);
   std::size_t size = 0;
   for (;;) {
@@ -110,9 +114,9 @@ bool TextStorage::addText(std::istream& in) {
   }
 
   raw.resize(kept);
-  // Where most of the input went into later sections, the buffer would keep
+  // Where much of the input went into later sections, the buffer would keep
   // holding their memory as well.
-  if (raw.capacity() - kept > kept / 8 + 4096) raw.shrink_to_fit();
+  if (size - kept > kept / 8 + 4096) raw.shrink_to_fit();
   texts[first].swap(raw);
   in.setstate(std::ios::eofbit | std::ios::failbit);
   return true;

@@ -1,5 +1,6 @@
 #include "tessel/engine/TesselBase.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <fstream>
@@ -394,10 +395,15 @@ void TesselBase::filterText() {
     // holds no second copy meanwhile.
     current.clear();
     current.swap(storage.currentText());
+    // Each buffer is sized once per part, with room for the stages that
+    // lengthen the text: a buffer reused keeps its pages, where a fresh one
+    // would fault them in again.
+    const std::size_t room = current.size() + current.size() / 2 + 64;
     for (const std::shared_ptr<StreamFilter>& filter : filters) {
       checkStatus();
       next.clear();
-      next.reserve(current.size() + current.size() / 8 + 64);
+      const std::size_t needed = current.size() + current.size() / 8 + 64;
+      if (next.capacity() < needed) next.reserve(std::max(needed, room));
       {
         StringSource source(current);
         std::istream in(&source);
