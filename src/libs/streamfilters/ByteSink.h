@@ -5,6 +5,8 @@
 #define CORVANE_STREAMFILTERS_BYTESINK_H
 
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -12,7 +14,8 @@ namespace corvane {
 
 class ByteSink {
  public:
-  explicit ByteSink(std::ostream& out) : out_(out) { buffer_.reserve(kFlushSize + 256); }
+  explicit ByteSink(std::ostream& out)
+      : out_(out), buffer_(new char[kFlushSize]), cur_(buffer_.get()), limit_(buffer_.get() + kFlushSize) {}
 
   ByteSink(const ByteSink&) = delete;
   ByteSink& operator=(const ByteSink&) = delete;
@@ -27,28 +30,50 @@ class ByteSink {
   }
 
   void put(char c) {
-    buffer_.push_back(c);
-    if (buffer_.size() >= kFlushSize) flush();
+    if (cur_ == limit_) flush();
+    *cur_++ = c;
   }
 
   void write(const char* data, std::size_t size) {
-    buffer_.append(data, size);
-    if (buffer_.size() >= kFlushSize) flush();
+    if (size > static_cast<std::size_t>(limit_ - cur_)) {
+      flush();
+      if (size >= kFlushSize) {
+        out_.write(data, static_cast<std::streamsize>(size));
+        return;
+      }
+    }
+    std::memcpy(cur_, data, size);
+    cur_ += size;
   }
 
   void write(const std::string& text) { write(text.data(), text.size()); }
 
+  // The most room asks for at once.
+  static constexpr std::size_t kMaxRoom = 1 << 12;
+
+  // Room for size bytes (at most kMaxRoom) to be written in place; commit
+  // tells where the bytes written there end.
+  char* room(std::size_t size) {
+    if (size > static_cast<std::size_t>(limit_ - cur_)) flush();
+    return cur_;
+  }
+  void commit(char* end) { cur_ = end; }
+
   void flush() {
-    if (buffer_.empty()) return;
-    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    buffer_.clear();
+    if (cur_ == buffer_.get()) return;
+    char* start = buffer_.get();
+    std::size_t size = static_cast<std::size_t>(cur_ - start);
+    cur_ = start;
+    out_.write(start, static_cast<std::streamsize>(size));
   }
 
  private:
   static constexpr std::size_t kFlushSize = 1 << 14;
 
   std::ostream& out_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  char* cur_;
+  char* limit_;
 };
 
 }  // namespace corvane

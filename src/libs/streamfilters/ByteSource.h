@@ -1,6 +1,7 @@
 // Reads a filter's input stream in large blocks straight from its stream
 // buffer, so that filters which look at every byte pay no stream call (and no
-// sentry) per byte. Only the bytes a filter consumes count as read.
+// sentry) per byte. Only the bytes a filter consumes count as read. Filters
+// that scan whole runs use the bulk access: the unconsumed bytes in place.
 #ifndef CORVANE_STREAMFILTERS_BYTESOURCE_H
 #define CORVANE_STREAMFILTERS_BYTESOURCE_H
 
@@ -9,6 +10,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace corvane {
 
@@ -17,8 +19,8 @@ class ByteSource {
   // A stream that is not good gives no bytes at all, as a read loop guarded
   // by good() would.
   explicit ByteSource(std::istream& in)
-      : in_(in), buffer_(new char[kBlockSize]), pos_(buffer_.get()), end_(buffer_.get()),
-        ended_(!in.good()), started_(in.good()) {}
+      : in_(in), buffer_(new char[kBlockSize]), capacity_(kBlockSize), pos_(buffer_.get()),
+        end_(buffer_.get()), ended_(!in.good()), started_(in.good()) {}
 
   ByteSource(const ByteSource&) = delete;
   ByteSource& operator=(const ByteSource&) = delete;
@@ -53,6 +55,34 @@ class ByteSource {
     }
   }
 
+  // Bulk access: the bytes read and not yet consumed are [begin(), end()).
+  const char* begin() const { return pos_; }
+  const char* end() const { return end_; }
+  // Consumes the bytes before upTo, a place in [begin(), end()].
+  void consume(const char* upTo) { pos_ = upTo; }
+  // Reads another block after the unconsumed bytes, which stay (possibly
+  // moved). False when the input has ended; no further block will come.
+  bool readMore() {
+    if (ended_) return false;
+    std::size_t kept = static_cast<std::size_t>(end_ - pos_);
+    if (capacity_ - kept < kBlockSize) {
+      std::size_t capacity = 2 * capacity_ > kept + kBlockSize ? 2 * capacity_ : kept + kBlockSize;
+      std::unique_ptr<char[]> bigger(new char[capacity]);
+      if (kept > 0) std::memcpy(bigger.get(), pos_, kept);
+      buffer_ = std::move(bigger);
+      capacity_ = capacity;
+    } else if (kept > 0 && pos_ != buffer_.get()) {
+      std::memmove(buffer_.get(), pos_, kept);
+    }
+    pos_ = buffer_.get();
+    end_ = pos_ + kept;
+    std::streamsize got = readBlock(buffer_.get() + kept, capacity_ - kept);
+    if (got <= 0) return false;
+    end_ += got;
+    return true;
+  }
+  bool ended() const { return ended_; }
+
   // Leaves the stream in the state a byte-wise read to its end would have
   // left: eofbit, and failbit where the last read found no data.
   void finish(std::ios::iostate state) {
@@ -64,26 +94,31 @@ class ByteSource {
 
   bool refill() {
     if (ended_) return false;
-    std::streamsize got = 0;
-    try {
-      std::streambuf* buffer = in_.rdbuf();
-      if (buffer != nullptr) got = buffer->sgetn(buffer_.get(), kBlockSize);
-    } catch (...) {
-      ended_ = true;
-      in_.setstate(std::ios::badbit);  // rethrows when the stream asks for it
-      return false;
-    }
-    if (got <= 0) {
-      ended_ = true;
-      return false;
-    }
+    std::streamsize got = readBlock(buffer_.get(), capacity_);
+    if (got <= 0) return false;
     pos_ = buffer_.get();
     end_ = pos_ + got;
     return true;
   }
 
+  // Reads up to size bytes to target; 0 or less marks the input as ended.
+  std::streamsize readBlock(char* target, std::size_t size) {
+    std::streamsize got = 0;
+    try {
+      std::streambuf* buffer = in_.rdbuf();
+      if (buffer != nullptr) got = buffer->sgetn(target, static_cast<std::streamsize>(size));
+    } catch (...) {
+      ended_ = true;
+      in_.setstate(std::ios::badbit);  // rethrows when the stream asks for it
+      return 0;
+    }
+    if (got <= 0) ended_ = true;
+    return got;
+  }
+
   std::istream& in_;
   std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_;
   const char* pos_;
   const char* end_;
   bool ended_;

@@ -1,6 +1,8 @@
 #include "streamfilters/SentenceFilter.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <utility>
 
 #include "exceptions/Assert.h"
@@ -9,6 +11,14 @@
 #include "utils/ByteClass.h"
 
 namespace {
+
+// Bytes the filter looks at: punctuation, which may end a sentence, and LF.
+const std::array<bool, 256> kSpecial = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = corvane::isPunctByte(static_cast<char>(c));
+  table['\n'] = true;
+  return table;
+}();
 
 bool isEndMark(int byte) { return byte == '.' || byte == '?' || byte == '!'; }
 
@@ -73,28 +83,46 @@ void SentenceFilter::filter(std::istream& in, std::ostream& out) {
   {
     corvane::ByteSource source(in);
     corvane::ByteSink sink(out);
-    int c;
-    while ((c = source.get()) >= 0) {
-      if (c == '\n') {
-        if (source.peek() == '\n') {
-          // A blank line: the break text, then every LF of the run.
-          sink.write(breakText);
-          sink.put('\n');
-          history.advance(c);
-          while (source.peek() == '\n') {
-            sink.put(static_cast<char>(source.get()));
-            history.advance('\n');
-          }
-        } else {
-          sink.put('\n');
-          history.advance(c);
+    // Within a run of LFs that follows a blank line's break text.
+    bool inBlankRun = false;
+    // Each pass treats the bytes read so far but the last, which waits for
+    // the next block: what it becomes depends on the byte after it.
+    while (source.readMore() || source.begin() != source.end()) {
+      const unsigned char* p = reinterpret_cast<const unsigned char*>(source.begin());
+      const unsigned char* end = reinterpret_cast<const unsigned char*>(source.end());
+      const unsigned char* limit = source.ended() ? end : end - 1;
+      while (p < limit) {
+        // Bytes that are neither punctuation nor LF are copied as they are;
+        // of them the history needs only the last two.
+        const unsigned char* run = p;
+        while (run < limit && !kSpecial[*run]) ++run;
+        if (run > p) {
+          sink.write(reinterpret_cast<const char*>(p), static_cast<std::size_t>(run - p));
+          inBlankRun = false;
+          history.before2 = run - p >= 2 ? run[-2] : history.before1;
+          history.before1 = run[-1];
+          history.runEndMarks = 0;
+          history.position += run - p;
+          p = run;
+          if (p >= limit) break;
         }
-        continue;
-      }
 
-      sink.put(static_cast<char>(c));
-      if (corvane::isPunctByte(static_cast<char>(c))) {
-        int next = source.peek();
+        const int c = *p++;
+        const int next = p < end ? *p : -1;
+        if (c == '\n') {
+          if (inBlankRun) {
+            // Every LF of the run after a blank line's break goes out.
+          } else if (next == '\n') {
+            // A blank line: the break text, then every LF of the run.
+            sink.write(breakText);
+            inBlankRun = true;
+          }
+          sink.put('\n');
+          history.advance(c);
+          continue;
+        }
+        inBlankRun = false;
+        sink.put(static_cast<char>(c));
         if (next < 0 || corvane::isSpaceByte(static_cast<char>(next))) {
           if (c == '?' || c == '!') {
             sink.write(breakText);
@@ -109,8 +137,10 @@ void SentenceFilter::filter(std::istream& in, std::ostream& out) {
             for (int i = history.runWith(c); i > 0; --i) sink.write(breakText);
           }
         }
+        history.advance(c);
       }
-      history.advance(c);
+      source.consume(reinterpret_cast<const char*>(p));
+      if (source.ended() && p == end) break;
     }
     source.finish(std::ios::eofbit | std::ios::failbit);
     sink.flush();

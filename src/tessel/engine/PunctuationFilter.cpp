@@ -2,13 +2,14 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
+#include "streamfilters/ByteSink.h"
+#include "streamfilters/ByteSource.h"
 #include "utils/StringFunc.h"
 
 namespace {
-
-const std::size_t kBlockSize = 64 * 1024;
 
 // What happens to a one-byte character.
 enum AsciiAction : unsigned char { WRITE, DROP, COMPOUND };
@@ -30,6 +31,53 @@ const std::array<AsciiAction, 128> kAscii = [] {
 
 inline bool isContinuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
 
+// One-byte characters written as they are.
+const std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 128; ++c) {
+    table[static_cast<std::size_t>(c)] = kAscii[static_cast<std::size_t>(c)] == WRITE;
+  }
+  return table;
+}();
+
+// The code point of a character (a lead byte and only continuation bytes
+// after it); false when it is not well-formed UTF-8.
+bool decode(const unsigned char* character, std::size_t size, unsigned int& codePoint) {
+  const unsigned char lead = character[0];
+  std::size_t expected;
+  unsigned int result;
+  if (lead < 0x80) {
+    expected = 1;
+    result = lead;
+  } else if (lead < 0xC0) {
+    return false;
+  } else if (lead < 0xE0) {
+    expected = 2;
+    result = lead & 0x1Fu;
+  } else if (lead < 0xF0) {
+    expected = 3;
+    result = lead & 0x0Fu;
+  } else if (lead < 0xF8) {
+    expected = 4;
+    result = lead & 0x07u;
+  } else {
+    return false;
+  }
+  if (size != expected) {
+    return false;
+  }
+  for (std::size_t i = 1; i < size; ++i) {
+    result = result * 64 + (character[i] - 0x80u);
+  }
+  // Overlong forms, surrogates and values beyond U+10FFFF are not UTF-8.
+  if ((size == 2 && result < 0x80) || (size == 3 && (result < 0x800 || (result >= 0xD800 && result <= 0xDFFF))) ||
+      (size == 4 && (result < 0x10000 || result > 0x10FFFF))) {
+    return false;
+  }
+  codePoint = result;
+  return true;
+}
+
 bool isDroppedCodePoint(unsigned int cp) {
   return cp == 0xA1 || cp == 0xA6 || cp == 0xA7 || cp == 0xA8 || cp == 0xAB || cp == 0xB7 ||
          (cp >= 0x2000 && cp <= 0x206F);
@@ -46,69 +94,78 @@ PunctuationFilter::~PunctuationFilter() {}
 
 // A character is a lead byte and every continuation byte after it, as the
 // character reader takes it; one that is not well-formed UTF-8 is dropped.
-// The input is scanned in blocks, a character cut by a block border waiting
-// for the next block.
+// The input is scanned in blocks, the last character of a block waiting for
+// the next one, as continuation bytes may follow.
 void PunctuationFilter::filter(std::istream& in, std::ostream& out) {
   if (!in.good()) {
     return;
   }
-  std::streambuf* source = in.rdbuf();
-  if (source == nullptr) {
-    return;
-  }
-  std::string buffer;
-  std::string output;
-  std::string character;
-  bool ended = false;
-  while (!ended) {
-    std::size_t carried = buffer.size();
-    buffer.resize(carried + kBlockSize);
-    std::streamsize got = source->sgetn(&buffer[carried], static_cast<std::streamsize>(kBlockSize));
-    buffer.resize(carried + static_cast<std::size_t>(got > 0 ? got : 0));
-    ended = got <= 0;
+  corvane::ByteSource source(in);
+  corvane::ByteSink sink(out);
+  const char* const mark = SENTENCE_MARK.data();
+  const std::size_t markSize = SENTENCE_MARK.size();
+  while (source.readMore() || source.begin() != source.end()) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(source.begin());
+    const unsigned char* end = reinterpret_cast<const unsigned char*>(source.end());
+    const unsigned char* limit = end;
+    if (!source.ended()) {
+      while (limit > p && isContinuation(limit[-1])) {
+        --limit;
+      }
+      limit = limit > p ? limit - 1 : p;
+    }
+    while (p < limit) {
+      // Letters, digits, blanks and the like go out as they are, all but a
+      // last byte that continuation bytes follow.
+      const unsigned char* run = p;
+      while (run < limit && kPlain[*run]) {
+        ++run;
+      }
+      if (run < end && isContinuation(*run) && run > p) {
+        --run;
+      }
+      if (run > p) {
+        sink.write(reinterpret_cast<const char*>(p), static_cast<std::size_t>(run - p));
+        p = run;
+        if (p >= limit) {
+          break;
+        }
+      }
 
-    std::size_t i = 0;
-    const std::size_t size = buffer.size();
-    while (i < size) {
-      unsigned char lead = static_cast<unsigned char>(buffer[i]);
-      std::size_t end = i + 1;
-      while (end < size && isContinuation(static_cast<unsigned char>(buffer[end]))) {
-        ++end;
+      const unsigned char lead = *p;
+      const unsigned char* characterEnd = p + 1;
+      while (characterEnd < end && isContinuation(*characterEnd)) {
+        ++characterEnd;
       }
-      if (end == size && !ended) {
-        break;  // more continuation bytes may follow in the next block
-      }
-      if (end == i + 1 && lead < 0x80) {
+      const char* character = reinterpret_cast<const char*>(p);
+      const std::size_t size = static_cast<std::size_t>(characterEnd - p);
+      p = characterEnd;
+      if (size == 1 && lead < 0x80) {
         switch (kAscii[lead]) {
           case WRITE:
-            output.push_back(static_cast<char>(lead));
+            sink.put(static_cast<char>(lead));
             break;
           case COMPOUND:
             if (keep) {
-              output.push_back(static_cast<char>(lead));
+              sink.put(static_cast<char>(lead));
             } else {
-              output.append(replacement);
+              sink.write(replacement);
             }
             break;
           case DROP:
             break;
         }
-      } else {
-        character.assign(buffer, i, end - i);
-        unsigned int codePoint = 0;
-        if (character == SENTENCE_MARK) {
-          output.append(character);
-        } else if (parseUTF8(character, codePoint) && !isDroppedCodePoint(codePoint)) {
-          output.append(character);
-        }
+        continue;
       }
-      i = end;
+      unsigned int codePoint = 0;
+      if (size == markSize && std::memcmp(character, mark, markSize) == 0) {
+        sink.write(character, size);
+      } else if (decode(p - size, size, codePoint) && !isDroppedCodePoint(codePoint)) {
+        sink.write(character, size);
+      }
     }
-    buffer.erase(0, i);
-    if (output.size() >= kBlockSize || ended) {
-      out.write(output.data(), static_cast<std::streamsize>(output.size()));
-      output.clear();
-    }
+    source.consume(reinterpret_cast<const char*>(p));
   }
-  in.setstate(std::ios::eofbit);
+  source.finish(std::ios::eofbit);
+  sink.flush();
 }

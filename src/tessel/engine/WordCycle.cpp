@@ -4,8 +4,6 @@
 
 namespace {
 
-const std::size_t kBlockSize = 64 * 1024;
-
 // C-locale whitespace: space, tab, line feed, vertical tab, form feed and
 // carriage return; no byte from 0x80 up.
 const std::array<bool, 256> kSpace = [] {
@@ -21,102 +19,80 @@ inline bool isSpace(char c) { return kSpace[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
-WordCycle::WordCycle(std::istream& in, std::ostream& out)
-    : in(in), out(out), position(0), inputEnded(false), over(!in.good()) {
-  if (over) {
-    inputEnded = true;
-  }
-}
+WordCycle::WordCycle(std::istream& in, std::ostream& out) : in(in), source(in), sink(out), over(!in.good()) {}
 
 void WordCycle::skipByteOrderMark() {
-  std::size_t keep = position;
-  while (buffer.size() - position < 3 && fill(keep)) {
+  if (over) {
+    return;
   }
-  if (buffer.size() == position) {
+  while (source.end() - source.begin() < 3 && source.readMore()) {
+  }
+  if (source.begin() == source.end()) {
     over = true;
     return;
   }
-  if (buffer.size() - position >= 3 && buffer.compare(position, 3, "\xEF\xBB\xBF") == 0) {
-    position += 3;
+  if (source.end() - source.begin() >= 3 && std::string(source.begin(), 3) == "\xEF\xBB\xBF") {
+    source.consume(source.begin() + 3);
   }
 }
 
 bool WordCycle::next(std::string& word) {
-  word.clear();
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  bool more = next(begin, end);
+  word.assign(begin, end);
+  return more;
+}
+
+bool WordCycle::next(const char*& begin, const char*& end) {
+  begin = end = nullptr;
   if (over) {
     return false;
   }
   for (;;) {
-    std::size_t start = position;
-    while (position < buffer.size() && isSpace(buffer[position])) {
-      ++position;
+    const char* p = source.begin();
+    const char* stop = source.end();
+    const char* run = p;
+    while (run < stop && isSpace(*run)) {
+      ++run;
     }
-    output.append(buffer, start, position - start);
-    if (position < buffer.size()) {
+    if (run > p) {
+      sink.write(p, static_cast<std::size_t>(run - p));
+      source.consume(run);
+    }
+    if (run < stop) {
       break;
     }
-    std::size_t keep = position;
-    if (!fill(keep)) {
-      break;
+    if (!source.readMore()) {
+      // The input ended after the whitespace: the word read there is empty.
+      over = true;
+      return true;
     }
   }
-  flushIfFull();
-  if (position == buffer.size()) {
-    // The input ended after the whitespace: the word read there is empty.
-    over = true;
-    return true;
-  }
-  std::size_t start = position;
+  std::size_t scanned = 0;
   for (;;) {
-    while (position < buffer.size() && !isSpace(buffer[position])) {
-      ++position;
+    const char* p = source.begin() + scanned;
+    const char* stop = source.end();
+    while (p < stop && !isSpace(*p)) {
+      ++p;
     }
-    if (position < buffer.size()) {
+    scanned = static_cast<std::size_t>(p - source.begin());
+    if (p < stop) {
       break;
     }
-    if (!fill(start)) {
+    if (!source.readMore()) {
+      over = true;
       break;
     }
   }
-  word.assign(buffer, start, position - start);
-  if (position == buffer.size()) {
-    over = true;
-  }
+  begin = source.begin();
+  end = begin + scanned;
+  source.consume(end);
   return true;
 }
 
 void WordCycle::finish() {
-  if (!output.empty()) {
-    out.write(output.data(), static_cast<std::streamsize>(output.size()));
-    output.clear();
-  }
+  sink.flush();
   over = true;
   in.setstate(std::ios::eofbit);
-}
-
-bool WordCycle::fill(std::size_t& keepFrom) {
-  if (inputEnded) {
-    return false;
-  }
-  buffer.erase(0, keepFrom);
-  position -= keepFrom;
-  keepFrom = 0;
-  std::size_t old = buffer.size();
-  buffer.resize(old + kBlockSize);
-  std::streambuf* source = in.rdbuf();
-  std::streamsize got =
-      source == nullptr ? 0 : source->sgetn(&buffer[old], static_cast<std::streamsize>(kBlockSize));
-  buffer.resize(old + static_cast<std::size_t>(got > 0 ? got : 0));
-  if (got <= 0) {
-    inputEnded = true;
-    return false;
-  }
-  return true;
-}
-
-void WordCycle::flushIfFull() {
-  if (output.size() >= kBlockSize) {
-    out.write(output.data(), static_cast<std::streamsize>(output.size()));
-    output.clear();
-  }
 }

@@ -9,6 +9,9 @@
 #include <ostream>
 #include <string>
 
+#include "streamfilters/ByteSink.h"
+#include "streamfilters/ByteSource.h"
+
 class WordCycle {
  public:
   // Nothing is read from an input that is not good: the cycle is then over
@@ -23,27 +26,26 @@ class WordCycle {
   // the word after it, which is empty at the end of the input. False once
   // the input has ended, with nothing read.
   bool next(std::string& word);
+  // The same, with the word left in place as [begin, end): valid up to the
+  // next turn.
+  bool next(const char*& begin, const char*& end);
 
-  void write(const std::string& text) { output.append(text); flushIfFull(); }
-  void write(char c) { output.push_back(c); flushIfFull(); }
+  void write(const std::string& text) { sink.write(text); }
+  void write(const char* text, std::size_t size) { sink.write(text, size); }
+  void write(char c) { sink.put(c); }
+  // Room for size bytes (at most corvane::ByteSink::kMaxRoom) written
+  // straight into the output; commit tells where the written bytes end.
+  char* room(std::size_t size) { return sink.room(size); }
+  void commit(char* end) { sink.commit(end); }
 
   // Writes what is still held back and leaves the input at its end.
   void finish();
 
  private:
-  // Appends the next block of input, first dropping the bytes before
-  // keepFrom, which then becomes 0 (positions shift with it). False at the
-  // end of the input.
-  bool fill(std::size_t& keepFrom);
-  void flushIfFull();
-
   std::istream& in;
-  std::ostream& out;
-  std::string buffer;
-  std::size_t position;
-  bool inputEnded;
+  corvane::ByteSource source;
+  corvane::ByteSink sink;
   bool over;
-  std::string output;
 };
 
 #endif
