@@ -69,6 +69,7 @@ class PairTable {
     std::uint64_t key;  // source number in the high half, target in the low
     double weight;
   };
+  typedef std::vector<Entry> Entries;
 
   PairTable() : entries(kInitialSize, Entry{kEmpty, 0.0}) {}
 
@@ -88,12 +89,11 @@ class PairTable {
     __builtin_prefetch(&entries[slotOf(keyOf(source, target))], 1);
   }
 
-  // The entry of the pair; `isNew` tells whether this call met it before.
-  Entry& entry(WordVertexId source, WordVertexId target, bool& isNew) {
+  // The entry of the pair, added with weight 0 when it is new.
+  Entry& entry(WordVertexId source, WordVertexId target) {
     const std::uint64_t key = keyOf(source, target);
     std::size_t index = find(key);
-    isNew = entries[index].key == kEmpty;
-    if (isNew) {
+    if (entries[index].key == kEmpty) {
       if ((used + 1) * 2 > entries.size()) {
         grow();
         index = find(key);
@@ -104,14 +104,39 @@ class PairTable {
     return entries[index];
   }
 
+  // Makes room for `count` pairs at once, so loading them grows nothing.
+  void reserve(std::size_t count) {
+    std::size_t size = entries.size();
+    unsigned newShift = shift;
+    while (count * 2 > size) {
+      size *= 2;
+      --newShift;
+    }
+    if (size != entries.size()) {
+      Entries old(size, Entry{kEmpty, 0.0});
+      old.swap(entries);
+      shift = newShift;
+      rehash(old);
+    }
+  }
+
+  // Takes the pair out of the table and gives back its weight; the pair
+  // must be in the table. Its slot stays taken, so that the pairs after it
+  // are still found, but by a key that no pair has.
+  double take(WordVertexId source, WordVertexId target) {
+    Entry& found = entries[find(keyOf(source, target))];
+    found.key = kTaken;
+    return found.weight;
+  }
+
   // Empties the table into the list of its pairs, ordered by source number,
   // then target number. The list holds no more memory than its pairs need:
   // the table's free half is given back before the graph takes its edges.
-  std::vector<Entry> takeSorted() {
-    std::vector<Entry> pairs;
+  Entries takeSorted() {
+    Entries pairs;
     pairs.swap(entries);
     pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
-                               [](const Entry& entry) { return entry.key == kEmpty; }),
+                               [](const Entry& entry) { return entry.key == kEmpty || entry.key == kTaken; }),
                 pairs.end());
     pairs.shrink_to_fit();
     std::sort(pairs.begin(), pairs.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
@@ -122,8 +147,9 @@ class PairTable {
   }
 
  private:
-  // No pair runs from a vertex to itself, so this key is never a pair's.
+  // No pair runs from a vertex to itself, so these keys are never a pair's.
   static const std::uint64_t kEmpty = ~static_cast<std::uint64_t>(0);
+  static const std::uint64_t kTaken = 0;
   static const std::size_t kInitialSize = 1024;
   static const unsigned kInitialShift = 64 - 10;
 
@@ -146,9 +172,13 @@ class PairTable {
   }
 
   void grow() {
-    std::vector<Entry> old(entries.size() * 2, Entry{kEmpty, 0.0});
+    Entries old(entries.size() * 2, Entry{kEmpty, 0.0});
     old.swap(entries);
     --shift;
+    rehash(old);
+  }
+
+  void rehash(const Entries& old) {
     for (const Entry& entry : old) {
       if (entry.key != kEmpty) {
         entries[find(entry.key)] = entry;
@@ -156,7 +186,7 @@ class PairTable {
     }
   }
 
-  std::vector<Entry> entries;  // a power of two in size, at most half full
+  Entries entries;  // a power of two in size, at most half full
   std::size_t used = 0;
   unsigned shift = kInitialShift;  // 64 - log2 of the size
 };
@@ -313,29 +343,44 @@ void WordCounter::count(std::istream& text, const TesselConfig& config) {
   const bool preserveOrder = config.preserveOrder;
   // Pairs from earlier calls continue from their weight so far, so every
   // weight is summed link by link in text order, as if added to the edge.
-  const bool hadEdges = boost::num_edges(graph) > 0;
+  // Their weights are loaded in one walk over the edges, not looked up pair
+  // by pair, and written back the same way.
   PairTable pairs;
+  const bool hadEdges = boost::num_edges(graph) > 0;
+  if (hadEdges) {
+    pairs.reserve(static_cast<std::size_t>(boost::num_edges(graph)));
+    corvane::walkEdges(graph, [&](const WordEdgeId& edge) {
+      const WordVertexId source = boost::source(edge, graph);
+      const WordVertexId target = boost::target(edge, graph);
+      // An edge that no key can hold is summed in the graph itself.
+      if (PairTable::fits(source, target)) {
+        pairs.entry(source, target).weight = graph[edge].frequency;
+      }
+    });
+  }
 
   auto addLink = [&](WordVertexId source, WordVertexId target, double weight) {
     if (!PairTable::fits(source, target)) {
       graph[edgeFor(source, target)].frequency += weight;
       return;
     }
-    bool isNew = false;
-    PairTable::Entry& pair = pairs.entry(source, target, isNew);
-    if (isNew && hadEdges) {
-      std::pair<WordEdgeId, bool> earlier = boost::edge(source, target, graph);
-      if (earlier.second) {
-        pair.weight = graph[earlier.first].frequency;
-      }
-    }
-    pair.weight += weight;
+    pairs.entry(source, target).weight += weight;
   };
 
-  // Hands the pairs to the graph from the last to the first, giving back the
-  // list's memory as it empties, so list and edges never both peak.
+  // Hands the pairs to the graph: first the weights of the edges it has,
+  // then the new pairs from the last to the first, giving back the list's
+  // memory as it empties, so list and edges never both peak.
   auto storePairs = [&]() {
-    std::vector<PairTable::Entry> sorted = pairs.takeSorted();
+    if (hadEdges) {
+      corvane::walkEdges(graph, [&](const WordEdgeId& edge) {
+        const WordVertexId source = boost::source(edge, graph);
+        const WordVertexId target = boost::target(edge, graph);
+        if (PairTable::fits(source, target)) {
+          graph[edge].frequency = pairs.take(source, target);
+        }
+      });
+    }
+    PairTable::Entries sorted = pairs.takeSorted();
     while (!sorted.empty()) {
       const PairTable::Entry& pair = sorted.back();
       graph[edgeFor(PairTable::sourceOf(pair), PairTable::targetOf(pair))].frequency = pair.weight;

@@ -392,4 +392,38 @@ BOOST_AUTO_TEST_CASE(many_distinct_pairs_count_as_link_by_link) {
   }
 }
 
+BOOST_AUTO_TEST_CASE(windows_reach_back_over_thousands_of_words) {
+  // The counter takes words in batches of some thousands: windows longer
+  // than a batch, and sentence marks just before or after a batch ends, must
+  // reach back exactly as far as the text says, in every call.
+  struct Case {
+    int strength;
+    int linkSteps;
+    int words;
+    int markEvery;  // 0: no marks
+    int calls;
+  };
+  const Case cases[] = {{CONSTANT, 4100, 4200, 0, 1},
+                        {CONSTANT, 5, 12300, 4095, 2},
+                        {LINEAR, 5, 12300, 4097, 2},
+                        {EXPONENTIAL, 300, 5000, 1000, 2}};
+  std::mt19937 random(99);
+  for (const Case& c : cases) {
+    TesselConfig config = linkConfig(c.strength, c.linkSteps, c.strength != LINEAR);
+    std::string text;
+    for (int i = 1; i <= c.words; ++i) {
+      text += "v" + std::to_string(random() % 5) + " ";
+      if (c.markEvery > 0 && i % c.markEvery == 0) text += MARK + " ";
+    }
+    const std::vector<std::string> parts(static_cast<std::size_t>(c.calls), text);
+    PlainCounter plain;
+    for (const std::string& part : parts) plain.count(part, config);
+    WordGraph graph = countTexts(parts, config);
+    BOOST_TEST_CONTEXT("link steps " << c.linkSteps << ", marks every " << c.markEvery) {
+      BOOST_TEST(vertexList(graph) == vertexList(plain.graph));
+      BOOST_TEST(pairList(graph) == pairList(plain.graph));
+    }
+  }
+}
+
 BOOST_AUTO_TEST_SUITE_END()
