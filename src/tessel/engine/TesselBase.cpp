@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <streambuf>
 #include <utility>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <boost/throw_exception.hpp>
@@ -110,6 +114,53 @@ class StringSource : public std::streambuf {
   pos_type seekpos(pos_type position, std::ios::openmode which) override {
     return seekoff(off_type(position), std::ios::beg, which);
   }
+};
+
+// Reads a text for the last time: as reading moves on, the pages it has
+// passed are handed back to the system (their bytes then read as zeros), so
+// the text does not hold its memory while the counts made from it grow.
+// Strictly forward; the text is to be discarded afterwards.
+class SpentSource : public std::streambuf {
+ public:
+  explicit SpentSource(std::string& text)
+      : end(text.empty() ? nullptr : &text[0] + text.size()),
+        released(text.empty() ? nullptr : &text[0]),
+        pageSize(static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE))) {
+    setg(released, released, released);
+  }
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) {
+      return traits_type::to_int_type(*gptr());
+    }
+    char* from = egptr();
+    release(from);
+    if (from == end) {
+      return traits_type::eof();
+    }
+    char* to = from + std::min<std::ptrdiff_t>(kWindow, end - from);
+    setg(from, from, to);
+    return traits_type::to_int_type(*from);
+  }
+
+ private:
+  static const std::ptrdiff_t kWindow = 4 << 20;
+
+  // Gives back the whole pages between what was released before and point.
+  void release(char* point) {
+    std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(released) + pageSize - 1) & ~(pageSize - 1);
+    std::uintptr_t last = reinterpret_cast<std::uintptr_t>(point) & ~(pageSize - 1);
+    if (pageSize != 0 && last > first) {
+      // Only a hint: where it fails, the memory is freed with the text.
+      madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+      released = point;
+    }
+  }
+
+  char* const end;
+  char* released;
+  const std::uintptr_t pageSize;
 };
 
 // Appends what is written to a string, which the caller may have sized
@@ -414,6 +465,9 @@ void TesselBase::filterText() {
       current.swap(next);
     }
     storage.currentText().swap(current);
+    // The other buffer holds every page a stage wrote to it; kept for the
+    // next part, it would stand beside this part's result.
+    std::string().swap(next);
     storage.next();
   }
 }
@@ -477,8 +531,11 @@ void TesselBase::processAll() {
 void TesselBase::processText(std::string suffix) {
   WordCounter counter;
   while (storage.isValid()) {
+    // On the last count the text is read once more and dropped, so its
+    // memory can go as it is read.
     StringSource source(storage.currentText());
-    std::istream part(&source);
+    SpentSource spent(storage.currentText());
+    std::istream part(lastCount ? static_cast<std::streambuf*>(&spent) : &source);
     counter.count(part, config);
     storage.next();
   }
