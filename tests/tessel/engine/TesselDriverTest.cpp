@@ -177,6 +177,30 @@ BOOST_AUTO_TEST_CASE(period_lists_select_the_periods_they_name) {
   BOOST_TEST(!fs::exists(folder / "news_00003.wrd"));
 }
 
+// Texts of several megabytes: the last count of a text may give its memory
+// back as it reads, which must not disturb that count or an earlier one.
+BOOST_AUTO_TEST_CASE(a_long_text_counts_alike_each_time_it_is_selected) {
+  fs::path folder = freshFolder("long");
+  std::string text = "@@1\n";
+  for (int i = 0; i < 300000; ++i) {
+    text += "alpha beta gamma.\n";
+  }
+  writeBytes(folder / "long.txt", text);
+  writeBytes(folder / "select.txt", "3.1.\n3.1.\n");
+  TestEngine engine;
+  engine.config.doSelect = true;
+  engine.config.selectFile = pathOf(folder, "select.txt");
+  BOOST_TEST(engine.processFile(pathOf(folder, "long.txt")));
+  const std::string first = readBytes(folder / "long_00001.wrd");
+  BOOST_TEST(first.find("alpha    0000300000") != std::string::npos);
+  BOOST_TEST(first.find("gamma    0000300000") != std::string::npos);
+  BOOST_TEST(readBytes(folder / "long_00002.wrd") == first);
+
+  TestEngine whole;
+  BOOST_TEST(whole.processFile(pathOf(folder, "long.txt")));
+  BOOST_TEST(readBytes(folder / "long.wrd") == first);
+}
+
 BOOST_AUTO_TEST_CASE(an_empty_list_counts_nothing) {
   fs::path folder = freshFolder("empty-list");
   writeBytes(folder / "news.txt", kSectionedText);
