@@ -24,6 +24,15 @@ const std::array<bool, 256> kSpecial = [] {
   return table;
 }();
 
+// Bytes that start a unit of plain text.
+const std::array<bool, 256> kText = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    table[static_cast<std::size_t>(c)] = !kSpecial[static_cast<std::size_t>(c)] && !isContinuation(static_cast<unsigned char>(c));
+  }
+  return table;
+}();
+
 // Where the complete units of [begin, end) end: at the start of the last
 // unit, which may go on in the next block, unless the input has ended.
 const char* completeUnits(const char* begin, const char* end, bool ended) {
@@ -60,13 +69,22 @@ void SpaceFilter::filter(std::istream& in, std::ostream& out) {
       if (!spaceDone && !newlineDone && !blankLineDone && !afterMarker) {
         // Right after text, more text goes out as it is: copy up to the next
         // byte that may start a blank, a line end or a mark.
-        const unsigned char* run = p;
-        while (run < limit && !kSpecial[*run]) ++run;
-        if (run > p) {
-          sink.write(reinterpret_cast<const char*>(p), static_cast<std::size_t>(run - p));
-          p = run;
-          if (p >= limit) break;
+        // So does a run of blanks before more text, as one space.
+        for (;;) {
+          const unsigned char* run = p;
+          while (run < limit && !kSpecial[*run]) ++run;
+          if (run > p) {
+            sink.write(reinterpret_cast<const char*>(p), static_cast<std::size_t>(run - p));
+            p = run;
+          }
+          if (p >= limit || (*p != ' ' && *p != '\t')) break;
+          const unsigned char* blanks = p + 1;
+          while (blanks < limit && (*blanks == ' ' || *blanks == '\t')) ++blanks;
+          if (blanks >= limit || !kText[*blanks]) break;
+          sink.put(' ');
+          p = blanks;
         }
+        if (p >= limit) break;
       }
 
       const unsigned char lead = *p;

@@ -44,7 +44,7 @@ bool WordCycle::next(std::string& word) {
   return more;
 }
 
-bool WordCycle::next(const char*& begin, const char*& end) {
+bool WordCycle::nextAcrossBlocks(const char*& begin, const char*& end) {
   begin = end = nullptr;
   if (over) {
     return false;

@@ -11,6 +11,7 @@
 
 #include "streamfilters/ByteSink.h"
 #include "streamfilters/ByteSource.h"
+#include "utils/ByteClass.h"
 
 class WordCycle {
  public:
@@ -28,7 +29,26 @@ class WordCycle {
   bool next(std::string& word);
   // The same, with the word left in place as [begin, end): valid up to the
   // next turn.
-  bool next(const char*& begin, const char*& end);
+  bool next(const char*& begin, const char*& end) {
+    if (!over) {
+      // Most words lie inside the block read: whitespace, then the word and
+      // the whitespace byte that ends it.
+      const char* p = source.begin();
+      const char* stop = source.end();
+      const char* word = p;
+      while (word < stop && corvane::isSpaceByte(*word)) ++word;
+      const char* wordEnd = word;
+      while (wordEnd < stop && !corvane::isSpaceByte(*wordEnd)) ++wordEnd;
+      if (wordEnd < stop) {
+        if (word > p) sink.write(p, static_cast<std::size_t>(word - p));
+        begin = word;
+        end = wordEnd;
+        source.consume(wordEnd);
+        return true;
+      }
+    }
+    return nextAcrossBlocks(begin, end);
+  }
 
   void write(const std::string& text) { sink.write(text); }
   void write(const char* text, std::size_t size) { sink.write(text, size); }
@@ -42,6 +62,9 @@ class WordCycle {
   void finish();
 
  private:
+  // The turn of the cycle in general: runs that go on in the next block.
+  bool nextAcrossBlocks(const char*& begin, const char*& end);
+
   std::istream& in;
   corvane::ByteSource source;
   corvane::ByteSink sink;

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstring>
 #include <string>
 
 #include "tessel/engine/WordCycle.h"
 #include "utils/ByteClass.h"
-#include "utils/StringFunc.h"
 
 namespace {
 
@@ -54,20 +52,13 @@ WordFilter::~WordFilter() {}
 void WordFilter::filter(std::istream& in, std::ostream& out) {
   WordCycle cycle(in, out);
   cycle.skipByteOrderMark();
-  const char* const mark = SENTENCE_MARK.data();
-  const std::size_t markSize = SENTENCE_MARK.size();
   const char* begin;
   const char* end;
   while (cycle.next(begin, end)) {
-    const std::size_t size = static_cast<std::size_t>(end - begin);
-    if (size == markSize && std::memcmp(begin, mark, markSize) == 0) {
-      cycle.write(begin, size);
-      cycle.write(' ');
-      continue;
-    }
     // Control bytes vanish and punctuation is trimmed from the ends of what
     // remains: together, every control or punctuation byte at either end
-    // goes, and control bytes inside.
+    // goes, and control bytes inside. The sentence mark, all bytes from 0x80
+    // up, passes unchanged.
     while (begin < end && (classOf(*begin) & kTrim) != 0) {
       ++begin;
     }
