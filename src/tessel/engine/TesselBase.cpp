@@ -145,7 +145,7 @@ class SpentSource : public std::streambuf {
   }
 
  private:
-  static const std::ptrdiff_t kWindow = 4 << 20;
+  static constexpr std::ptrdiff_t kWindow = 4 << 20;
 
   // Gives back the whole pages between what was released before and point.
   void release(char* point) {
