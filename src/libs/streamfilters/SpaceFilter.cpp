@@ -13,23 +13,17 @@ namespace {
 
 inline bool isContinuation(unsigned char byte) { return byte >= 0x80 && byte <= 0xBF; }
 
-// Bytes that may start a unit other than plain text: blanks, line feeds and
-// the first byte of the sentence mark.
-const std::array<bool, 256> kSpecial = [] {
-  std::array<bool, 256> table{};
-  table[' '] = true;
-  table['\t'] = true;
-  table['\n'] = true;
-  table[static_cast<unsigned char>(SENTENCE_MARK[0])] = true;
-  return table;
-}();
-
-// Bytes that start a unit of plain text.
-const std::array<bool, 256> kText = [] {
-  std::array<bool, 256> table{};
-  for (int c = 0; c < 256; ++c) {
-    table[static_cast<std::size_t>(c)] = !kSpecial[static_cast<std::size_t>(c)] && !isContinuation(static_cast<unsigned char>(c));
-  }
+// What a byte is to the copy loop: text, a blank, or a byte that may start
+// a line end or a mark, which the loop leaves to the unit-wise path (text
+// is 0).
+const unsigned char kBlank = 1;
+const unsigned char kStop = 2;
+const std::array<unsigned char, 256> kKind = [] {
+  std::array<unsigned char, 256> table{};
+  table[' '] = kBlank;
+  table['\t'] = kBlank;
+  table['\n'] = kStop;
+  table[static_cast<unsigned char>(SENTENCE_MARK[0])] = kStop;
   return table;
 }();
 
@@ -66,23 +60,30 @@ void SpaceFilter::filter(std::istream& in, std::ostream& out) {
     const unsigned char* limit = reinterpret_cast<const unsigned char*>(
         completeUnits(source.begin(), source.end(), source.ended()));
     while (p < limit) {
-      if (!spaceDone && !newlineDone && !blankLineDone && !afterMarker) {
-        // Right after text, more text goes out as it is: copy up to the next
-        // byte that may start a blank, a line end or a mark.
-        // So does a run of blanks before more text, as one space.
+      if (!newlineDone && !blankLineDone && !afterMarker) {
+        // Between line ends and marks, text goes out as it is and a run of
+        // blanks as one space. Bytes go straight into the output buffer,
+        // without a branch per word; a blank counts only when no
+        // continuation byte follows it (else it starts a unit of text).
         for (;;) {
-          const unsigned char* run = p;
-          while (run < limit && !kSpecial[*run]) ++run;
-          if (run > p) {
-            sink.write(reinterpret_cast<const char*>(p), static_cast<std::size_t>(run - p));
-            p = run;
+          char* target = sink.room(corvane::ByteSink::kMaxRoom);
+          char* const targetEnd = target + corvane::ByteSink::kMaxRoom;
+          unsigned afterBlank = spaceDone ? 1u : 0u;
+          while (p + 1 < limit && target < targetEnd) {
+            const unsigned c = *p;
+            const unsigned char kind = kKind[c];
+            if (kind == kStop) break;
+            // Arithmetic, not branches: word ends would mispredict.
+            const unsigned blank = static_cast<unsigned>(kind == kBlank) & static_cast<unsigned>(p[1] - 0x80u >= 0x40u);
+            const unsigned mask = 0u - blank;
+            *target = static_cast<char>((c & ~mask) | (0x20u & mask));
+            target += 1u - (blank & afterBlank);
+            afterBlank = blank;
+            ++p;
           }
-          if (p >= limit || (*p != ' ' && *p != '\t')) break;
-          const unsigned char* blanks = p + 1;
-          while (blanks < limit && (*blanks == ' ' || *blanks == '\t')) ++blanks;
-          if (blanks >= limit || !kText[*blanks]) break;
-          sink.put(' ');
-          p = blanks;
+          spaceDone = afterBlank != 0;
+          sink.commit(target);
+          if (target < targetEnd) break;
         }
         if (p >= limit) break;
       }
