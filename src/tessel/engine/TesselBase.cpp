@@ -10,8 +10,6 @@
 #include <streambuf>
 #include <utility>
 
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <boost/throw_exception.hpp>
@@ -21,6 +19,7 @@
 #include "exceptions/IoErrors.h"
 #include "exceptions/ProcessingErrors.h"
 #include "log/Log.h"
+#include "platform/PageRelease.h"
 #include "platform/TextOutputFile.h"
 #include "streamfilters/CharacterFilter.h"
 #include "streamfilters/ChineseFilter.h"
@@ -124,8 +123,7 @@ class SpentSource : public std::streambuf {
  public:
   explicit SpentSource(std::string& text)
       : end(text.empty() ? nullptr : &text[0] + text.size()),
-        released(text.empty() ? nullptr : &text[0]),
-        pageSize(static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE))) {
+        released(text.empty() ? nullptr : &text[0]) {
     setg(released, released, released);
   }
 
@@ -149,18 +147,11 @@ class SpentSource : public std::streambuf {
 
   // Gives back the whole pages between what was released before and point.
   void release(char* point) {
-    std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(released) + pageSize - 1) & ~(pageSize - 1);
-    std::uintptr_t last = reinterpret_cast<std::uintptr_t>(point) & ~(pageSize - 1);
-    if (pageSize != 0 && last > first) {
-      // Only a hint: where it fails, the memory is freed with the text.
-      madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
-      released = point;
-    }
+    if (released != nullptr && platform::releasePages(released, point) == point) released = point;
   }
 
   char* const end;
   char* released;
-  const std::uintptr_t pageSize;
 };
 
 // Appends what is written to a string, which the caller may have sized

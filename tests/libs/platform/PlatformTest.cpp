@@ -5,7 +5,9 @@
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "platform/PageRelease.h"
 #include "platform/StateDirectory.h"
 #include "platform/TextOutputFile.h"
 
@@ -77,6 +79,27 @@ BOOST_AUTO_TEST_CASE(xdg_state_home_wins_when_absolute) {
   ::unsetenv("XDG_STATE_HOME");
   BOOST_TEST(platform::userStateDirectory() == "/home/someone/.local/state");
   if (!saved.empty()) ::setenv("XDG_STATE_HOME", saved.c_str(), 1);
+}
+
+BOOST_AUTO_TEST_SUITE_END()
+
+BOOST_AUTO_TEST_SUITE(page_release)
+
+BOOST_AUTO_TEST_CASE(whole_pages_read_as_zeros_and_the_edges_stay) {
+  const long page = sysconf(_SC_PAGESIZE);
+  std::string buffer(16 * static_cast<std::size_t>(page), 'x');
+  const char* begin = buffer.data() + 10;
+  const char* end = buffer.data() + buffer.size() - 10;
+  BOOST_TEST(platform::releasePages(begin, end) == end);
+  const std::size_t firstZero = buffer.find('\0');
+  const std::size_t lastZero = buffer.rfind('\0');
+  BOOST_TEST_REQUIRE(firstZero != std::string::npos);
+  BOOST_TEST(firstZero >= 10u);
+  BOOST_TEST(lastZero < buffer.size() - 10);
+  BOOST_TEST(buffer.compare(0, 10, std::string(10, 'x')) == 0);
+  BOOST_TEST(buffer.compare(buffer.size() - 10, 10, std::string(10, 'x')) == 0);
+  // Less than a page holds no whole page: nothing is given back.
+  BOOST_TEST(platform::releasePages(buffer.data() + 1, buffer.data() + 2) == buffer.data() + 1);
 }
 
 BOOST_AUTO_TEST_SUITE_END()
