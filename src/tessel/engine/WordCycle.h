@@ -50,6 +50,15 @@ class WordCycle {
     return nextAcrossBlocks(begin, end);
   }
 
+  // Bulk access for filters that treat a whole run of words in one pass:
+  // the bytes read and not yet treated, in place (none once the cycle is
+  // over), and how far the filter treated them.
+  void unread(const char*& begin, const char*& end) const {
+    begin = over ? source.end() : source.begin();
+    end = source.end();
+  }
+  void consume(const char* upTo) { source.consume(upTo); }
+
   void write(const std::string& text) { sink.write(text); }
   void write(const char* text, std::size_t size) { sink.write(text, size); }
   void write(char c) { sink.put(c); }

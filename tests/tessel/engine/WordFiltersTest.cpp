@@ -73,6 +73,18 @@ BOOST_AUTO_TEST_CASE(words_are_lower_cased_and_trimmed) {
   });
 }
 
+// Words followed by whitespace inside a block go through the run loop, the
+// last word of an input word by word: both treat a word alike.
+BOOST_AUTO_TEST_CASE(words_inside_runs_are_treated_alike) {
+  WordFilter filter;
+  checkCases(filter, {
+      {"Hello, (e-mail) ... Don't\n", "hello  e-mail   don't \n"},
+      {"a\x01" "b\x1F \"Quoted.\" \x01\x02 .x. \t", "ab  quoted   x  \t"},
+      {"A.b,c \xC2\xAB" "Z\xC2\xBB " + MARK + " ", "a.b,c  \xC2\xAB" "z\xC2\xBB  " + MARK + "  "},
+      {"  ,,  X  ", "    x   "},
+  });
+}
+
 BOOST_AUTO_TEST_SUITE_END()
 
 BOOST_AUTO_TEST_SUITE(EnglishFilterEndings)
