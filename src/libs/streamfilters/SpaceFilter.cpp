@@ -8,10 +8,9 @@
 #include "streamfilters/ByteSink.h"
 #include "streamfilters/ByteSource.h"
 #include "utils/SentenceMark.h"
+#include "utils/Utf8Unit.h"
 
 namespace {
-
-inline bool isContinuation(unsigned char byte) { return byte >= 0x80 && byte <= 0xBF; }
 
 // What a byte is to the copy loop: text, a blank, or a byte that may start
 // a line end or a mark, which the loop leaves to the unit-wise path (text
@@ -26,15 +25,6 @@ const std::array<unsigned char, 256> kKind = [] {
   table[static_cast<unsigned char>(SENTENCE_MARK[0])] = kStop;
   return table;
 }();
-
-// Where the complete units of [begin, end) end: at the start of the last
-// unit, which may go on in the next block, unless the input has ended.
-const char* completeUnits(const char* begin, const char* end, bool ended) {
-  if (ended) return end;
-  const char* p = end;
-  while (p > begin && isContinuation(static_cast<unsigned char>(p[-1]))) --p;
-  return p > begin ? p - 1 : begin;
-}
 
 }  // namespace
 
@@ -58,7 +48,7 @@ void SpaceFilter::filter(std::istream& in, std::ostream& out) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(source.begin());
     const unsigned char* end = reinterpret_cast<const unsigned char*>(source.end());
     const unsigned char* limit = reinterpret_cast<const unsigned char*>(
-        completeUnits(source.begin(), source.end(), source.ended()));
+        corvane::completeUtf8Units(source.begin(), source.end(), source.ended()));
     while (p < limit) {
       if (!newlineDone && !blankLineDone && !afterMarker) {
         // Between line ends and marks, text goes out as it is and a run of
@@ -90,7 +80,7 @@ void SpaceFilter::filter(std::istream& in, std::ostream& out) {
 
       const unsigned char lead = *p;
       const unsigned char* unitEnd = p + 1;
-      while (unitEnd < end && isContinuation(*unitEnd)) ++unitEnd;
+      while (unitEnd < end && corvane::isContinuationByte(static_cast<char>(*unitEnd))) ++unitEnd;
       const std::size_t unitSize = static_cast<std::size_t>(unitEnd - p);
       const char* unit = reinterpret_cast<const char*>(p);
       p = unitEnd;

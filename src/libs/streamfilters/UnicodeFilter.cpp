@@ -8,6 +8,7 @@
 #include "streamfilters/ByteSource.h"
 #include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
+#include "utils/Utf8Unit.h"
 
 namespace {
 
@@ -24,8 +25,6 @@ bool isMappedSpace(unsigned int cp) {
   }
 }
 
-inline bool isContinuation(unsigned char byte) { return byte >= 0x80 && byte <= 0xBF; }
-
 // Bytes that stand for themselves when no continuation byte follows: ASCII
 // but the carriage return, which starts a line end.
 const std::array<bool, 256> kPlain = [] {
@@ -33,58 +32,6 @@ const std::array<bool, 256> kPlain = [] {
   for (int c = 0; c < 0x80; ++c) table[static_cast<std::size_t>(c)] = c != '\r';
   return table;
 }();
-
-// Where the complete units of [begin, end) end: at the start of the last
-// unit, which may go on in the next block, unless the input has ended.
-const char* completeUnits(const char* begin, const char* end, bool ended) {
-  if (ended) return end;
-  const char* p = end;
-  while (p > begin && isContinuation(static_cast<unsigned char>(p[-1]))) --p;
-  return p > begin ? p - 1 : begin;
-}
-
-// The code point of a unit (a first byte and only continuation bytes after
-// it); false when the unit is not well-formed UTF-8.
-bool decodeUnit(const unsigned char* unit, std::size_t size, unsigned int& cp) {
-  const unsigned char lead = unit[0];
-  std::size_t expected;
-  unsigned int result;
-  if (lead < 0x80) {
-    expected = 1;
-    result = lead;
-  } else if (lead < 0xC0) {
-    return false;
-  } else if (lead < 0xE0) {
-    expected = 2;
-    result = lead & 0x1Fu;
-  } else if (lead < 0xF0) {
-    expected = 3;
-    result = lead & 0x0Fu;
-  } else if (lead < 0xF8) {
-    expected = 4;
-    result = lead & 0x07u;
-  } else {
-    return false;
-  }
-  if (size != expected) return false;
-  for (std::size_t i = 1; i < size; ++i) result = result * 64 + (unit[i] - 0x80u);
-  // Overlong forms, surrogates and values beyond U+10FFFF are not UTF-8.
-  switch (size) {
-    case 2:
-      if (result < 0x80) return false;
-      break;
-    case 3:
-      if (result < 0x800 || (result >= 0xD800 && result <= 0xDFFF)) return false;
-      break;
-    case 4:
-      if (result < 0x10000 || result > 0x10FFFF) return false;
-      break;
-    default:
-      break;
-  }
-  cp = result;
-  return true;
-}
 
 }  // namespace
 
@@ -103,13 +50,13 @@ void UnicodeFilter::filter(std::istream& in, std::ostream& out) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(source.begin());
     const unsigned char* end = reinterpret_cast<const unsigned char*>(source.end());
     const unsigned char* limit = reinterpret_cast<const unsigned char*>(
-        completeUnits(source.begin(), source.end(), source.ended()));
+        corvane::completeUtf8Units(source.begin(), source.end(), source.ended()));
     while (p < limit) {
       // Runs of plain ASCII go out as they are, all but a last byte that
       // continuation bytes follow.
       const unsigned char* run = p;
       while (run < limit && kPlain[*run]) ++run;
-      if (run < end && isContinuation(*run) && run > p) --run;
+      if (run < end && corvane::isContinuationByte(static_cast<char>(*run)) && run > p) --run;
       if (run > p) {
         sink.write(reinterpret_cast<const char*>(p), static_cast<std::size_t>(run - p));
         p = run;
@@ -117,7 +64,7 @@ void UnicodeFilter::filter(std::istream& in, std::ostream& out) {
       }
 
       const unsigned char* unitEnd = p + 1;
-      while (unitEnd < end && isContinuation(*unitEnd)) ++unitEnd;
+      while (unitEnd < end && corvane::isContinuationByte(static_cast<char>(*unitEnd))) ++unitEnd;
       const unsigned char lead = *p;
       if (unitEnd == p + 1 && lead < 0x80) {
         // Only a carriage return comes here: a line end, with its LF.
@@ -127,7 +74,7 @@ void UnicodeFilter::filter(std::istream& in, std::ostream& out) {
         continue;
       }
       unsigned int cp = 0;
-      if (!decodeUnit(p, static_cast<std::size_t>(unitEnd - p), cp)) {
+      if (!corvane::decodeUtf8Unit(p, static_cast<std::size_t>(unitEnd - p), cp)) {
         sink.write(replacement);
         ++errorCount;
       } else if (cp >= 0xFF01 && cp <= 0xFF5E) {

@@ -8,6 +8,7 @@
 #include "streamfilters/ByteSink.h"
 #include "streamfilters/ByteSource.h"
 #include "utils/StringFunc.h"
+#include "utils/Utf8Unit.h"
 
 namespace {
 
@@ -29,8 +30,6 @@ const std::array<AsciiAction, 128> kAscii = [] {
   return table;
 }();
 
-inline bool isContinuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
-
 // One-byte characters written as they are.
 const std::array<bool, 256> kPlain = [] {
   std::array<bool, 256> table{};
@@ -39,44 +38,6 @@ const std::array<bool, 256> kPlain = [] {
   }
   return table;
 }();
-
-// The code point of a character (a lead byte and only continuation bytes
-// after it); false when it is not well-formed UTF-8.
-bool decode(const unsigned char* character, std::size_t size, unsigned int& codePoint) {
-  const unsigned char lead = character[0];
-  std::size_t expected;
-  unsigned int result;
-  if (lead < 0x80) {
-    expected = 1;
-    result = lead;
-  } else if (lead < 0xC0) {
-    return false;
-  } else if (lead < 0xE0) {
-    expected = 2;
-    result = lead & 0x1Fu;
-  } else if (lead < 0xF0) {
-    expected = 3;
-    result = lead & 0x0Fu;
-  } else if (lead < 0xF8) {
-    expected = 4;
-    result = lead & 0x07u;
-  } else {
-    return false;
-  }
-  if (size != expected) {
-    return false;
-  }
-  for (std::size_t i = 1; i < size; ++i) {
-    result = result * 64 + (character[i] - 0x80u);
-  }
-  // Overlong forms, surrogates and values beyond U+10FFFF are not UTF-8.
-  if ((size == 2 && result < 0x80) || (size == 3 && (result < 0x800 || (result >= 0xD800 && result <= 0xDFFF))) ||
-      (size == 4 && (result < 0x10000 || result > 0x10FFFF))) {
-    return false;
-  }
-  codePoint = result;
-  return true;
-}
 
 bool isDroppedCodePoint(unsigned int cp) {
   return cp == 0xA1 || cp == 0xA6 || cp == 0xA7 || cp == 0xA8 || cp == 0xAB || cp == 0xB7 ||
@@ -109,7 +70,7 @@ void PunctuationFilter::filter(std::istream& in, std::ostream& out) {
     const unsigned char* end = reinterpret_cast<const unsigned char*>(source.end());
     const unsigned char* limit = end;
     if (!source.ended()) {
-      while (limit > p && isContinuation(limit[-1])) {
+      while (limit > p && corvane::isContinuationByte(static_cast<char>(limit[-1]))) {
         --limit;
       }
       limit = limit > p ? limit - 1 : p;
@@ -121,7 +82,7 @@ void PunctuationFilter::filter(std::istream& in, std::ostream& out) {
       while (run < limit && kPlain[*run]) {
         ++run;
       }
-      if (run < end && isContinuation(*run) && run > p) {
+      if (run < end && corvane::isContinuationByte(static_cast<char>(*run)) && run > p) {
         --run;
       }
       if (run > p) {
@@ -134,7 +95,7 @@ void PunctuationFilter::filter(std::istream& in, std::ostream& out) {
 
       const unsigned char lead = *p;
       const unsigned char* characterEnd = p + 1;
-      while (characterEnd < end && isContinuation(*characterEnd)) {
+      while (characterEnd < end && corvane::isContinuationByte(static_cast<char>(*characterEnd))) {
         ++characterEnd;
       }
       const char* character = reinterpret_cast<const char*>(p);
@@ -160,7 +121,7 @@ void PunctuationFilter::filter(std::istream& in, std::ostream& out) {
       unsigned int codePoint = 0;
       if (size == markSize && std::memcmp(character, mark, markSize) == 0) {
         sink.write(character, size);
-      } else if (decode(p - size, size, codePoint) && !isDroppedCodePoint(codePoint)) {
+      } else if (corvane::decodeUtf8Unit(p - size, size, codePoint) && !isDroppedCodePoint(codePoint)) {
         sink.write(character, size);
       }
     }
