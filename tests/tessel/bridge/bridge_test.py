@@ -176,6 +176,13 @@ def test_no_source_and_repeated_calls(bridge):
         check(read_bytes(system_log).count(b"---New Log---") >= 2, "nosource: one system-log start per call")
 
 
+def test_one_export(library):
+    done = subprocess.run(["nm", "-D", "--defined-only", library], capture_output=True, text=True)
+    check(done.returncode == 0, f"nm failed: {done.stderr}")
+    symbols = [line.split()[-1] for line in done.stdout.splitlines() if line.strip()]
+    check(symbols == ["Java_tessel_TXEngine_runCpp"], f"exports: {symbols}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--java", required=True)
@@ -186,6 +193,7 @@ def main():
     args = parser.parse_args()
     bridge = Bridge(args)
 
+    test_one_export(args.library)
     test_run_matches_console_program(bridge, args.tessel)
     test_cancellation(bridge)
     test_host_without_callbacks(bridge)
