@@ -50,3 +50,67 @@ function(corvane_e2e_test name)
   add_test(NAME ${name} COMMAND ${CORVANE_SCRATCH_RUNNER} ${ARG_COMMAND})
   corvane_label_test(${name} e2e)
 endfunction()
+
+# corvane_add_jni_library(<name> CLASS_SOURCE <Java file> EXPORT <symbol>
+#                         [SOURCES <files>...] [LIBS <targets>...])
+# A bridge library for a Java host. The JNI header is generated with `javac -h`
+# from the Java declaration of the class, so a name or signature that differs
+# on either side fails the build. Only <symbol> leaves the library: hidden
+# visibility, a version script, and the static libraries' symbols (the
+# process-wide log among them) kept private, so that several bridges in one
+# JVM keep apart. SOURCES defaults to every .cpp file of the calling folder.
+function(corvane_add_jni_library name)
+  cmake_parse_arguments(ARG "" "CLASS_SOURCE;EXPORT" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_CLASS_SOURCE OR NOT ARG_EXPORT)
+    message(FATAL_ERROR "corvane_add_jni_library(${name}): CLASS_SOURCE and EXPORT are required")
+  endif()
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  endif()
+  get_filename_component(class_source "${ARG_CLASS_SOURCE}" ABSOLUTE)
+  # javac -h names the header after the class's package and name:
+  # Java_<package>_<Class>_runCpp comes from <package>_<Class>.h.
+  string(REGEX REPLACE "^Java_(.*)_[^_]+$" "\\1" header_stem "${ARG_EXPORT}")
+  set(jni_dir "${CMAKE_CURRENT_BINARY_DIR}/jni")
+  set(header "${jni_dir}/${header_stem}.h")
+  add_custom_command(
+    OUTPUT "${header}"
+    COMMAND ${Java_JAVAC_EXECUTABLE} -encoding UTF-8 -h "${jni_dir}" -d "${CMAKE_CURRENT_BINARY_DIR}/classes"
+            "${class_source}"
+    DEPENDS "${class_source}"
+    COMMENT "Generating the JNI header of ${header_stem}")
+
+  set(export_map "${CMAKE_CURRENT_BINARY_DIR}/${name}.exports.map")
+  file(WRITE "${export_map}" "{\n  global: ${ARG_EXPORT};\n  local: *;\n};\n")
+
+  add_library(${name} SHARED ${ARG_SOURCES} "${header}")
+  target_include_directories(${name} PRIVATE "${jni_dir}")
+  target_link_libraries(${name} PRIVATE corvane_bridge ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+    LINK_DEPENDS "${export_map}")
+  target_link_options(${name} PRIVATE "-Wl,--version-script=${export_map}" -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+endfunction()
+
+# What a bridge test preloads into the JVM: in a sanitizer build the JVM itself
+# is not instrumented, so the sanitizer runtimes must be loaded first.
+set(CORVANE_JVM_PRELOAD "")
+if(CORVANE_SANITIZE)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so OUTPUT_VARIABLE _asan OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libubsan.so OUTPUT_VARIABLE _ubsan OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(CORVANE_JVM_PRELOAD "${_asan}:${_ubsan}")
+endif()
+
+# corvane_java_classes(<target> OUTPUT <folder> SOURCES <Java files>...)
+# Compiles the Java test hosts of a bridge test into <folder> as part of the
+# build (target <target>).
+function(corvane_java_classes target)
+  cmake_parse_arguments(ARG "" "OUTPUT" "SOURCES" ${ARGN})
+  set(stamp "${ARG_OUTPUT}.stamp")
+  add_custom_command(
+    OUTPUT "${stamp}"
+    COMMAND ${Java_JAVAC_EXECUTABLE} -encoding UTF-8 -d "${ARG_OUTPUT}" ${ARG_SOURCES}
+    COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
+    DEPENDS ${ARG_SOURCES}
+    COMMENT "Compiling the Java test hosts of ${target}")
+  add_custom_target(${target} ALL DEPENDS "${stamp}")
+endfunction()

@@ -34,6 +34,10 @@ void Log::removeHandler(LogHandler* handler) {
   delete handler;
 }
 
+bool Log::hasHandler(const LogHandler* handler) const {
+  return std::find(handlers.begin(), handlers.end(), handler) != handlers.end();
+}
+
 void Log::clear() {
   // Take the list first, so a handler that logs while it is destroyed finds
   // no half-deleted entries.

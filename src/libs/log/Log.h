@@ -42,6 +42,7 @@ class Log {
   void clear();
 
   std::size_t handlerCount() const { return handlers.size(); }
+  bool hasHandler(const LogHandler* handler) const;
 
   void write(int level, const std::string& message, const std::string& file, int line);
   void write(int level, const std::string& message);

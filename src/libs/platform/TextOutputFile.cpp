@@ -1,18 +1,14 @@
 #include "platform/TextOutputFile.h"
 
 #include <cstring>
-#include <sys/stat.h>
+
+#include "platform/FileIdentity.h"
 
 namespace platform {
 
 namespace {
 
 const std::size_t kBufferSize = 1 << 16;
-
-bool isDirectory(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 }  // namespace
 
@@ -21,7 +17,7 @@ CrlfFileBuf::CrlfFileBuf() : buffer_(kBufferSize) {}
 CrlfFileBuf::~CrlfFileBuf() { close(); }
 
 bool CrlfFileBuf::open(const std::string& path, std::ios::openmode mode) {
-  if (file_.is_open() || isDirectory(path)) return false;
+  if (file_.is_open() || isFolder(path)) return false;
   if (!file_.open(path, mode | std::ios::out | std::ios::binary)) return false;
   if (mode & std::ios::app) file_.pubseekoff(0, std::ios::end, std::ios::out);
   setp(buffer_.data(), buffer_.data() + buffer_.size());

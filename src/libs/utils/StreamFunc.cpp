@@ -11,6 +11,7 @@
 
 #include "exceptions/Assert.h"
 #include "exceptions/IoErrors.h"
+#include "platform/FileIdentity.h"
 #include "utils/ByteClass.h"
 
 namespace {
@@ -142,12 +143,6 @@ const char* guessUnmarked(const unsigned char* probe, std::size_t size) {
   if (isUtf16Pattern(probe, size, false)) return "UTF-16LE";
   if (isUtf8Start(probe, size, size == kProbeSize)) return "UTF-8";
   return "";
-}
-
-// A folder "opens" for reading with libstdc++, and reading it fails later.
-bool isFolder(const std::string& fileName) {
-  std::error_code error;
-  return !fileName.empty() && std::filesystem::is_directory(fileName, error);
 }
 
 void tagFile(exception_base& error, const std::string& fileName,
@@ -283,8 +278,18 @@ void readWord(std::istream& in, std::string& word) {
   in.setstate(state);
 }
 
+bool readTextLine(std::istream& in, std::string& line) {
+  if (!std::getline(in, line)) {
+    line.clear();
+    return false;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
 bool canOpenFile(std::string fileName) {
-  if (isFolder(fileName)) return false;
+  // A folder "opens" for reading with libstdc++, and reading it fails later.
+  if (platform::isFolder(fileName)) return false;
   std::ifstream file(fileName, std::ios::in);
   if (!file.is_open()) return false;
   file.close();
@@ -293,7 +298,7 @@ bool canOpenFile(std::string fileName) {
 
 void checkOpenedFile(const std::basic_ios<char>& stream, const std::string& fileName,
                      const std::string& fileDescription) {
-  if (stream.good() && !isFolder(fileName)) return;
+  if (stream.good() && !platform::isFolder(fileName)) return;
   file_open_error error;
   tagFile(error, fileName, fileDescription);
   BOOST_THROW_EXCEPTION(error);

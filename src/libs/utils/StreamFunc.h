@@ -40,6 +40,22 @@ void readWhitespace(std::istream& in, std::string& whitespace);
 // word is left the string is empty and the stream has failed.
 void readWord(std::istream& in, std::string& word);
 
+// One line of a text file without its line end: like std::getline, and one
+// trailing CR is dropped, so files written with CR LF read as their LF twins.
+// False (line empty) when no line was left.
+bool readTextLine(std::istream& in, std::string& line);
+
+// Extracts one value with operator>> into a temporary and copies it to
+// `target` only on success: a C++11 stream writes 0 on a failed numeric
+// extraction, and a preset value must survive a bad field.
+template <class T>
+bool extractValue(std::istream& in, T& target) {
+  T value{};
+  if (!(in >> value)) return false;
+  target = value;
+  return true;
+}
+
 // Whether the file opens for reading; a folder does not. Never throws.
 bool canOpenFile(std::string fileName);
 

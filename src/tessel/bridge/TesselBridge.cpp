@@ -3,7 +3,7 @@
 #include <clocale>
 
 #include "bridge/BridgeCall.h"
-#include "tessel/bridge/JavaEnvironment.h"
+#include "bridge/JavaEnvironment.h"
 #include "tessel/bridge/TesselJava.h"
 #include "tessel_TXEngine.h"
 

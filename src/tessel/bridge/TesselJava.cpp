@@ -3,9 +3,9 @@
 #include <iostream>
 
 #include "bridge/KeyValueOptions.h"
+#include "log/FileLoop.h"
 #include "log/JavaLogHandler.h"
 #include "log/Log.h"
-#include "log/StreamLogHandler.h"
 #include "log/SystemLogHandler.h"
 #include "utils/StringFunc.h"
 
@@ -57,12 +57,9 @@ void TesselJava::run() {
   if (sourceFiles.empty()) {
     CORVANE_LOG(LOG_ERROR, "There is no source file name.");
   }
-  for (const std::string& file : sourceFiles) {
-    StreamLogHandler* fileLog = new StreamLogHandler(file + ".log");
-    log.addHandler(fileLog);
-    processFile(file);
-    log.removeHandler(fileLog);
-  }
+  FileLoop loop([](const std::string& file) { return file + ".log"; },
+                [this](const std::string& file) { return processFile(file); });
+  loop.run(sourceFiles);
   log.clear();
 }
 

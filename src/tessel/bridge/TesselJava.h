@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tessel/bridge/JavaEnvironment.h"
+#include "bridge/JavaEnvironment.h"
 #include "tessel/engine/TesselBase.h"
 
 class TesselJava : public TesselBase {

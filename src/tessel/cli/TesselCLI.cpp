@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "log/FileLoop.h"
 #include "log/Log.h"
-#include "log/LogHandler.h"
 #include "log/StreamLogHandler.h"
 #include "log/SystemLogHandler.h"
 #include "text/ArgumentTable.h"
@@ -74,26 +74,6 @@ bool optionValue(ArgumentTable& table, const std::string& name, std::string& val
   return true;
 }
 
-// Watches the log while a text file is processed. The engine's result tells
-// whether the file went through its stages, but an output file the writer
-// could not write is only logged at the error level while the rest is still
-// written; that file has failed all the same.
-class FailureWatch : public LogHandler {
- public:
-  void write(int level, std::string, std::string, int) override { note(level); }
-  void write(int level, std::string) override { note(level); }
-
-  void reset() { failed = false; }
-  bool sawFailure() const { return failed; }
-
- private:
-  void note(int level) {
-    if (level >= LOG_ERROR) failed = true;
-  }
-
-  bool failed = false;
-};
-
 }  // namespace
 
 TesselCLI::TesselCLI() : hasFileList(true) {}
@@ -108,9 +88,6 @@ int TesselCLI::run(int argc, char** argv) {
   Log& log = Log::getInstance();
   log.addHandler(new StreamLogHandler(&std::cout, false));
   SystemLogHandler::install();
-  FailureWatch* watch = new FailureWatch();
-  log.addHandler(watch);
-
   std::vector<std::string> files;
   if (argc < 2) {
     interactive(files);
@@ -121,25 +98,9 @@ int TesselCLI::run(int argc, char** argv) {
   std::cout << "\n"
             << "TESSEL (1.2): Processing Text Files." << std::endl;
 
-  bool allProcessed = hasFileList;
-  for (const std::string& file : files) {
-    const std::string logName = file + ".log";
-    StreamLogHandler* fileLog = nullptr;
-    try {
-      fileLog = new StreamLogHandler(logName);
-    } catch (const std::exception& e) {
-      // Without its log the file is not processed; the next one still is.
-      CORVANE_LOG(LOG_ERROR, e.what());
-      CORVANE_LOG(LOG_ERROR, "File " << file << " was not processed!");
-      allProcessed = false;
-      continue;
-    }
-    log.addHandler(fileLog);
-    watch->reset();
-    const bool wentThrough = processFile(file);
-    log.removeHandler(fileLog);
-    if (!wentThrough || watch->sawFailure()) allProcessed = false;
-  }
+  FileLoop loop([](const std::string& file) { return file + ".log"; },
+                [this](const std::string& file) { return processFile(file); });
+  const bool allProcessed = loop.run(files) && hasFileList;
 
   log.clear();
   return allProcessed ? 0 : 1;

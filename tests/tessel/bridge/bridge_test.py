@@ -9,6 +9,9 @@ import shutil
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import jvmrun  # noqa: E402
+
 TEXT = (
     "The river runs past the old mill. The mill stands by the river, and the river turns the wheel.\r\n"
     "Children walk to the mill every morning! Do the children see the wheel turn?\r\n"
@@ -36,22 +39,16 @@ class Bridge:
 
     def run(self, folder, harness="host", cancel_at=0, calls=1):
         if harness == "host":
-            command = [self.args.java, "-Xcheck:jni", "-cp", os.path.join(self.args.classes, "host"),
-                       "HostHarness", self.args.library, str(cancel_at), str(calls)]
+            classpath, main_class = os.path.join(self.args.classes, "host"), "HostHarness"
+            args = [self.args.library, cancel_at, calls]
         else:
-            command = [self.args.java, "-Xcheck:jni", "-cp", os.path.join(self.args.classes, "plain"),
-                       "PlainHarness", self.args.library]
-        env = dict(os.environ)
-        if self.args.preload:
-            # An instrumented library inside an uninstrumented JVM: the JVM's
-            # own threads and its use of SIGSEGV are not ours to check.
-            env["LD_PRELOAD"] = self.args.preload
-            env["ASAN_OPTIONS"] = "detect_leaks=0:handle_segv=0:allow_user_segv_handler=1"
-        done = subprocess.run(command, cwd=folder, env=env, capture_output=True, timeout=300)
-        stdout = done.stdout.decode("utf-8", "replace")
-        stderr = done.stderr.decode("utf-8", "replace")
-        check(done.returncode == 0, f"{folder}: JVM exited {done.returncode}: {stderr}")
-        check("WARNING in native method" not in stdout + stderr, f"{folder}: JNI check warned: {stdout}{stderr}")
+            classpath, main_class = os.path.join(self.args.classes, "plain"), "PlainHarness"
+            args = [self.args.library]
+        done, problems = jvmrun.run_jvm(self.args.java, classpath, main_class, args, folder,
+                                        preload=self.args.preload)
+        for problem in problems:
+            check(False, problem)
+        stdout = done.stdout
         harness_lines = []
         harness_file = os.path.join(folder, "harness.txt")
         if os.path.exists(harness_file):
@@ -177,10 +174,8 @@ def test_no_source_and_repeated_calls(bridge):
 
 
 def test_one_export(library):
-    done = subprocess.run(["nm", "-D", "--defined-only", library], capture_output=True, text=True)
-    check(done.returncode == 0, f"nm failed: {done.stderr}")
-    symbols = [line.split()[-1] for line in done.stdout.splitlines() if line.strip()]
-    check(symbols == ["Java_tessel_TXEngine_runCpp"], f"exports: {symbols}")
+    for problem in jvmrun.export_problems(library, "Java_tessel_TXEngine_runCpp"):
+        check(False, problem)
 
 
 def main():

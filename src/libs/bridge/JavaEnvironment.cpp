@@ -1,4 +1,4 @@
-#include "tessel/bridge/JavaEnvironment.h"
+#include "bridge/JavaEnvironment.h"
 
 #include "bridge/JavaCallbacks.h"
 

@@ -1,8 +1,8 @@
-// The Java object that called tessellib, seen from the engine: it answers the
+// The Java object that called a bridge, seen from the engine: it answers the
 // cancellation question and, as a progress listener, receives every progress
 // value. Valid only during the call that built it.
-#ifndef CORVANE_TESSEL_BRIDGE_JAVAENVIRONMENT_H
-#define CORVANE_TESSEL_BRIDGE_JAVAENVIRONMENT_H
+#ifndef CORVANE_BRIDGE_JAVAENVIRONMENT_H
+#define CORVANE_BRIDGE_JAVAENVIRONMENT_H
 
 #include <jni.h>
 

@@ -1,0 +1,101 @@
+#include "log/FileLoop.h"
+
+#include <exception>
+#include <memory>
+#include <utility>
+
+#include "log/Log.h"
+#include "log/LogHandler.h"
+#include "log/LogHandlerScope.h"
+#include "log/StreamLogHandler.h"
+#include "platform/FileIdentity.h"
+
+namespace {
+
+// Notes whether an error line was logged while one file ran.
+class FailureWatch : public LogHandler {
+ public:
+  void write(int level, std::string, std::string, int) override { note(level); }
+  void write(int level, std::string) override { note(level); }
+  bool sawFailure() const { return failed; }
+
+ private:
+  void note(int level) {
+    if (level >= LOG_ERROR) failed = true;
+  }
+  bool failed = false;
+};
+
+}  // namespace
+
+FileLoop::FileLoop(LogPathOf logPathOf, Process process)
+    : logPathOf(std::move(logPathOf)), process(std::move(process)) {}
+
+void FileLoop::setOutputsOf(OutputsOf outputs) { outputsOf = std::move(outputs); }
+
+bool FileLoop::run(const std::vector<std::string>& files) {
+  written.clear();
+  bool allProcessed = true;
+  for (const std::string& file : files) {
+    if (!runOne(file, files)) allProcessed = false;
+  }
+  return allProcessed;
+}
+
+bool FileLoop::runOne(const std::string& file, const std::vector<std::string>& files) {
+  const std::string logPath = logPathOf(file);
+  std::vector<std::string> planned;
+  if (outputsOf) {
+    planned = outputsOf(file);
+    planned.push_back(logPath);
+    // Checked before the file's log is created: that log may itself be the
+    // file another input's name points at.
+    if (collides(file, planned, files)) return false;
+  }
+
+  std::unique_ptr<LogHandlerScope> fileLog;
+  try {
+    fileLog.reset(new LogHandlerScope(new StreamLogHandler(logPath)));
+  } catch (const std::exception& e) {
+    // Without its log the file is not processed; the next one still is.
+    CORVANE_LOG(LOG_ERROR, e.what());
+    CORVANE_LOG(LOG_ERROR, "File " << file << " was not processed!");
+    return false;
+  }
+  FailureWatch* watch = new FailureWatch();
+  LogHandlerScope watching(watch);
+  const bool wentThrough = process(file);
+  const bool failed = !wentThrough || watch->sawFailure();
+  written.insert(written.end(), planned.begin(), planned.end());
+  return !failed;
+}
+
+bool FileLoop::collides(const std::string& file, const std::vector<std::string>& planned,
+                        const std::vector<std::string>& files) const {
+  for (const std::string& output : planned) {
+    const std::string* clash = nullptr;
+    for (const std::string& input : files) {
+      if (output == input || platform::sameFile(output, input)) {
+        clash = &input;
+        break;
+      }
+    }
+    const char* what = "input file";
+    if (clash == nullptr) {
+      for (const std::string& earlier : written) {
+        if (output == earlier || platform::sameFile(output, earlier)) {
+          clash = &earlier;
+          what = "output of an earlier file";
+          break;
+        }
+      }
+    }
+    if (clash != nullptr) {
+      CORVANE_LOG(LOG_ERROR, "Output " << output << " of " << file << " would overwrite the " << what << " "
+                                       << *clash << ".");
+      CORVANE_LOG(LOG_ERROR, "File " << file << " was not processed!");
+      return true;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,50 @@
+"""Shared pieces of the bridge tests: start a real JVM on a test host class
+with the JNI checks on, and list what a bridge library exports.
+
+The bridge tests import this module with tests/support on sys.path."""
+
+import os
+import subprocess
+
+
+def jvm_environment(preload):
+    """The environment of a JVM that loads a bridge. With `preload` (the
+    sanitizer runtimes, colon-separated) the instrumented library runs inside
+    an uninstrumented JVM: the JVM's own threads and its use of SIGSEGV are
+    not ours to check."""
+    env = dict(os.environ)
+    if preload:
+        env["LD_PRELOAD"] = preload
+        env["ASAN_OPTIONS"] = "detect_leaks=0:handle_segv=0:allow_user_segv_handler=1"
+    return env
+
+
+def run_jvm(java, classpath, main_class, args, folder, preload="", timeout=300):
+    """Runs `main_class` with -Xcheck:jni in `folder`. Returns the finished
+    process with stdout and stderr decoded, and a list of problems: a non-zero
+    exit or a JNI check warning."""
+    command = [java, "-Xcheck:jni", "-cp", classpath, main_class] + [str(a) for a in args]
+    done = subprocess.run(command, cwd=folder, env=jvm_environment(preload), capture_output=True,
+                          timeout=timeout)
+    done.stdout = done.stdout.decode("utf-8", "replace")
+    done.stderr = done.stderr.decode("utf-8", "replace")
+    problems = []
+    if done.returncode != 0:
+        problems.append(f"{folder}: JVM exited {done.returncode}: {done.stderr}")
+    if "WARNING in native method" in done.stdout + done.stderr:
+        problems.append(f"{folder}: JNI check warned: {done.stdout}{done.stderr}")
+    return done, problems
+
+
+def exported_symbols(library):
+    """The dynamic symbols the library defines, in nm's order."""
+    done = subprocess.run(["nm", "-D", "--defined-only", library], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise RuntimeError(f"nm failed on {library}: {done.stderr}")
+    return [line.split()[-1] for line in done.stdout.splitlines() if line.strip()]
+
+
+def export_problems(library, entry_point):
+    """Empty when the library exports its one entry point and nothing else."""
+    symbols = exported_symbols(library)
+    return [] if symbols == [entry_point] else [f"{library} exports {symbols}, expected only {entry_point}"]
