@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Runs the examples of one page of docs/ so that the page cannot drift from
+what the programs do.
+
+Usage: doc_examples.py <page.md> <folder of the programs>
+
+A fenced block whose info string is "sh example" is a shell script; the blocks
+of a page run in order, with bash, in one scratch folder (the current folder),
+with the programs' folder first on PATH and $SAMPLES naming the repository's
+samples/ folder. A block fails the page when it exits
+with a status other than 0; a script that expects a failure says so itself
+(for example `Chronocut ... || test $? -eq 1`). A fenced block whose info
+string is "text expect" right after an example holds exactly what that
+example writes to standard output (line ends compared as LF, trailing blanks
+at the end of the output ignored). Every other block is prose.
+"""
+
+import os
+import re
+import subprocess
+import sys
+
+FENCE = re.compile(r"^(`{3,})(.*)$")
+
+
+def blocks(page):
+    """(info string, text, line number) of every fenced block in order."""
+    found = []
+    with open(page, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    i = 0
+    while i < len(lines):
+        m = FENCE.match(lines[i])
+        if not m:
+            i += 1
+            continue
+        fence, info, start = m.group(1), m.group(2).strip(), i + 1
+        body = []
+        i += 1
+        while i < len(lines) and not lines[i].startswith(fence):
+            body.append(lines[i])
+            i += 1
+        found.append((info, "\n".join(body) + "\n", start))
+        i += 1
+    return found
+
+
+def normalise(text):
+    return text.replace("\r\n", "\n").rstrip() + "\n"
+
+
+def main():
+    page, programs = sys.argv[1], os.path.abspath(sys.argv[2])
+    env = dict(os.environ)
+    env["PATH"] = programs + os.pathsep + env.get("PATH", "")
+    env["LC_ALL"] = "C"
+    env["SAMPLES"] = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "samples")
+    failures = 0
+    ran = 0
+    last = None
+    for info, text, line in blocks(page):
+        if info == "sh example":
+            ran += 1
+            done = subprocess.run(["bash", "-e", "-o", "pipefail", "-c", text], env=env, capture_output=True,
+                                  timeout=600)
+            last = (done, line)
+            if done.returncode != 0:
+                failures += 1
+                print(f"{page}:{line}: example exited {done.returncode}\n--- stdout\n{done.stdout.decode()}"
+                      f"--- stderr\n{done.stderr.decode()}")
+        elif info == "text expect":
+            if last is None:
+                failures += 1
+                print(f"{page}:{line}: expected output without an example before it")
+                continue
+            done, at = last
+            got = normalise(done.stdout.decode("utf-8", "replace"))
+            want = normalise(text)
+            if got != want:
+                failures += 1
+                print(f"{page}:{line}: the example of line {at} wrote\n{got}--- instead of\n{want}")
+            last = None
+    if ran == 0:
+        print(f"{page}: no examples")
+        return 1
+    print(f"{page}: {ran} example(s), {failures} failure(s)")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
