@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tessel/cli/TesselCLI.h"
-#include "text/ConsolePrompt.h"
+#include "utils/ConsolePrompt.h"
 #include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
 

@@ -3,8 +3,8 @@
 // When standard input ends before the dialogue is complete no answer can come
 // any more: the prompt writes its closing lines and ends the process with the
 // status it was given, instead of asking for ever.
-#ifndef CORVANE_TEXT_CONSOLEPROMPT_H
-#define CORVANE_TEXT_CONSOLEPROMPT_H
+#ifndef CORVANE_UTILS_CONSOLEPROMPT_H
+#define CORVANE_UTILS_CONSOLEPROMPT_H
 
 #include <functional>
 #include <istream>

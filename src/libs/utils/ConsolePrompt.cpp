@@ -1,4 +1,4 @@
-#include "text/ConsolePrompt.h"
+#include "utils/ConsolePrompt.h"
 
 #include <cstdlib>
 #include <utility>
