@@ -35,6 +35,10 @@ class ArgumentTable {
   // Replaces names with the given options' names in ascending order.
   void getArgumentNames(std::vector<std::string>& names) const;
 
+  // The words that were neither a declared option nor one of its values, in
+  // command-line order.
+  const std::vector<std::string>& getOtherArguments() const { return otherArguments; }
+
  private:
   TreeMap<std::string, std::vector<std::string> > givenOptions;
   TreeMap<std::string, size_t> declaredOptions;

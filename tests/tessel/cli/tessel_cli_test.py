@@ -224,10 +224,22 @@ def test_arguments():
     status, out, err = run(["-dw", "0", "-dp", "2.5", "-l", "40", "--unknown", "word",
                             "-f", "list.txt"])
     check_equal(status, 0, "accepted values: exit status")
+    check("Ignored argument: --unknown\n" in out, "accepted values: the unknown option is named")
+    check("Ignored argument: word" not in out, "accepted values: a plain word is no option")
     log = read_bytes("harbour.txt.log").decode()
     for line in ("Drop words less frequent than: 0", "Drop word pairs less frequent than: 2.5",
                  "Link steps: 40"):
         check(line + "\r\n" in log, "accepted values: log holds " + line)
+
+
+    # A mistyped option is still ignored, but named, and changes nothing.
+    status, out, err = run(["-f", "list.txt"])
+    plain = [read_bytes("harbour" + ending) for ending in OUTPUT_ENDINGS]
+    status, out, err = run(["-Dw", "5", "-f", "list.txt"])
+    check_equal(status, 0, "mistyped option: exit status")
+    check("Ignored argument: -Dw\n" in out, "mistyped option: named on the console")
+    check_equal([read_bytes("harbour" + ending) for ending in OUTPUT_ENDINGS], plain,
+                "mistyped option: outputs as without it")
 
 
 # ---------------------------------------------------------------- options reach the engine
