@@ -86,8 +86,9 @@ function(corvane_add_jni_library name)
   add_library(${name} SHARED ${ARG_SOURCES} "${header}")
   target_include_directories(${name} PRIVATE "${jni_dir}")
   target_link_libraries(${name} PRIVATE corvane_bridge ${ARG_LIBS})
+  # Every bridge lands in build/lib, where a Java host's java.library.path can point.
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
-    LINK_DEPENDS "${export_map}")
+    LINK_DEPENDS "${export_map}" LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/lib")
   target_link_options(${name} PRIVATE "-Wl,--version-script=${export_map}" -Wl,--exclude-libs,ALL -Wl,--no-undefined)
 endfunction()
 
