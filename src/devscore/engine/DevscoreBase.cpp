@@ -1,0 +1,73 @@
+#include "devscore/engine/DevscoreBase.h"
+
+#include <sstream>
+#include <utility>
+
+#include "exceptions/IoErrors.h"
+#include "exceptions/ProcessingErrors.h"
+#include "log/Log.h"
+#include "platform/TextOutputFile.h"
+#include "streamfilters/ErrorPrinters.h"
+#include "text/Utf8Stream.h"
+#include "utils/StreamFunc.h"
+
+DevscoreBase::DevscoreBase() { layout.itemLabel.clear(); }
+
+DevscoreBase::~DevscoreBase() {}
+
+void DevscoreBase::setAllColumns(bool show) {
+  setShowFrequency(show);
+  setShowProportion(show);
+  setShowChiSquare(show);
+  setShowZScore(show);
+}
+
+void DevscoreBase::setHeader(bool print, std::string itemLabel) {
+  layout.printHeader = print;
+  layout.itemLabel = std::move(itemLabel);
+}
+
+void DevscoreBase::writeResults(std::ostream& out, std::shared_ptr<FrequencyLists> results) const {
+  writeResultTable(out, *results, layout);
+}
+
+bool DevscoreBase::compare(const std::vector<std::string>& inputs, const std::string& output, const char* fileWord,
+                           const char* itemLabel) {
+  if (inputs.size() != 2) {
+    CORVANE_LOG(LOG_ERROR, "Two input files are required.");
+    return false;
+  }
+  CORVANE_LOG(LOG_CONFIG, "First input " << fileWord << " file is " << inputs[0] << ".");
+  CORVANE_LOG(LOG_CONFIG, "Second input " << fileWord << " file is " << inputs[1] << ".");
+  CORVANE_LOG(LOG_CONFIG, "Output file is " << output << ".");
+
+  bool written = false;
+  try {
+    stats = std::make_shared<FrequencyLists>(2);
+    readInput(inputs[0], 0);
+    readInput(inputs[1], 1);
+    setHeader(true, itemLabel);
+    writeTable(output);
+    written = true;
+  } catch (const interrupt_exception&) {
+    CORVANE_LOG(LOG_WARNING, "Processing was stopped.");
+  } catch (const io_error& e) {
+    CORVANE_LOG(LOG_ERROR, e);
+  }
+  stats.reset();
+  return written;
+}
+
+void DevscoreBase::readInput(const std::string& path, std::size_t listIdx) {
+  std::stringstream text;
+  toUtf8Stream(path, text);
+  readList(text, listIdx);
+}
+
+void DevscoreBase::writeTable(const std::string& output) const {
+  platform::TextOutputFile out(output);
+  checkOpenedFile(out, output, "output");
+  writeResults(out, stats);
+  out.close();
+  checkWrittenFile(out, output, "");
+}
