@@ -8,42 +8,18 @@
 #include <ostream>
 #include <string>
 
-#include <boost/regex.hpp>
-
 #include "streamfilters/StreamFilter.h"
 
+// Each construct is found by forward scans: its opening at the first place it
+// occurs, its closing at the first place after that. A construct whose
+// closing is missing from the rest of the line cannot close for any later
+// opening either, so every step is one pass and a line costs time linear in
+// its length, however many unclosed "<" it holds.
 class HtmlFilter : public StreamFilter {
  public:
   HtmlFilter();
 
   void filter(std::istream& in, std::ostream& out) override;
-
- private:
-  // How one kind of construct opens and closes, and the whole construct on
-  // one line: the opening, the shortest run, then the closing.
-  struct Area {
-    boost::regex start;
-    boost::regex end;
-    boost::regex whole;
-  };
-
-  // Cuts line to the text after the first match of end; false (line kept)
-  // when there is none.
-  static bool cutThroughEnd(std::string& line, const boost::regex& end);
-  // Cuts line to the text before the first match of start; false (line
-  // kept) when there is none.
-  static bool cutFromStart(std::string& line, const boost::regex& start);
-
-  // Runs one line through the four areas in their fixed order; false when
-  // the line lies wholly inside an open area and is dropped.
-  bool stripLine(std::string& line, bool& commentArea, bool& doctypeArea, bool& scriptArea,
-                 bool& tagArea) const;
-
-  // Compiled once per filter: they never change.
-  Area comment;
-  Area doctype;
-  Area script;
-  Area tag;
 };
 
 #endif

@@ -4,6 +4,7 @@
 #ifndef CORVANE_STREAMFILTERS_REPLACEFILTER_H
 #define CORVANE_STREAMFILTERS_REPLACEFILTER_H
 
+#include <cstddef>
 #include <istream>
 #include <map>
 #include <ostream>
@@ -29,22 +30,34 @@ class ReplaceFilter : public StreamFilter {
   void filter(std::istream& in, std::ostream& out) override;
 
  private:
-  // A byte trie of the left-hand sides, so that finding the longest one at a
-  // position costs one step per matching byte however many rules there are.
-  struct TrieNode {
-    int rule;  // index into replacements when a left-hand side ends here, else -1
+  // An Aho-Corasick automaton over the left-hand sides written backwards.
+  // Run from the end of a line towards its start, its state after the byte
+  // at p names every left-hand side that occurs at p, the longest first, so
+  // the longest hit of every position costs a constant amortised number of
+  // steps whatever the rules are: the time is linear in the line.
+  struct Node {
+    int rule;     // the left-hand side that ends here (read backwards), else -1
+    int fail;     // the longest proper suffix of this node's text that is a node
+    int longest;  // the longest left-hand side among this node and its fail chain, else -1
     std::vector<std::pair<unsigned char, int>> children;  // sorted by byte
   };
 
-  void buildTrie();
+  void buildAutomaton();
   int child(int node, unsigned char byte) const;
+  int step(int node, unsigned char byte) const;
+  // Fills hits[p - from] with the longest rule occurring at p, or -1, for
+  // every p in [from, to) of line.
+  void findLongestHits(const std::string& line, std::size_t from, std::size_t to,
+                       std::vector<int>& hits) const;
   // Applies all rules to one line (with its LF, if any) and writes the result.
-  void replaceAll(const std::string& line, corvane::ByteSink& out) const;
+  void replaceAll(const std::string& line, corvane::ByteSink& out, std::vector<int>& hits) const;
 
   std::map<std::string, std::string> rules;
-  std::vector<TrieNode> trie;     // node 0 is the root
-  int rootChildren[256];          // the root's children, looked up directly
+  std::vector<Node> nodes;      // node 0 is the root, the empty text
+  int rootChildren[256];        // the root's children, looked up directly
   std::vector<std::string> replacements;
+  std::vector<std::size_t> lengths;  // of each rule's left-hand side
+  std::size_t maxLength;             // of the longest left-hand side
 };
 
 #endif

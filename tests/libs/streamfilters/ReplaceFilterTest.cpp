@@ -1,5 +1,6 @@
 #include <boost/test/unit_test.hpp>
 
+#include <chrono>
 #include <map>
 #include <random>
 #include <sstream>
@@ -41,6 +42,68 @@ std::string replaceByPositionTable(const Rules& rules, const std::string& text) 
       cursor = hit.first + hit.second.first;
     }
     result += line.substr(cursor < line.size() ? cursor : line.size());
+    if (lf == std::string::npos) break;
+    lineStart = lineEnd;
+  }
+  return result;
+}
+
+// The matcher as it was first written: from every position, walk a byte trie
+// of the left-hand sides as far as the text follows it and take the longest
+// one met. Kept here only as a reference; it costs the line's length times
+// the length of the longest partial match.
+std::string replaceByTrieWalk(const Rules& rules, const std::string& text) {
+  struct Node {
+    int rule = -1;
+    std::map<unsigned char, int> children;
+  };
+  std::vector<Node> trie(1);
+  std::vector<const std::pair<const std::string, std::string>*> byIndex;
+  for (const auto& rule : rules) {
+    int node = 0;
+    for (char c : rule.first) {
+      auto found = trie[node].children.find(static_cast<unsigned char>(c));
+      if (found == trie[node].children.end()) {
+        trie[node].children[static_cast<unsigned char>(c)] = static_cast<int>(trie.size());
+        trie.emplace_back();
+        node = static_cast<int>(trie.size()) - 1;
+      } else {
+        node = found->second;
+      }
+    }
+    trie[node].rule = static_cast<int>(byIndex.size());
+    byIndex.push_back(&rule);
+  }
+  std::string result;
+  std::size_t lineStart = 0;
+  for (;;) {
+    std::size_t lf = text.find('\n', lineStart);
+    std::size_t lineEnd = lf == std::string::npos ? text.size() : lf + 1;
+    std::size_t copied = lineStart;
+    std::size_t pos = lineStart;
+    while (pos <= lineEnd) {
+      int best = trie[0].rule;
+      std::size_t bestLength = 0;
+      int node = 0;
+      for (std::size_t at = pos; at < lineEnd; ++at) {
+        auto found = trie[node].children.find(static_cast<unsigned char>(text[at]));
+        if (found == trie[node].children.end()) break;
+        node = found->second;
+        if (trie[node].rule >= 0) {
+          best = trie[node].rule;
+          bestLength = at + 1 - pos;
+        }
+      }
+      if (best < 0) {
+        ++pos;
+        continue;
+      }
+      result.append(text, copied, pos - copied);
+      result += byIndex[best]->second;
+      copied = pos + bestLength;
+      pos += bestLength > 0 ? bestLength : 1;
+    }
+    if (copied < lineEnd) result.append(text, copied, lineEnd - copied);
     if (lf == std::string::npos) break;
     lineStart = lineEnd;
   }
@@ -202,6 +265,59 @@ BOOST_AUTO_TEST_CASE(as_the_position_table_does) {
       BOOST_TEST(filter.filterStr(input) == replaceByPositionTable(rules, input));
     }
   }
+}
+
+// Random rule sets, also with the empty left-hand side and with rules that
+// are prefixes, suffixes and inner parts of each other, against the trie
+// walk it replaced; long lines cross the borders of the matcher's windows.
+BOOST_AUTO_TEST_CASE(as_the_trie_walk_did) {
+  std::mt19937 random(5107);
+  auto randomText = [&](const std::string& alphabet, std::size_t length) {
+    std::string s;
+    for (std::size_t i = 0; i < length; ++i) s.push_back(alphabet[random() % alphabet.size()]);
+    return s;
+  };
+  const std::string alphabets[] = {"ab", "abc\n", std::string("a\0\xFF\n ", 5)};
+  for (int round = 0; round < 400; ++round) {
+    const std::string& alphabet = alphabets[round % 3];
+    Rules rules;
+    int count = 1 + static_cast<int>(random() % 20);
+    for (int i = 0; i < count; ++i) {
+      std::size_t length = random() % 4 == 0 ? random() % 40 : random() % 6;
+      rules[randomText(alphabet, length)] = randomText("XYZ", random() % 4);
+    }
+    std::size_t length = round % 20 == 0 ? 40000 + random() % 3000 : random() % 200;
+    std::string input = randomText(alphabet, length);
+    ReplaceFilter filter(rules);
+    BOOST_TEST_CONTEXT("round " << round << ", " << rules.size() << " rules, " << length << " bytes") {
+      BOOST_TEST(filter.filterStr(input) == replaceByTrieWalk(rules, input));
+    }
+  }
+}
+
+// Rules longer than a window of the matcher, over a line of several windows.
+BOOST_AUTO_TEST_CASE(rules_longer_than_a_window) {
+  const std::string unit = "abcdefgh";
+  std::string longRule;
+  while (longRule.size() < 40000) longRule += unit;
+  std::string input = "x" + longRule + longRule.substr(0, 39999) + "y" + longRule + "z";
+  Rules rules = {{longRule, "L"}, {longRule + "y", "M"}, {"h", "H"}, {"xa", "X"}};
+  ReplaceFilter filter(rules);
+  BOOST_TEST(filter.filterStr(input) == replaceByPositionTable(rules, input));
+  BOOST_TEST(filter.filterStr(input).size() < 40010u);
+}
+
+// A rule of 5,001 bytes over a line of a megabyte that follows it almost to
+// its end from every position: the trie walk took minutes here.
+BOOST_AUTO_TEST_CASE(a_long_rule_over_a_long_line_takes_linear_time) {
+  const std::string rule = std::string(5000, 'a') + "b";
+  const std::string line = std::string(1 << 20, 'a') + "b\n";
+  ReplaceFilter filter(Rules{{rule, "<R>"}});
+  auto started = std::chrono::steady_clock::now();
+  std::string result = filter.filterStr(line);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  BOOST_TEST(result == std::string((1u << 20) - 5000, 'a') + "<R>\n");
+  BOOST_TEST(seconds < 5.0);
 }
 
 BOOST_AUTO_TEST_CASE(thousands_of_rules) {
