@@ -1,0 +1,299 @@
+#!/usr/bin/env python3
+"""End-to-end checks of DevscoreWord, DevscorePair and DevscorePairNet.
+
+Usage: devscore_cli_test.py --word W --pair P --pairnet N <group>
+
+Runs the real executables in the current folder (a fresh scratch folder with
+HOME and XDG_STATE_HOME inside it). The z-scores and chi-squares of the tables
+are compared with scipy.stats: the pooled two-proportion z-score squared is
+the Pearson chi-square of the 2x2 table (chi2_contingency without
+correction), and the chi-square column is scipy.stats.chisquare of the two
+frequencies against their mean.
+"""
+
+import argparse
+import math
+import os
+import random
+import subprocess
+import sys
+
+import numpy
+from scipy import stats
+
+failures = []
+
+# The worked example: apple 10 and pear 90 against apple 20 and pear 80.
+WORKED_TABLE = (
+    b"Word       Group 1 Frequency      Group 2 Frequency     Group 1 Proportion     Group 2 Proportion"
+    b"                Z-Score             Chi Square   \r\n"
+    b"apple                     10                     20               0.100000               0.200000"
+    b"              -1.980295               3.333333   \r\n"
+    b"pear                      90                     80               0.900000               0.800000"
+    b"               1.980295               0.588235   \r\n"
+)
+TOO_FEW = "Invalid number of parameters, exiting program\n"
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message)
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write_lines(path, lines, bom=True):
+    """A file as Tessel writes it: UTF-8 mark, CR LF line ends."""
+    with open(path, "wb") as f:
+        f.write((b"\xef\xbb\xbf" if bom else b"") + "".join(line + "\r\n" for line in lines).encode("utf-8"))
+
+
+def word_file(path, counts):
+    width = max([len(w.encode()) for w in counts] + [0]) + 2
+    pad = lambda w: w + " " * (width - len(w.encode()))
+    write_lines(path, [pad("WORD") + "  FREQUENCY"] + [pad(w) + "  %010d" % f for w, f in counts.items()])
+
+
+def pair_file(path, counts):
+    width = max([len(w.encode()) for pair in counts for w in pair] + [0]) + 2
+    pad = lambda w: w + " " * (width - len(w.encode()))
+    write_lines(path, [pad("WORD 1") + "  " + pad("WORD 2") + "  FREQUENCY"] +
+                [pad(a) + "  " + pad(b) + "  %010d" % f for (a, b), f in counts.items()])
+
+
+def net_file(path, counts):
+    words = sorted({w for pair in counts for w in pair})
+    number = {w: i + 1 for i, w in enumerate(words)}
+    arcs = sorted((number[a], number[b], f) for (a, b), f in counts.items())
+    write_lines(path, ["*Vertices %d" % len(words)] + ['%d\t"%s"' % (number[w], w) for w in words] + ["*Arcs"] +
+                ["%d\t%d\t%g" % arc for arc in arcs])
+
+
+def run(program, *args):
+    done = subprocess.run([program] + list(args), capture_output=True, timeout=120)
+    return done.returncode, done.stdout.decode("utf-8", "replace"), done.stderr.decode("utf-8", "replace")
+
+
+def table_rows(path):
+    """(key, [f1, f2, p1, p2, z], chi or None) of every row, in file order."""
+    text = read_bytes(path).decode("utf-8")
+    lines = text.split("\r\n")
+    check(lines[-1] == "", f"{path}: last line without CR LF")
+    rows = []
+    for line in lines[1:-1]:
+        fields = line.split()
+        chi = None if fields[-1] == "NA" else float(fields[-1])
+        rows.append((" ".join(fields[:-6]), [float(x) for x in fields[-6:-1]], chi))
+    return rows
+
+
+def expected_figures(f1, f2, n1, n2):
+    table = numpy.array([[f1, n1 - f1], [f2, n2 - f2]])
+    chi2 = stats.chi2_contingency(table, correction=False)[0]
+    z = math.copysign(math.sqrt(chi2), f1 / n1 - f2 / n2) if f1 / n1 != f2 / n2 else 0.0
+    chi = stats.chisquare([f1, f2]).statistic
+    return z, chi
+
+
+def compare_with_scipy(name, rows, first, second):
+    n1, n2 = sum(first.values()), sum(second.values())
+    check(len(rows) == len(set(first) | set(second)), f"{name}: {len(rows)} rows")
+    for key, (f1, f2, p1, p2, z), chi in rows:
+        want_f1, want_f2 = first.get(key, 0), second.get(key, 0)
+        check((f1, f2) == (want_f1, want_f2), f"{name} {key}: frequencies {f1} {f2}")
+        want_z, want_chi = expected_figures(want_f1, want_f2, n1, n2)
+        check(abs(p1 - want_f1 / n1) <= 5e-7 and abs(p2 - want_f2 / n2) <= 5e-7, f"{name} {key}: proportions")
+        check(abs(z - want_z) <= 5e-7 * max(1.0, abs(want_z)), f"{name} {key}: z {z} scipy {want_z}")
+        if min(want_f1, want_f2) >= 5:
+            check(chi is not None and abs(chi - want_chi) <= 5e-7 * max(1.0, want_chi),
+                  f"{name} {key}: chi-square {chi} scipy {want_chi}")
+        else:
+            check(chi is None, f"{name} {key}: chi-square {chi} instead of NA")
+    zs = [row[1][4] for row in rows]
+    check(zs == sorted(zs), f"{name}: rows not by ascending z")
+    # Keys with the same two frequencies have the same z: key order among them.
+    seen = {}
+    for key, figures, _ in rows:
+        pair = tuple(figures[:2])
+        check(seen.get(pair, "") < key, f"{name}: tie {key} after {seen.get(pair)}")
+        seen[pair] = key
+
+
+def random_counts(rng, keys, missing):
+    return {k: rng.randint(0, 60) for k in keys if rng.random() > missing}
+
+
+# ---- Groups.
+
+def test_table(programs):
+    word_file("a.wrd", {"apple": 10, "pear": 90})
+    word_file("b.wrd", {"apple": 20, "pear": 80})
+    code, out, _ = run(programs.word, "a.wrd", "b.wrd", "out.txt")
+    check(code == 0, f"worked example exited {code}")
+    check(read_bytes("out.txt") == WORKED_TABLE, f"worked table:\n{read_bytes('out.txt')!r}")
+    check(out == "\nFirst input WRD file is a.wrd.\nSecond input WRD file is b.wrd.\nOutput file is out.txt.\n",
+          f"worked example console: {out!r}")
+
+    # NA below five observations, 0 for a missing word, rows without a z last
+    # in key order, ties in key order, repeated words keep their last line,
+    # lines with unreadable numbers skipped (not counted as 0).
+    write_lines("c.wrd", ["WORD  FREQUENCY", "tie-b  2", "tie-a  2", "rare  3", "ghost  0", "apple abc",
+                          "zero  0", "only  7", "dup  1", "dup  6", "", "many  40"])
+    write_lines("d.wrd", ["WORD  FREQUENCY", "tie-a  4", "tie-b  4", "rare  9", "ghost  0", "zero  0", "dup  6",
+                          "many  10", "apple  -3"])
+    code, _, _ = run(programs.word, "c.wrd", "d.wrd", "edge.txt")
+    check(code == 0, f"edge cases exited {code}")
+    rows = table_rows("edge.txt")
+    keys = [row[0] for row in rows]
+    check(keys[-2:] == ["ghost", "zero"], f"rows without z not last: {keys}")
+    check("apple" not in keys, f"unreadable or negative frequencies counted: {keys}")
+    check(keys.index("tie-a") + 1 == keys.index("tie-b"), f"ties not in key order: {keys}")
+    by_key = {row[0]: row for row in rows}
+    check(by_key["only"][1][:2] == [7, 0] and by_key["only"][2] is None, f"only: {by_key['only']}")
+    check(by_key["rare"][2] is None and by_key["dup"][2] is not None, "NA placement")
+    check(by_key["dup"][1][:2] == [6, 6], f"dup: {by_key['dup']}")
+    text = read_bytes("edge.txt").decode()
+    check(text.split("\r\n")[-2].split()[-2:] == ["nan", "NA"], f"last row: {text.split(chr(13))[-2]!r}")
+    compare_with_scipy("edge", [r for r in rows if r[0] not in ("ghost", "zero")],
+                       {"tie-b": 2, "tie-a": 2, "rare": 3, "only": 7, "dup": 6, "many": 40},
+                       {"tie-a": 4, "tie-b": 4, "rare": 9, "dup": 6, "many": 10})
+
+
+def test_scipy(programs):
+    rng = random.Random(1802)
+    words = ["w%03d" % i for i in range(400)] + ["\u00e9t\u00e9", "stra\u00dfe"]
+    first, second = random_counts(rng, words, 0.1), random_counts(rng, words, 0.1)
+    for counts in (first, second):
+        for key in [k for k, v in counts.items() if v == 0]:
+            if first.get(key, 0) + second.get(key, 0) == 0:
+                counts[key] = 1
+    word_file("a.wrd", first)
+    word_file("b.wrd", second)
+    code, _, _ = run(programs.word, "a.wrd", "b.wrd", "words.txt")
+    check(code == 0, f"words exited {code}")
+    compare_with_scipy("words", table_rows("words.txt"), first, second)
+
+    pairs = [(rng.choice(words), rng.choice(words)) for _ in range(500)]
+    first = {p: rng.randint(1, 60) for p in pairs if rng.random() > 0.2}
+    second = {p: rng.randint(1, 60) for p in pairs if rng.random() > 0.2}
+    pair_file("a.pr", first)
+    pair_file("b.pr", second)
+    code, _, _ = run(programs.pair, "a.pr", "b.pr", "pairs.txt")
+    check(code == 0, f"pairs exited {code}")
+    rows = table_rows("pairs.txt")
+    check(read_bytes("pairs.txt").startswith(b"Pair "), "pair table heading")
+    compare_with_scipy("pairs", rows, {" ".join(p): f for p, f in first.items()},
+                       {" ".join(p): f for p, f in second.items()})
+
+
+def test_networks(programs):
+    # The same pairs as pair files and as Pajek networks: the tables agree
+    # figure for figure, with the labels' quotes in the network keys.
+    rng = random.Random(7)
+    words = ["alpha", "beta", "gamma", "delta", "\u00e9t\u00e9"]
+    pairs = [(a, b) for a in words for b in words if a != b]
+    first = {p: rng.randint(1, 30) for p in pairs if rng.random() > 0.2}
+    second = {p: rng.randint(1, 30) for p in pairs if rng.random() > 0.2}
+    first[("alpha", "beta")] = 2.5
+    pair_file("a.pr", {p: int(f) for p, f in first.items()})
+    pair_file("b.pr", second)
+    net_file("a.net", first)
+    net_file("b.net", second)
+    code, _, _ = run(programs.pairnet, "a.net", "b.net", "net.txt")
+    check(code == 0, f"networks exited {code}")
+    rows = table_rows("net.txt")
+    quoted = lambda counts: {'"%s" "%s"' % p: f for p, f in counts.items()}
+    compare_with_scipy("networks", rows, quoted(first), quoted(second))
+    check(any(row[0] == '"alpha" "beta"' and row[1][0] == 2.5 for row in rows), "weight 2.5 read whole")
+
+    # Labels with control bytes lose them; an arc to an unknown vertex gets
+    # the empty label; a count larger than the records stops at the first
+    # record that does not read.
+    write_lines("c.net", ["*Vertices 2", '1\t"a\x01b"', '2\t"c"', "*Arcs", "1\t2\t5", "1\t9\t6", "2\t1\t7"])
+    write_lines("d.net", ["*Vertices 2147483647", '1\t"ab"', "*Arcs", "1\t1\t5"])
+    code, _, _ = run(programs.pairnet, "c.net", "d.net", "edge.txt")
+    check(code == 0, f"network edge cases exited {code}")
+    # (The key '"ab" ' of the unknown target loses its trailing space in the split.)
+    keys = sorted(row[0] for row in table_rows("edge.txt"))
+    check(keys == ['"ab"', '"ab" "c"', '"c" "ab"'], f"network keys {keys}")
+
+
+def test_arguments(programs):
+    os.makedirs("data")
+    word_file("data/a.wrd", {"apple": 10, "pear": 90})
+    word_file("data/b.wrd", {"apple": 20, "pear": 80})
+    for program in (programs.word, programs.pair, programs.pairnet):
+        for args in ([], ["data/a.wrd"], ["data/a.wrd", "data/b.wrd"]):
+            code, out, _ = run(program, *args)
+            name = os.path.basename(program)
+            check(code == 1, f"{name} {args}: exit {code}")
+            check(out == TOO_FEW, f"{name} {args}: printed {out!r}")
+    check(sorted(os.listdir("data")) == ["a.wrd", "b.wrd"], f"files after argument errors: {os.listdir('data')}")
+
+    code, out, _ = run(programs.word, "data/a.wrd", "data/b.wrd", "three.txt")
+    check(code == 0, f"three arguments: exit {code}")
+    code, _, _ = run(programs.word, "data/a.wrd", "data/b.wrd", "four.txt", "ignored.txt")
+    check(code == 0, f"four arguments: exit {code}")
+    check(read_bytes("four.txt") == read_bytes("three.txt") == WORKED_TABLE, "a fourth argument changed the table")
+    check(not os.path.exists("ignored.txt"), "the fourth argument was used")
+    # The run's log sits beside the first input, its lines those of the console.
+    log = read_bytes("data/a.wrd.log")
+    check(log == out.replace("three.txt", "four.txt").replace("\n", "\r\n").encode(), f"run log {log!r}")
+    system_log = os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")
+    check(b"First input WRD file is data/a.wrd." in read_bytes(system_log), "system log without the run")
+
+
+def test_failures(programs):
+    word_file("a.wrd", {"apple": 10})
+    # A missing second input: the error on the console and in the run log,
+    # no table, and the failed run's exit status.
+    code, out, _ = run(programs.word, "a.wrd", "missing.wrd", "out.txt")
+    error = "ERROR: Failed to open file\n\tFilename: missing.wrd\n"
+    check(code == 1, f"missing input: exit {code}")
+    check(out.endswith("\n" + error), f"missing input console {out!r}")
+    check(read_bytes("a.wrd.log").endswith(error.replace("\n", "\r\n").encode()), "missing input: run log")
+    check(not os.path.exists("out.txt"), "missing input: a table was written")
+
+    # The run log cannot be created: one error line, exit 1, nothing else.
+    code, out, err = run(programs.pair, "no-folder/a.pr", "a.wrd", "out.txt")
+    check(code == 1, f"run log in a missing folder: exit {code} {err}")
+    check(out == "\nERROR: File could not be created: no-folder/a.pr.log\n", f"run log console {out!r}")
+    check(not os.path.exists("out.txt"), "run log missing: a table was written")
+
+    # An output that cannot be created.
+    code, out, _ = run(programs.word, "a.wrd", "a.wrd", "no-folder/out.txt")
+    check(code == 1, f"output in a missing folder: exit {code}")
+    check("ERROR: Problem with output : Failed to open file\n\tFilename: no-folder/out.txt\n" in out,
+          f"output console {out!r}")
+
+    # An input that is not text in any encoding we know is an input error.
+    with open("bad.wrd", "wb") as f:
+        f.write(b"WORD FREQUENCY\nab\xff\xfe\x80 1\n")
+    code, out, _ = run(programs.word, "bad.wrd", "a.wrd", "bad.txt")
+    check(code == 1 and "ERROR: " in out, f"bad input: exit {code}, console {out!r}")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--word", required=True)
+    parser.add_argument("--pair", required=True)
+    parser.add_argument("--pairnet", required=True)
+    parser.add_argument("group")
+    args = parser.parse_args()
+    programs = argparse.Namespace(word=os.path.abspath(args.word), pair=os.path.abspath(args.pair),
+                                  pairnet=os.path.abspath(args.pairnet))
+    {"table": test_table, "scipy": test_scipy, "networks": test_networks, "arguments": test_arguments,
+     "failures": test_failures}[args.group](programs)
+    if failures:
+        print(f"{len(failures)} check(s) failed")
+        return 1
+    print(f"{args.group}: all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

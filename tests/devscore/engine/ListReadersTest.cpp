@@ -1,0 +1,105 @@
+// The readers of word files, pair files and Pajek networks: which lines and
+// records count, which are skipped, and how keys are formed.
+#include <boost/test/unit_test.hpp>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "devscore/engine/ListReaders.h"
+
+namespace {
+
+typedef void (*Reader)(std::istream&, FrequencyLists&, std::size_t);
+
+// key -> frequency of list 0 after reading `text`.
+std::map<std::string, double> read(Reader reader, const std::string& text) {
+  FrequencyLists stats(2);
+  std::istringstream in(text);
+  reader(in, stats, 0);
+  std::map<std::string, double> found;
+  for (const std::string& key : stats.getKeys()) found[key] = stats.getFrequency(key, 0);
+  BOOST_TEST(stats.getSum(1) == 0);
+  return found;
+}
+
+typedef std::map<std::string, double> Found;
+
+}  // namespace
+
+BOOST_AUTO_TEST_SUITE(ListReaderChecks)
+
+BOOST_AUTO_TEST_CASE(word_file_lines) {
+  struct Case {
+    const char* text;
+    Found expected;
+  };
+  const Case cases[] = {
+      // The header is never data, even when it looks like it.
+      {"apple 5\npear 3\n", {{"pear", 3}}},
+      {"WORD  FREQUENCY\r\napple  0000000010\r\npear  0000000090\r\n", {{"apple", 10}, {"pear", 90}}},
+      // A failed number keeps the preset -1: the line is skipped, not counted as 0.
+      {"H\napple abc\npear\nplum -2\n\nfig 0\n", {{"fig", 0}}},
+      {"H\napple 3\napple 7 extra words\n", {{"apple", 7}}},
+      {"H\n  apple\t2.5  \nkiwi 12abc\n", {{"apple", 2.5}, {"kiwi", 12}}},
+      {"H\nlast 4", {{"last", 4}}},
+      {"", {}},
+  };
+  for (const Case& c : cases) BOOST_TEST((read(readWordList, c.text) == c.expected), c.text);
+}
+
+BOOST_AUTO_TEST_CASE(pair_file_lines) {
+  struct Case {
+    const char* text;
+    Found expected;
+  };
+  const Case cases[] = {
+      {"WORD 1   WORD 2   FREQUENCY\r\nalpha  beta  0000000005\r\nbeta   alpha  0000000003\r\n",
+       {{"alpha beta", 5}, {"beta alpha", 3}}},
+      {"H\nalpha 5\nalpha beta\nalpha beta -1\nalpha beta x\n\n", {}},
+      {"H\na b 1\na b 2\n", {{"a b", 2}}},
+  };
+  for (const Case& c : cases) BOOST_TEST((read(readPairList, c.text) == c.expected), c.text);
+}
+
+BOOST_AUTO_TEST_CASE(pajek_networks) {
+  struct Case {
+    const char* text;
+    Found expected;
+  };
+  const Case cases[] = {
+      // As Tessel writes it.
+      {"*Vertices 2\r\n1\t\"alpha\"\r\n2\t\"beta\"\r\n*Arcs\r\n1\t2\t5\r\n2\t1\t3\r\n",
+       {{"\"alpha\" \"beta\"", 5}, {"\"beta\" \"alpha\"", 3}}},
+      // A number without a vertex record is the empty label; negative weights are skipped;
+      // a later record of the same arc replaces the earlier weight.
+      {"*Vertices 1\n1 \"a\"\n*Arcs\n1 7 2\n1 1 -4\n1 1 0.5\n1 1 1.5\n", {{"\"a\" ", 2}, {"\"a\" \"a\"", 1.5}}},
+      // Bytes below 32 leave the label; a later vertex record replaces the label.
+      {"*Vertices 2\n1 \"x\x01y\"\n1 \"z\"\n*Arcs\n1 1 1\n", {{"\"z\" \"z\"", 1}}},
+      // An arc without its weight reads the next record's first number as its
+      // weight; an unreadable weight counts as 0 and ends the arcs.
+      {"*Vertices 2\n1 \"a\"\n2 \"b\"\n*Arcs\n1 2\n2 1 4\n", {{"\"a\" \"b\"", 2}, {"\"a\" ", 0}}},
+      {"*Vertices 2\n1 \"a\"\n2 \"b\"\n*Arcs\n1 2 w\n2 1 4\n", {{"\"a\" \"b\"", 0}}},
+      {"*Vertices 2\n1 \"a\"\n2 \"b\"\n*Arcs\n1 2 3\n2\n", {{"\"a\" \"b\"", 3}}},
+      // A count beyond the records: the vertex section ends at the first
+      // record that cannot be read, and so does everything after it.
+      {"*Vertices 2147483647\n1 \"a\"\n*Arcs\n1 1 1\n", {}},
+      {"*Vertices x\n*Arcs\n1 1 1\n", {}},
+      {"", {}},
+  };
+  for (const Case& c : cases) BOOST_TEST((read(readPajekNetwork, c.text) == c.expected), c.text);
+}
+
+BOOST_AUTO_TEST_CASE(single_lines) {
+  FrequencyLists stats(2);
+  parseWordLine("apple 10", stats, 1);
+  parseWordLine("apple abc", stats, 1);
+  parsePairLine("a b 2", stats, 0);
+  parsePairLine("", stats, 0);
+  BOOST_TEST(stats.getFrequency("apple", 1) == 10);
+  BOOST_TEST(stats.getFrequency("a b", 0) == 2);
+  BOOST_TEST(stats.getKeys().size() == 2u);
+}
+
+BOOST_AUTO_TEST_SUITE_END()
