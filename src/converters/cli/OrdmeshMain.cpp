@@ -1,0 +1,30 @@
+// Ordmesh: the five-step neighbourhood of one focal word of a pair file, as a
+// Pajek network.
+#include <iostream>
+#include <set>
+#include <string>
+
+#include "converters/engine/Ordmesh.h"
+#include "log/Log.h"
+#include "log/StreamLogHandler.h"
+#include "log/SystemLogHandler.h"
+
+namespace {
+
+const int kStepCount = 5;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::cout << "Usage: Ordmesh focalword input.pr output.csv" << std::endl;
+    return 1;
+  }
+  Log& log = Log::getInstance();
+  log.addHandler(new StreamLogHandler(&std::cout, false));
+  SystemLogHandler::install();
+  Ordmesh ordmesh(kStepCount, std::set<std::string>{argv[1]});
+  const bool extracted = ordmesh.run(argv[2], argv[3]);
+  log.clear();
+  return extracted ? 0 : 1;
+}

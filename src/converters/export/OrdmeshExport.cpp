@@ -1,0 +1,75 @@
+#include "converters/export/OrdmeshExport.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "converters/tables/NetworkTables.h"
+#include "platform/FileIdentity.h"
+#include "platform/TextOutputFile.h"
+#include "utils/StringFunc.h"
+
+namespace {
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+// The whole file, or false when it cannot be opened or read (a folder never
+// opens).
+bool readWholeFile(const std::string& path, std::string& contents) {
+  if (platform::isFolder(path)) return false;
+  std::ifstream in(path, std::ios::in | std::ios::binary);
+  if (!in.is_open()) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) return false;
+  contents = buffer.str();
+  return true;
+}
+
+bool writeTable(const std::string& path, const std::string& table, std::ostream& console) {
+  platform::TextOutputFile out(path);
+  if (out.good()) {
+    out.write(table.data(), static_cast<std::streamsize>(table.size()));
+    out.close();
+  }
+  if (out.good()) return true;
+  console << "Error: Cannot write file '" << path << "'" << std::endl;
+  return false;
+}
+
+bool refusesInputAsOutput(const std::string& output, const std::string& input, std::ostream& console) {
+  if (!platform::sameFile(output, input)) return false;
+  console << "Error: Output file '" << output << "' would overwrite the input file '" << input << "'"
+          << std::endl;
+  return true;
+}
+
+}  // namespace
+
+ExportTablePaths exportTablePaths(const std::string& inputPath) {
+  const std::string base = dropExtention(inputPath);
+  std::string::size_type nameStart = base.size();
+  while (nameStart > 0 && !isSeparator(base[nameStart - 1])) --nameStart;
+  const std::string folder = base.substr(0, nameStart);
+  const std::string name = base.substr(nameStart);
+  return ExportTablePaths{folder + "VTX_" + name + ".csv", folder + "ARC_" + name + ".csv"};
+}
+
+int exportPajekTables(const std::string& inputPath, std::ostream& console) {
+  std::string contents;
+  if (!readWholeFile(inputPath, contents)) {
+    console << "Error: Cannot open file '" << inputPath << "'" << std::endl;
+    return 1;
+  }
+  std::istringstream network(contents);
+  std::ostringstream nodes;
+  std::ostringstream links;
+  writePajekTables(network, &nodes, &links);
+
+  const ExportTablePaths paths = exportTablePaths(inputPath);
+  if (refusesInputAsOutput(paths.nodes, inputPath, console) || refusesInputAsOutput(paths.links, inputPath, console)) {
+    return 1;
+  }
+  const bool nodesWritten = writeTable(paths.nodes, nodes.str(), console);
+  const bool linksWritten = writeTable(paths.links, links.str(), console);
+  return nodesWritten && linksWritten ? 0 : 1;
+}

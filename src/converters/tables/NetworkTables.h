@@ -1,0 +1,35 @@
+// The record passes that turn the suite's network files into comma-separated
+// node and link tables: word-tag records, three-column records and the two
+// sections of a Pajek network. They read whitespace-separated tokens from a
+// stream standing at the file's header line and write the tables' header lines
+// and records, nothing else (no byte-order mark, no files), so the converter
+// functions, OrdmeshExport and fuzz targets share one copy.
+#ifndef CORVANE_CONVERTERS_TABLES_NETWORKTABLES_H
+#define CORVANE_CONVERTERS_TABLES_NETWORKTABLES_H
+
+#include <istream>
+#include <ostream>
+
+// A word-tag file (header line, then word, id and frequency per record) as a
+// node table: "ID1,idlabel,Idx,Frequency", "BEGIN DATA,", then id, word, id,
+// frequency with every token copied unchanged.
+void writeWordTagTable(std::istream& in, std::ostream& table);
+
+// Any file of three-column records after a header line (pair or pair-tag
+// file) as a link table: "ID1,ID2,FREQ", "BEGIN DATA,,", then the three tokens
+// in the order read.
+//
+// Both read three tokens at a time whatever the line breaks, and write a
+// record only when the third token is there, so an incomplete last record is
+// dropped and a missing column shifts the records after it.
+void writeThreeColumnTable(std::istream& in, std::ostream& table);
+
+// A Pajek network as a node table ("ID1,idlabel", "BEGIN DATA,", number and
+// label) and a link table ("ID1,ID2,FREQ", "BEGIN DATA,,", source, target,
+// weight). Vertex numbers and labels lose their ASCII punctuation (the quotes
+// around labels among it); weights are copied. A null table is not wanted:
+// its records are read through and nothing is written for it. Both passes end
+// at the first read that finds no token, whatever the "*Vertices" line claims.
+void writePajekTables(std::istream& in, std::ostream* nodes, std::ostream* links);
+
+#endif

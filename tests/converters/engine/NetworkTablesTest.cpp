@@ -1,0 +1,88 @@
+// Checks of the table passes on in-memory text: records taken three tokens
+// at a time, the Pajek sections with punctuation removed, and the reads that
+// end each pass.
+#include <boost/test/unit_test.hpp>
+
+#include <sstream>
+#include <string>
+
+#include "converters/tables/NetworkTables.h"
+
+namespace {
+
+const std::string kWordHeader = "ID1,idlabel,Idx,Frequency\nBEGIN DATA,\n";
+const std::string kLinkHeader = "ID1,ID2,FREQ\nBEGIN DATA,,\n";
+const std::string kNodeHeader = "ID1,idlabel\nBEGIN DATA,\n";
+
+std::string wordTags(const std::string& text) {
+  std::istringstream in(text);
+  std::ostringstream out;
+  writeWordTagTable(in, out);
+  return out.str();
+}
+
+std::string threeColumns(const std::string& text) {
+  std::istringstream in(text);
+  std::ostringstream out;
+  writeThreeColumnTable(in, out);
+  return out.str();
+}
+
+struct PajekTables {
+  std::string nodes;
+  std::string links;
+};
+
+PajekTables pajek(const std::string& text) {
+  std::istringstream in(text);
+  std::ostringstream nodes;
+  std::ostringstream links;
+  writePajekTables(in, &nodes, &links);
+  return {nodes.str(), links.str()};
+}
+
+}  // namespace
+
+BOOST_AUTO_TEST_SUITE(NetworkTables)
+
+BOOST_AUTO_TEST_CASE(word_tag_records) {
+  BOOST_TEST(wordTags("") == kWordHeader);
+  BOOST_TEST(wordTags("WORD   ID NUMBER         FREQUENCY") == kWordHeader);
+  BOOST_TEST(wordTags("WORD  ID NUMBER  FREQUENCY\napple  0000000001        0000000015\n") ==
+             kWordHeader + "0000000001,apple,0000000001,0000000015\n");
+}
+
+BOOST_AUTO_TEST_CASE(three_column_records_ignore_line_breaks) {
+  BOOST_TEST(threeColumns("h\na b 3\nc d\n4\ne f\n") == kLinkHeader + "a,b,3\nc,d,4\n");
+  // A missing column shifts every later record by one token.
+  BOOST_TEST(threeColumns("h\na 3\nc d 4\n") == kLinkHeader + "a,3,c\n");
+}
+
+BOOST_AUTO_TEST_CASE(pajek_sections) {
+  const PajekTables tables = pajek("*Vertices 3\r\n1\t\"apple\"\r\n2\t\"new_york\"\r\n3\t\"?!\"\r\n*Arcs\r\n"
+                                   "1\t2\t2.5\r\n2\t1\t1.23457e+06\r\n");
+  BOOST_TEST(tables.nodes == kNodeHeader + "1,apple\n2,newyork\n");
+  BOOST_TEST(tables.links == kLinkHeader + "1,2,2.5\n2,1,1.23457e+06\n");
+}
+
+BOOST_AUTO_TEST_CASE(pajek_without_arcs_line) {
+  const PajekTables tables = pajek("*Vertices 2\n1 \"a\"\n2 \"b\"\n1 2 3\n");
+  BOOST_TEST(tables.nodes == kNodeHeader + "1,a\n2,b\n1,2\n");
+  BOOST_TEST(tables.links == kLinkHeader);
+}
+
+BOOST_AUTO_TEST_CASE(pajek_vertex_count_beyond_the_records) {
+  // The count is never trusted: both passes end with the text.
+  const PajekTables tables = pajek("*Vertices 4000000000\n1 \"a\"\n*Arcs\n1 1 2\n1 1\n");
+  BOOST_TEST(tables.nodes == kNodeHeader + "1,a\n");
+  BOOST_TEST(tables.links == kLinkHeader + "1,1,2\n");
+}
+
+BOOST_AUTO_TEST_CASE(unwanted_pajek_tables_are_read_through) {
+  std::istringstream in("*Vertices 1\n1 \"a\"\n*Arcs\n1 1 2\n");
+  std::ostringstream links;
+  writePajekTables(in, nullptr, &links);
+  BOOST_TEST(links.str() == kLinkHeader + "1,1,2\n");
+}
+
+BOOST_AUTO_TEST_SUITE_END()
