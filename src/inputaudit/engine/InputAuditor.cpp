@@ -70,16 +70,38 @@ bool InputAuditor::hasExtension(int kind, std::string path) {
 
 void InputAuditor::validate() {
   if (!hasAnyPath()) throw IllegalStateException();
-  clearTables();
-  // A second validation reports its own findings, not the first one's again.
-  errorKinds.clear();
-  errorLines.clear();
-  errorMessages.clear();
+  startValidation();
   const bool wtgRead = checkWtg();
   const bool wrdRead = checkWrd(wtgRead);
   const bool ptgRead = checkPtg(wtgRead, wrdRead);
   checkPr(wtgRead, wrdRead, ptgRead);
   validated = true;
+}
+
+void InputAuditor::validateStreams(std::istream* wtg, std::istream* wrd, std::istream* ptg, std::istream* pr) {
+  startValidation();
+  const bool wtgRead = wtg ? checkWtg(*wtg) : noFile(FileKind::WTG);
+  const bool wrdRead = wrd ? checkWrd(*wrd, wtgRead) : noFile(FileKind::WRD);
+  const bool ptgRead = ptg ? checkPtg(*ptg, wtgRead, wrdRead) : noFile(FileKind::PTG);
+  if (pr) {
+    checkPr(*pr, wtgRead, wrdRead, ptgRead);
+  } else {
+    noFile(FileKind::PR);
+  }
+  validated = true;
+}
+
+void InputAuditor::startValidation() {
+  clearTables();
+  // A second validation reports its own findings, not the first one's again.
+  errorKinds.clear();
+  errorLines.clear();
+  errorMessages.clear();
+}
+
+bool InputAuditor::noFile(int kind) {
+  addError(kind, 0, kNoFile[kind]);
+  return false;
 }
 
 void InputAuditor::getErrors(std::vector<int>& kinds, std::vector<int>& lines,
@@ -115,10 +137,7 @@ int InputAuditor::recordWord(const std::string& word, int frequency) {
 
 bool InputAuditor::openFile(int kind, std::ifstream& in) {
   const std::string& path = paths[kind];
-  if (path.empty()) {
-    addError(kind, 0, kNoFile[kind]);
-    return false;
-  }
+  if (path.empty()) return noFile(kind);
   if (!hasExtension(kind, path)) addError(kind, 0, "File name has incorrect extension.");
   if (!platform::isFolder(path)) in.open(path, std::ios::in);
   if (!in.is_open() || !in.good()) {

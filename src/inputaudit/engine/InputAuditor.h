@@ -40,6 +40,11 @@ class InputAuditor {
   // three lists is one error. IllegalStateException before a validation.
   void getErrors(std::vector<int>& kinds, std::vector<int>& lines, std::vector<std::string>& messages) const;
 
+  // validate on texts instead of files: a null stream is a kind not given.
+  // Paths play no part (no extension check, no path needed); afterwards
+  // getErrors hands out the findings.
+  void validateStreams(std::istream* wtg, std::istream* wrd, std::istream* ptg, std::istream* pr);
+
   // The checks of one file's text, as validate runs them after opening it:
   // the empty-file test, the byte-order mark, the header and every data line.
   // Each returns true when the first line was read; the flags say which
@@ -74,6 +79,10 @@ class InputAuditor {
   void checkWrdLine(int line, const std::vector<std::string>& fields, bool wtgRead);
   void checkPtgLine(int line, const std::vector<std::string>& fields, bool wtgRead);
   void checkPrLine(int line, const std::vector<std::string>& fields, bool wtgRead, bool wrdRead, bool ptgRead);
+
+  // Empties the tables and the errors of an earlier validation.
+  void startValidation();
+  bool noFile(int kind);
 
   // Records a word under the next index with an empty pair map.
   int recordWord(const std::string& word, int frequency);

@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""End-to-end test of devscorelib: a real JVM (-Xcheck:jni) loads the library
+through the test host classes and runs the z-tests as a Java application
+would, each case in its own folder under the current (scratch) folder."""
+
+import argparse
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import jvmrun  # noqa: E402
+
+OPTION_FILE = ".tmp_dv_file.tmp"
+LOG_FILE = ".log_dv.tmp"
+failures = []
+
+INPUTS = {
+    "word": ("a.wrd", "b.wrd", ["WORD  FREQUENCY", "apple  0000000010", "pear  0000000090"],
+             ["WORD  FREQUENCY", "apple  0000000020", "pear  0000000080", "plum  0000000007"]),
+    "pair": ("a.pr", "b.pr", ["WORD 1  WORD 2  FREQUENCY", "a  b  0000000005", "b  a  0000000003"],
+             ["WORD 1  WORD 2  FREQUENCY", "a  b  0000000002", "b  a  0000000009"]),
+    "pairnet": ("a.net", "b.net", ["*Vertices 2", '1\t"a"', '2\t"b"', "*Arcs", "1\t2\t5", "2\t1\t3"],
+                ["*Vertices 2", '1\t"a"', '2\t"b"', "*Arcs", "1\t2\t2.5", "2\t1\t9"]),
+}
+KIND_WORD = {"word": "WRD", "pair": "PR", "pairnet": "NET"}
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message)
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write_lines(path, lines):
+    with open(path, "wb") as f:
+        f.write(b"\xef\xbb\xbf" + "".join(line + "\r\n" for line in lines).encode("utf-8"))
+
+
+def prepare(folder, kind, options):
+    os.makedirs(folder)
+    first, second, first_lines, second_lines = INPUTS[kind]
+    write_lines(os.path.join(folder, first), first_lines)
+    write_lines(os.path.join(folder, second), second_lines)
+    if options is not None:
+        with open(os.path.join(folder, OPTION_FILE), "wb") as f:
+            f.write(options.encode("utf-8"))
+    return folder
+
+
+class Bridge:
+    def __init__(self, args):
+        self.args = args
+
+    def run(self, folder, calls=1):
+        """(results, callbacks, stdout) of `calls` calls in `folder`."""
+        done, problems = jvmrun.run_jvm(self.args.java, self.args.classes, "DevscoreHarness",
+                                        [self.args.library, calls], folder, preload=self.args.preload)
+        for problem in problems:
+            check(False, problem)
+        results, callbacks = [], None
+        harness = os.path.join(folder, "harness.txt")
+        if os.path.exists(harness):
+            with open(harness, encoding="utf-8") as f:
+                for line in f.read().splitlines():
+                    name, value = line.split()
+                    if name == "result":
+                        results.append(int(value))
+                    else:
+                        callbacks = int(value)
+        return results, callbacks, done.stdout
+
+
+def exchange_lines(folder):
+    data = read_bytes(os.path.join(folder, LOG_FILE))
+    check(b"\n" not in data.replace(b"\r\n", b""), f"{folder}: log exchange file has bare LF line ends")
+    return data.decode("utf-8").split("\r\n")[:-1]
+
+
+def test_runs_match_console_programs(bridge, programs):
+    for kind, case in (("word", "Word"), ("pair", "pair"), ("pairnet", "PairNet")):
+        first, second = INPUTS[kind][:2]
+        folder = prepare(f"run-{kind}", kind, f"type {case}\nfile1 {first}\nfile2 {second}\nout out.txt\n")
+        results, callbacks, stdout = bridge.run(folder)
+        check(results == [0], f"{kind}: results {results}")
+        check(callbacks == 0, f"{kind}: {callbacks} callbacks")
+        check(stdout == "", f"{kind}: wrote {stdout!r} to standard output")
+        word = KIND_WORD[kind]
+        expected_log = [f"c First input {word} file is {first}.", f"c Second input {word} file is {second}.",
+                        "c Output file is out.txt."]
+        check(exchange_lines(folder) == expected_log, f"{kind}: log exchange {exchange_lines(folder)}")
+        check(os.path.exists(os.path.join(folder, first + ".log")), f"{kind}: run log missing")
+
+        console = prepare(f"console-{kind}", kind, None)
+        done = subprocess.run([getattr(programs, kind), first, second, "out.txt"], cwd=console,
+                              capture_output=True, timeout=60)
+        check(done.returncode == 0, f"console {kind} exited {done.returncode}")
+        produced = os.path.join(folder, "out.txt")
+        check(os.path.exists(produced) and read_bytes(produced) == read_bytes(os.path.join(console, "out.txt")),
+              f"{kind}: table differs from the console program's")
+
+
+def test_type_selection(bridge):
+    # Values outside the three select nothing: no test, no run log, result 0.
+    folder = prepare("no-type", "word", "type words\nfile1 a.wrd\nfile2 b.wrd\nout out.txt\n")
+    results, callbacks, _ = bridge.run(folder)
+    check(results == [0], f"no type: results {results}")
+    check(exchange_lines(folder) == ["e Internal error. Invalid test type."], f"no type: {exchange_lines(folder)}")
+    check(not os.path.exists(os.path.join(folder, "a.wrd.log")), "no type: a run log was opened")
+    check(not os.path.exists(os.path.join(folder, "out.txt")), "no type: a table was written")
+
+    # A later valid line wins over an invalid one; an invalid one after a valid
+    # one leaves it; names and the value's case do not matter.
+    folder = prepare("later-type", "pairnet", "TYPE PAIRNET\nType nonsense\nfile1 a.net\nfile2 b.net\nout t.txt\n")
+    results, _, _ = bridge.run(folder)
+    check(results == [0] and os.path.exists(os.path.join(folder, "t.txt")), f"later type: results {results}")
+    check(exchange_lines(folder)[0] == "c First input NET file is a.net.", f"later type: {exchange_lines(folder)}")
+
+
+def test_option_syntax(bridge):
+    # A byte-order mark, blanks around names and values, mixed case, CR LF,
+    # a value with inner spaces, unknown names ignored without a word, and a
+    # last line without its line end.
+    folder = prepare("syntax", "word",
+                     "\ufeff  Type   word  \r\nFILE1\ta.wrd\r\nunknown value\r\n\r\nfile2 b.wrd\r\nout  my table.txt")
+    results, _, stdout = bridge.run(folder)
+    check(results == [0], f"syntax: results {results}")
+    check(stdout == "", f"syntax: standard output {stdout!r}")
+    check(os.path.exists(os.path.join(folder, "my table.txt")), f"syntax: {os.listdir(folder)}")
+
+
+def test_failures(bridge):
+    # No option file: an error line and the result 1, on every call.
+    folder = prepare("missing", "word", None)
+    results, callbacks, _ = bridge.run(folder, calls=2)
+    check(results == [1, 1], f"missing option file: results {results}")
+    check(callbacks == 0, f"missing option file: {callbacks} callbacks")
+    log = exchange_lines(folder)
+    check(len(log) >= 1 and log[0].startswith("e ") and ".tmp_dv_file.tmp" in "\n".join(log),
+          f"missing option file: {log}")
+
+    # The run log cannot be created: the reason, then result 1, no test.
+    folder = prepare("no-run-log", "word", "type word\nfile1 no-folder/a.wrd\nfile2 b.wrd\nout out.txt\n")
+    results, _, _ = bridge.run(folder)
+    check(results == [1], f"run log: results {results}")
+    check(exchange_lines(folder) == ["e File could not be created: no-folder/a.wrd.log"],
+          f"run log: {exchange_lines(folder)}")
+    check(not os.path.exists(os.path.join(folder, "out.txt")), "run log: a table was written")
+
+    # A failed test is the engine's business: logged, result 0. A message of
+    # several lines carries the prefix on its first line only.
+    folder = prepare("no-input", "word", "type word\nfile1 a.wrd\nfile2 missing.wrd\nout out.txt\n")
+    results, _, _ = bridge.run(folder)
+    check(results == [0], f"missing input: results {results}")
+    check(exchange_lines(folder)[-2:] == ["e Failed to open file", "\tFilename: missing.wrd"],
+          f"missing input: {exchange_lines(folder)}")
+
+
+def test_repeated_calls(bridge):
+    # Each call empties the exchange file and keeps no handler of the last one.
+    folder = prepare("repeated", "word", "type word\nfile1 a.wrd\nfile2 b.wrd\nout out.txt\n")
+    results, _, _ = bridge.run(folder, calls=3)
+    check(results == [0, 0, 0], f"repeated: results {results}")
+    check(len(exchange_lines(folder)) == 3, f"repeated: {exchange_lines(folder)}")
+    run_log = read_bytes(os.path.join(folder, "a.wrd.log")).decode()
+    check(run_log.count("First input") == 1, f"repeated: run log {run_log!r}")
+    system_log = os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")
+    check(read_bytes(system_log).count(b"---New Log---") >= 3, "repeated: one system-log start per call")
+
+
+def test_one_export(library):
+    for problem in jvmrun.export_problems(library, "Java_devscore_DVEngine_runCpp"):
+        check(False, problem)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for name in ("java", "classes", "library", "word", "pair", "pairnet"):
+        parser.add_argument("--" + name, required=True)
+    parser.add_argument("--preload", default="")
+    args = parser.parse_args()
+    bridge = Bridge(args)
+    programs = argparse.Namespace(word=args.word, pair=args.pair, pairnet=args.pairnet)
+
+    test_one_export(args.library)
+    test_runs_match_console_programs(bridge, programs)
+    test_type_selection(bridge)
+    test_option_syntax(bridge)
+    test_failures(bridge)
+    test_repeated_calls(bridge)
+
+    if failures:
+        print(f"{len(failures)} check(s) failed")
+        return 1
+    print("all bridge checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
