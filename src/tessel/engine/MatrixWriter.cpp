@@ -4,6 +4,26 @@
 
 #include "tessel/engine/FieldFormat.h"
 
+namespace {
+
+// A field holding a comma, a double quote, CR or LF is written as CSV readers
+// expect it: in double quotes, each quote inside doubled. Every other field
+// stays exactly as it is, so plain words keep their familiar form.
+void appendField(std::string& line, const std::string& field) {
+  if (field.find_first_of(",\"\r\n") == std::string::npos) {
+    line += field;
+    return;
+  }
+  line += '"';
+  for (char c : field) {
+    if (c == '"') line += '"';
+    line += c;
+  }
+  line += '"';
+}
+
+}  // namespace
+
 MatrixWriter::MatrixWriter(std::ostream& stream, std::vector<std::string> columns)
     : stream(&stream), columns(std::move(columns)) {
   slotOfColumn.reserve(this->columns.size());
@@ -17,7 +37,7 @@ MatrixWriter::MatrixWriter(std::ostream& stream, std::vector<std::string> column
   std::string header = "Section";
   for (const std::string& word : this->columns) {
     header += ',';
-    header += word;
+    appendField(header, word);
   }
   header += '\n';
   corvane::field::flush(*this->stream, header);
@@ -37,7 +57,8 @@ void MatrixWriter::noteWord(const std::string& word, std::int64_t frequency) {
 }
 
 void MatrixWriter::finishRow(const std::string& rowName) {
-  std::string row = rowName;
+  std::string row;
+  appendField(row, rowName);
   for (std::size_t slot : slotOfColumn) {
     row += ',';
     corvane::field::appendInteger(row, slotCount[slot]);

@@ -1,6 +1,7 @@
 // The section matrix (.wrd.csv): a header naming the column words, then one
 // row per output unit with the unit's count of every column word. Counts come
-// from the unfiltered graph, so rare words still show their full count.
+// from the unfiltered graph, so rare words still show their full count. A
+// field that holds a comma, a double quote, CR or LF is quoted as in CSV.
 #ifndef CORVANE_TESSEL_ENGINE_MATRIXWRITER_H
 #define CORVANE_TESSEL_ENGINE_MATRIXWRITER_H
 

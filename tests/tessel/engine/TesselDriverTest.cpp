@@ -3,6 +3,7 @@
 // encodings and the failures a file can meet.
 #include <boost/test/unit_test.hpp>
 
+#include <chrono>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -508,6 +509,52 @@ BOOST_AUTO_TEST_CASE(a_contradictory_configuration_fails_every_file) {
   engine.processFile(pathOf(folder, "news.txt"));
   BOOST_TEST(log.count(LOG_ERROR, "Invalid configuration.") == 2);
   BOOST_TEST(!fs::exists(folder / "news.wrd"));
+}
+
+BOOST_AUTO_TEST_SUITE_END()
+
+BOOST_AUTO_TEST_SUITE(LongLines)
+
+// A page with one line of 20 KB of "<a" and no ">" failed the whole file when
+// the HTML filter searched from every "<" to the line's end. The opening now
+// drops the rest of the line and the next lines up to the first ">", as any
+// unclosed tag does, and the file is counted.
+BOOST_AUTO_TEST_CASE(html_with_many_unclosed_tags_is_processed) {
+  fs::path folder = freshFolder("html-long-line");
+  std::string openings;
+  for (int i = 0; i < 10000; ++i) openings += "<a";
+  writeBytes(folder / "page.txt",
+             "<p>Alpha beta alpha beta alpha beta.</p>\n" + openings + "\nhidden> gamma gamma gamma\n");
+  LogCapture log;
+  TestEngine engine;
+  engine.config.filterHtml = true;
+  engine.config.minWordFreq = 0;
+  engine.processFile(pathOf(folder, "page.txt"));
+  BOOST_TEST(log.at(LOG_ERROR).empty());
+  BOOST_TEST(log.at(LOG_WARNING).empty());
+  BOOST_TEST(log.hasPrefix("The program processed"));
+  const std::string words = readBytes(folder / "page.wrd");
+  for (const char* word : {"alpha", "beta", "gamma"}) BOOST_TEST(words.find(word) != std::string::npos, word);
+  BOOST_TEST(words.find("hidden") == std::string::npos);
+}
+
+// A replacement rule of 5,001 bytes over a line of a megabyte cost the line's
+// length times the rule's; the file now takes about as long as without it.
+BOOST_AUTO_TEST_CASE(a_long_replacement_rule_over_a_long_line_is_processed) {
+  fs::path folder = freshFolder("replace-long-line");
+  writeBytes(folder / "rules.txt", std::string(5000, 'a') + "b->long_rule_hit\n");
+  writeBytes(folder / "line.txt", std::string(1 << 20, 'a') + "b\n");
+  LogCapture log;
+  TestEngine engine;
+  engine.config.doReplace = true;
+  engine.config.replaceFile = pathOf(folder, "rules.txt");
+  engine.config.minWordFreq = 0;
+  auto started = std::chrono::steady_clock::now();
+  engine.processFile(pathOf(folder, "line.txt"));
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  BOOST_TEST(log.at(LOG_ERROR).empty());
+  BOOST_TEST(readBytes(folder / "line.wrd").find("long_rule_hit") != std::string::npos);
+  BOOST_TEST(seconds < 20.0);
 }
 
 BOOST_AUTO_TEST_SUITE_END()

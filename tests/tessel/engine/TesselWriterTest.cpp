@@ -492,6 +492,13 @@ BOOST_AUTO_TEST_CASE(matrix_rows_by_case) {
       {"a column word twice", {"a", "a"}, {{"00001", "a a"}}, {"Section,a,a", "00001,2,2"}},
       {"words match byte for byte", {"A", "caf\xC3\xA9"}, {{"00001", "a caf\xC3\xA9 cafe"}},
        {"Section,A,caf\xC3\xA9", "00001,0,1"}},
+      // A field with a comma, a double quote, CR or LF is quoted as CSV does,
+      // so the header has as many fields as the rows; others stay bare. (No
+      // word holds an LF: words end at white space.)
+      {"fields with CSV separators are quoted",
+       {"a,b", "say\"hi", "\"", "x\ry", "plain"},
+       {{"00001", "a,b say\"hi a,b \" plain"}},
+       {"Section,\"a,b\",\"say\"\"hi\",\"\"\"\",\"x\ry\",plain", "00001,2,1,1,0,1"}},
   };
   for (const Case& c : cases) {
     BOOST_TEST_CONTEXT(c.name) {
