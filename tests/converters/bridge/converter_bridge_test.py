@@ -1,0 +1,320 @@
+#!/usr/bin/env python3
+"""End-to-end test of morphlib: a real JVM (-Xcheck:jni) loads the library
+through a test host of our own and runs one call per scenario in the current
+(scratch) folder, as a Java application would. Outputs are compared with the
+console programs', tables are read back with Python's csv module and Ordmesh
+extracts are compared with networkx ego graphs."""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
+sys.path.insert(0, os.path.join(HERE, ".."))
+import jvmrun  # noqa: E402
+import netfiles  # noqa: E402
+from netfiles import BOM  # noqa: E402
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message)
+
+
+def check_equal(actual, expected, what):
+    if actual != expected:
+        failures.append(what)
+        print("FAIL: %s\n  expected: %r\n  actual:   %r" % (what, expected, actual))
+
+
+def write(name, data):
+    os.makedirs(os.path.dirname(os.path.abspath(name)), exist_ok=True)
+    with open(name, "wb") as f:
+        f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
+
+
+def read(name):
+    with open(name, "rb") as f:
+        return f.read()
+
+
+def check_table(path, expected_rows, what):
+    if not os.path.exists(path):
+        check(False, "%s: %s was not written" % (what, path))
+        return
+    rows, problems = netfiles.read_table(path)
+    for problem in problems:
+        check(False, "%s: %s" % (what, problem))
+    check_equal(rows, expected_rows, "%s: rows of %s" % (what, path))
+
+
+def options(*lines):
+    return "".join(line + "\n" for line in lines)
+
+
+# ---------------------------------------------------------------- inputs
+
+WORDS = [("apple", 15), ("café", 3), ("中文", 4), ("new_york", 12)]
+PAIRS = netfiles.random_pairs(11)
+NET_NAMES = ["apple", "new_york", "café", "?!"]
+NET_ARCS = [(1, 2, 2.5), (2, 1, 3), (3, 3, 1234567), (4, 1, 0.666667)]
+CHAIN = [("c%d" % i, "c%d" % (i + 1), 1) for i in range(300)]
+SUCCESS = "i Converter finished successfully"
+FAILED = "e Converter failed"
+
+
+def prepare_inputs():
+    write("in.wtg", netfiles.wtg_text(WORDS))
+    write("in.pr", netfiles.pr_text(PAIRS))
+    write("in2.pr", netfiles.pr_text(PAIRS[:5]))
+    write("my in.pr", netfiles.pr_text(PAIRS[:3]))
+    write("in16.ptg", b"\xff\xfe" + netfiles.ptg_text([(1, 2, 5), (2, 1, 3)]).encode("utf-16-le"))
+    write("in.net", netfiles.pajek_text(NET_NAMES, NET_ARCS))
+    write("in16.net", b"\xfe\xff" + netfiles.pajek_text(NET_NAMES, NET_ARCS).encode("utf-16-be"))
+    write("a.pr", netfiles.pr_text(PAIRS[:20]))
+    write("sub/b.pr", netfiles.pr_text(PAIRS[20:]))
+    write("chain.pr", netfiles.pr_text(CHAIN))
+    write("x.pr", netfiles.pr_text(PAIRS[:4]))
+    write("mo/x.pr.net", b"an earlier input")
+    write("keep.csv", b"earlier table")
+    for folder in ("meshout", "two", "steps", "huge", "nosteps", "dup"):
+        os.makedirs(folder, exist_ok=True)
+
+
+def console_outputs(args):
+    """What the console programs write for the same inputs, in a folder of its own."""
+    os.makedirs("console")
+    for name in ("in.wtg", "in.pr", "in.net"):
+        shutil.copy(name, "console")
+
+    def run(program, *arguments):
+        done = subprocess.run([program] + list(arguments), cwd="console", capture_output=True, timeout=120)
+        check_equal(done.returncode, 0, "console %s %s: exit status" % (os.path.basename(program), arguments))
+
+    run(args.arc, "in.pr", "arc.csv")
+    run(args.vtx, "in.wtg", "vtx.csv")
+    run(args.ordmesh, "café", "in.pr", "mesh.net")
+    run(args.export, "in.net")
+    return {name: read(os.path.join("console", name))
+            for name in ("arc.csv", "vtx.csv", "mesh.net", "VTX_in.csv", "ARC_in.csv")}
+
+
+# ---------------------------------------------------------------- scenarios
+
+SCENARIOS = []
+
+
+def scenario(name, option_text):
+    SCENARIOS.append((name, option_text))
+
+
+def define_scenarios():
+    scenario("arc", options("type arcexport", "infile in.pr", "outfile arc.csv"))
+    scenario("vtx", options("TYPE VtxExport", "InFile in.wtg", "OUTFILE vtx.csv"))
+    scenario("ptg16", options("type ARCEXPORT", "infile in16.ptg", "outfile ptg16.csv"))
+    scenario("mesh", options("type ordmesh", "infile in.pr", "outfile meshout", "focalword café", "stepcount 5"))
+    scenario("nodes", options("type nettocsvnode", "infile in.net", "outfile nodes.csv"))
+    scenario("links", options("type NetToCsvLink", "infile in.net", "outfile links.csv"))
+    scenario("net16", options("type nettocsvlink", "infile in16.net", "outfile links16.csv"))
+    for steps in range(5):
+        for focal in (["café"], ["w07", "w40", "absent"], ["中文", "w22"]):
+            folder = "nx-%d-%d" % (steps, len(focal))
+            os.makedirs(folder, exist_ok=True)
+            scenario(folder, options("type ordmesh", "infile in.pr", "outfile " + folder, "stepcount %d" % steps,
+                                     *["focalword " + word for word in focal]))
+    scenario("two-inputs", options("type ordmesh", "infile a.pr", "infile sub/b.pr", "outfile two/",
+                                   "focalword w07", "stepcount 2"))
+    scenario("last-infile", options("type arcexport", "infile a.pr", "infile sub/b.pr", "outfile last.csv"))
+    scenario("type2", options("type 2", "infile in.pr", "outfile type2.csv"))
+    scenario("notype", options("infile in.pr", "outfile notype.csv"))
+    scenario("missing-folder", options("type ordmesh", "infile in.pr", "outfile nowhere", "focalword café"))
+    scenario("file-folder", options("type ordmesh", "infile in.pr", "outfile in.wtg", "focalword café"))
+    scenario("no-focal", options("type ordmesh", "infile in.pr", "outfile meshout", "stepcount 2"))
+    scenario("negative-steps", options("type ordmesh", "infile in.pr", "outfile meshout", "focalword café",
+                                       "stepcount -1"))
+    scenario("steps-word", options("type ordmesh", "infile in.pr", "outfile steps", "focalword café",
+                                   "stepcount three"))
+    scenario("no-steps", options("type ordmesh", "infile in.pr", "outfile nosteps", "focalword café"))
+    scenario("dup-focal", options("type ordmesh", "infile in.pr", "outfile dup", "focalword w07", "focalword café",
+                                  "focalword w07", "stepcount 1"))
+    scenario("huge-steps", options("type ordmesh", "infile chain.pr", "outfile huge", "focalword c0",
+                                   "stepcount 2147483647"))
+    scenario("missing-options", None)
+    scenario("syntax", BOM + b"  TyPe   arcexport  \r\nunknown name\r\n\r\n  infile   my in.pr   \r\noutfile syntax.csv")
+    scenario("same-file", options("type arcexport", "infile in2.pr", "outfile ./in2.pr"))
+    scenario("mesh-over-input", options("type ordmesh", "infile x.pr", "infile mo/x.pr.net", "outfile mo",
+                                        "focalword w07"))
+    scenario("keep-output", options("type vtxexport", "infile missing.wtg", "outfile keep.csv"))
+    scenario("full-disk", options("type vtxexport", "infile in.wtg", "outfile /dev/full"))
+    for name, text in SCENARIOS:
+        if text is not None:
+            write(name + ".options", text)
+
+
+def run_scenarios(args):
+    classpath = args.classes
+    done, problems = jvmrun.run_jvm(args.java, classpath, "ConverterHarness",
+                                    [args.library] + [name for name, _ in SCENARIOS], ".", preload=args.preload)
+    for problem in problems:
+        check(False, problem)
+    results, callbacks = {}, None
+    if os.path.exists("harness.txt"):
+        for line in read("harness.txt").decode("utf-8").splitlines():
+            words = line.split()
+            if words[0] == "result":
+                results[words[1]] = int(words[2])
+            elif words[0] == "callbacks":
+                callbacks = int(words[1])
+    check_equal(len(results), len(SCENARIOS), "every scenario ran")
+    check_equal(callbacks, 0, "morphlib never calls back")
+    logs = {}
+    for name, _ in SCENARIOS:
+        data = read(name + ".log") if os.path.exists(name + ".log") else b""
+        check(b"\n" not in data.replace(b"\r\n", b""), "%s: log exchange lines end in CR LF" % name)
+        logs[name] = data.decode("utf-8").split("\r\n")[:-1]
+    return results, logs, done.stdout
+
+
+def check_scenarios(results, logs, console):
+    def outcome(name, result, last_line):
+        check_equal(results.get(name), result, "%s: result" % name)
+        if last_line is not None:
+            check_equal(logs[name][-1:], [last_line], "%s: last log line" % name)
+
+    outcome("arc", 0, SUCCESS)
+    check_equal(logs["arc"], ["c Input PTG file: in.pr", "c Output CSV file: arc.csv", SUCCESS], "arc: log")
+    check_equal(read("arc.csv"), console["arc.csv"], "arc: table equals ArcExport's")
+    check_table("arc.csv", netfiles.expected_link_table(netfiles.pr_text(PAIRS)), "arc")
+
+    outcome("vtx", 0, SUCCESS)
+    check_equal(logs["vtx"][0], "c Input WTG file: in.wtg", "vtx: log")
+    check_equal(read("vtx.csv"), console["vtx.csv"], "vtx: table equals VtxExport's")
+    check_table("vtx.csv", netfiles.expected_word_table(netfiles.wtg_text(WORDS)), "vtx")
+
+    outcome("ptg16", 0, SUCCESS)
+    check_table("ptg16.csv", netfiles.expected_link_table(netfiles.ptg_text([(1, 2, 5), (2, 1, 3)])), "ptg16")
+
+    outcome("mesh", 0, SUCCESS)
+    check_equal(logs["mesh"], ["c Input PR file: in.pr", "c Focal words: café", "c Step count: 5",
+                               "c Output Pajek file: meshout/in.pr.net", SUCCESS], "mesh: log")
+    check_equal(read("meshout/in.pr.net"), console["mesh.net"], "mesh: extract equals Ordmesh's")
+
+    nodes, links = netfiles.expected_pajek_tables(netfiles.pajek_text(NET_NAMES, NET_ARCS))
+    outcome("nodes", 0, SUCCESS)
+    check_equal(logs["nodes"], ["c Input file: in.net", "c Output file for nodes: nodes.csv",
+                                "c Output file for links: ", SUCCESS], "nodes: log")
+    check_table("nodes.csv", nodes, "nodes")
+    check_equal(read("nodes.csv"), BOM + console["VTX_in.csv"], "nodes: OrdmeshExport's table with a mark")
+    outcome("links", 0, SUCCESS)
+    check_table("links.csv", links, "links")
+    check_equal(read("links.csv"), BOM + console["ARC_in.csv"], "links: OrdmeshExport's table with a mark")
+    outcome("net16", 0, SUCCESS)
+    check_table("links16.csv", links, "net16")
+
+    for name, text in SCENARIOS:
+        if not name.startswith("nx-"):
+            continue
+        steps = int(name.split("-")[1])
+        focal = [line.split(" ", 1)[1] for line in text.splitlines() if line.startswith("focalword ")]
+        outcome(name, 0, SUCCESS)
+        output = os.path.join(name, "in.pr.net")
+        parsed = netfiles.parse_pajek(read(output)) if os.path.exists(output) else None
+        check_equal(parsed, netfiles.expected_extract(PAIRS, focal, steps), "%s: extract against networkx" % name)
+        warned = "w Some focal words do not appear in the network" in logs[name]
+        check_equal(warned, "absent" in focal, "%s: warning for an absent focal word" % name)
+        check("c Focal words: " + ", ".join(sorted(focal, key=lambda w: w.encode("utf-8"))) in logs[name],
+              "%s: focal words in byte order" % name)
+
+    outcome("two-inputs", 0, SUCCESS)
+    check_equal(netfiles.parse_pajek(read("two/a.pr.net")), netfiles.expected_extract(PAIRS[:20], ["w07"], 2),
+                "two-inputs: first extract")
+    check_equal(netfiles.parse_pajek(read("two/b.pr.net")), netfiles.expected_extract(PAIRS[20:], ["w07"], 2),
+                "two-inputs: second extract, named without its folder")
+    outcome("last-infile", 0, SUCCESS)
+    check_table("last.csv", netfiles.expected_link_table(netfiles.pr_text(PAIRS[20:])), "last-infile")
+
+    for name in ("type2", "notype"):
+        outcome(name, 0, None)
+        check_equal(logs[name], ["e Internal error. Invalid test type.", FAILED], "%s: log" % name)
+        check(not os.path.exists(name + ".csv"), "%s: nothing converted" % name)
+
+    outcome("missing-folder", 0, None)
+    check_equal(logs["missing-folder"], ["e Ordmesh output directory does not exist: nowhere", FAILED],
+                "missing-folder: log")
+    outcome("file-folder", 0, None)
+    check_equal(logs["file-folder"], ["e Ordmesh output location exists but it is not a directory: in.wtg", FAILED],
+                "file-folder: log")
+
+    for name in ("no-focal", "negative-steps"):
+        outcome(name, 1, None)
+        check(not any("Converter" in line for line in logs[name]), "%s: no outcome line %s" % (name, logs[name]))
+
+    for name, folder in (("steps-word", "steps"), ("no-steps", "nosteps")):
+        outcome(name, 0, SUCCESS)
+        check("c Step count: 0" in logs[name], "%s: step count 0" % name)
+        check_equal(netfiles.parse_pajek(read(folder + "/in.pr.net")), netfiles.expected_extract(PAIRS, ["café"], 0),
+                    "%s: focal word only" % name)
+
+    outcome("dup-focal", 0, SUCCESS)
+    check("c Focal words: café, w07" in logs["dup-focal"], "dup-focal: one focal word per value")
+
+    outcome("huge-steps", 0, SUCCESS)
+    check_equal(netfiles.parse_pajek(read("huge/chain.pr.net")), netfiles.expected_extract(CHAIN, ["c0"], 400),
+                "huge-steps: the whole chain")
+
+    outcome("missing-options", 1, None)
+    check(any(line.startswith("e ") for line in logs["missing-options"]),
+          "missing-options: an error line in %s" % logs["missing-options"])
+
+    outcome("syntax", 0, SUCCESS)
+    check_equal(logs["syntax"][0], "c Input PTG file: my in.pr", "syntax: path with a space, trimmed")
+    check_table("syntax.csv", netfiles.expected_link_table(netfiles.pr_text(PAIRS[:3])), "syntax")
+
+    outcome("same-file", 0, FAILED)
+    check("e Output ./in2.pr would overwrite the input file in2.pr." in logs["same-file"], "same-file: refusal")
+    check_equal(read("in2.pr"), netfiles.pr_text(PAIRS[:5]).encode("utf-8"), "same-file: input unchanged")
+
+    outcome("mesh-over-input", 0, FAILED)
+    check("e Output mo/x.pr.net would overwrite the input file mo/x.pr.net." in logs["mesh-over-input"],
+          "mesh-over-input: refusal %s" % logs["mesh-over-input"])
+    check_equal(read("mo/x.pr.net"), b"an earlier input", "mesh-over-input: later input unchanged")
+
+    outcome("keep-output", 0, FAILED)
+    check_equal(read("keep.csv"), b"earlier table", "keep-output: existing table kept")
+    if os.path.exists("/dev/full"):
+        outcome("full-disk", 0, FAILED)
+        check("e Problem with output : File write error" in logs["full-disk"], "full-disk: %s" % logs["full-disk"])
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for option in ("--java", "--classes", "--library", "--ordmesh", "--vtx", "--arc", "--export"):
+        parser.add_argument(option, required=True)
+    parser.add_argument("--preload", default="")
+    args = parser.parse_args()
+    for name in ("library", "ordmesh", "vtx", "arc", "export", "classes"):
+        setattr(args, name, os.path.abspath(getattr(args, name)))
+
+    for problem in jvmrun.export_problems(args.library, "Java_conversion_Engine_runCpp"):
+        check(False, problem)
+    prepare_inputs()
+    console = console_outputs(args)
+    define_scenarios()
+    results, logs, _ = run_scenarios(args)
+    check_scenarios(results, logs, console)
+
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        return 1
+    print("all bridge checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,390 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the console programs Ordmesh, VtxExport, ArcExport and
+OrdmeshExport.
+
+Usage: converters_cli_test.py <group> --ordmesh P --vtx P --arc P --export P
+
+Runs the real executables in the current folder (a fresh scratch folder with
+HOME and XDG_STATE_HOME inside it). Tables are read back with Python's csv
+module and compared with rows worked out here from the inputs; Ordmesh
+extracts are compared with networkx ego graphs of the same pair files."""
+
+import argparse
+import os
+import subprocess
+import sys
+
+import networkx as nx
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import netfiles  # noqa: E402
+from netfiles import BOM  # noqa: E402
+
+failures = []
+PROGRAMS = {}
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL: " + what)
+
+
+def check_equal(actual, expected, what):
+    if actual != expected:
+        failures.append(what)
+        print("FAIL: %s\n  expected: %r\n  actual:   %r" % (what, expected, actual))
+
+
+def run(program, args, stdin=b""):
+    """Runs a program; returns (exit status, stdout as text)."""
+    done = subprocess.run([PROGRAMS[program]] + args, input=stdin, capture_output=True, timeout=120)
+    err = done.stderr.decode("utf-8", "replace")
+    # Under the sanitizers a report can hide behind an expected status of 1.
+    check("Sanitizer" not in err and "runtime error:" not in err, "%s %s: sanitizer report\n%s" % (program, args, err))
+    return done.returncode, done.stdout.decode("utf-8", "replace")
+
+
+def folder(name):
+    path = os.path.join(os.environ.get("CORVANE_SCRATCH", "."), "work", name)
+    os.makedirs(path)
+    os.chdir(path)
+
+
+def write(name, data):
+    os.makedirs(os.path.dirname(os.path.abspath(name)), exist_ok=True)
+    with open(name, "wb") as f:
+        f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
+
+
+def read(name):
+    with open(name, "rb") as f:
+        return f.read()
+
+
+def check_table(path, expected_rows, what, with_bom=True):
+    if not os.path.exists(path):
+        check(False, "%s: %s was not written" % (what, path))
+        return
+    rows, problems = netfiles.read_table(path, with_bom)
+    for problem in problems:
+        check(False, "%s: %s" % (what, problem))
+    check_equal(rows, expected_rows, "%s: rows of %s" % (what, path))
+
+
+def encodings(text):
+    """The same text in the encodings the converters must read alike."""
+    return {
+        "utf8": text.encode("utf-8"),
+        "utf8bom": BOM + text.encode("utf-8"),
+        "utf16le": b"\xff\xfe" + text.encode("utf-16-le"),
+        "utf16be": b"\xfe\xff" + text.encode("utf-16-be"),
+        "utf16le-nobom": text.encode("utf-16-le"),
+    }
+
+
+def console_lines(out):
+    return [line for line in out.split("\n") if line]
+
+
+# ---------------------------------------------------------------- tables
+
+WORDS = [("apple", 15), ("café", 3), ("中文", 4), ("new_york", 12), ("x", 1)]
+PAIRS = [("apple", "café", 5), ("café", "apple", 3), ("中文", "x", 2.5), ("x", "x", 7)]
+
+
+def test_tables():
+    folder("tables")
+    wtg = netfiles.wtg_text(WORDS)
+    cases = [("VtxExport", "wtg", wtg, netfiles.expected_word_table),
+             ("ArcExport", "pr", netfiles.pr_text(PAIRS), netfiles.expected_link_table),
+             ("ArcExport", "ptg", netfiles.ptg_text([(1, 2, 5), (2, 1, 3), (3, 5, 2), (5, 5, 7)]),
+              netfiles.expected_link_table)]
+    for program, ending, text, expected in cases:
+        rows = expected(text)
+        check(len(rows) > 3, "%s: fixture has records" % ending)
+        for name, data in encodings(text).items():
+            source, table = "%s-%s.%s" % (ending, name, ending), "%s-%s.csv" % (ending, name)
+            write(source, data)
+            status, out = run(program, [source, table])
+            check_equal(status, 0, "%s %s: exit status" % (program, source))
+            check_table(table, rows, "%s %s" % (program, source))
+            kind = "WTG" if program == "VtxExport" else "PTG"
+            check_equal(console_lines(out), ["Input %s file: %s" % (kind, source), "Output CSV file: " + table],
+                        "%s %s: console" % (program, source))
+
+    # Zero-padded fields stay as they are; the id is repeated.
+    write("padded.wtg", "WORD  ID NUMBER  FREQUENCY\napple  0000000001        0000000015\n")
+    run("VtxExport", ["padded.wtg", "padded.csv"])
+    check_equal(read("padded.csv"), BOM + b"ID1,idlabel,Idx,Frequency\r\nBEGIN DATA,\r\n"
+                b"0000000001,apple,0000000001,0000000015\r\n", "padded word tags")
+
+    # Records are taken three tokens at a time, whatever the lines say.
+    shapes = {
+        "empty": "",
+        "header-only": "WORD 1  WORD 2  FREQUENCY",
+        "incomplete-last": "h\na b 1\nc d\n",
+        "missing-column": "h\na 1\nc d 2\ne f 3\n",
+        "split-record": "h\na\nb\n1\n",
+    }
+    for name, text in shapes.items():
+        for program, expected in (("ArcExport", netfiles.expected_link_table),
+                                  ("VtxExport", netfiles.expected_word_table)):
+            table = "%s-%s.csv" % (name, program)
+            write(name + ".txt", text)
+            status, _ = run(program, [name + ".txt", table])
+            check_equal(status, 0, "%s %s: exit status" % (program, name))
+            check_table(table, expected(text), "%s %s" % (program, name))
+    check_equal(netfiles.expected_link_table(shapes["missing-column"])[2:], [["a", "1", "c"], ["d", "2", "e"]],
+                "missing column shifts the records (fixture)")
+
+
+def test_table_programs():
+    folder("table-programs")
+    write("in.wtg", netfiles.wtg_text(WORDS))
+    write("in.pr", netfiles.pr_text(PAIRS))
+    for program, usage in (("VtxExport", "Usage: VtxExport input.wtg output.csv\n"),
+                           ("ArcExport", "Usage: ArcExport input.pr output.csv\n")):
+        for args in ([], ["in.wtg"], ["in.wtg", "a.csv", "b.csv"]):
+            status, out = run(program, args)
+            check_equal((status, out), (1, usage), "%s %s: usage" % (program, args))
+        check(not os.path.exists("a.csv"), "%s: no table after a usage error" % program)
+
+        # A missing input: the open error, no table, exit 1.
+        status, out = run(program, ["missing.txt", "m.csv"])
+        check_equal(status, 1, "%s missing input: exit status" % program)
+        check("ERROR: Failed to open file\n\tFilename: missing.txt\n" in out, "%s missing input: %r" % (program, out))
+        check(not os.path.exists("m.csv"), "%s missing input: no table" % program)
+
+        # A failed read leaves an existing table as it was.
+        write("bad.txt", b"h\n\xff\xfe\xfd a b\n\xc3")
+        write("keep.csv", b"old table")
+        status, out = run(program, ["bad.txt", "keep.csv"])
+        check_equal(status, 1, "%s unreadable input: exit status" % program)
+        check("ERROR: " in out, "%s unreadable input: error logged" % program)
+        check_equal(read("keep.csv"), b"old table", "%s unreadable input: existing table kept" % program)
+
+        # An output that is the input is refused, however it is spelt.
+        source = "in.wtg" if program == "VtxExport" else "in.pr"
+        before = read(source)
+        for output in (source, "./" + source, os.path.abspath(source)):
+            status, out = run(program, [source, output])
+            check_equal(status, 1, "%s %s -> %s: exit status" % (program, source, output))
+            check("ERROR: Output %s would overwrite the input file %s.\n" % (output, source) in out,
+                  "%s same file: %r" % (program, out))
+            check_equal(read(source), before, "%s %s -> %s: input unchanged" % (program, source, output))
+
+        # A table that cannot be created or written.
+        status, out = run(program, [source, "no/such/folder/t.csv"])
+        check_equal(status, 1, "%s unwritable table: exit status" % program)
+        check("ERROR: Problem with output : Failed to open file\n\tFilename: no/such/folder/t.csv\n" in out,
+              "%s unwritable table: %r" % (program, out))
+        if os.path.exists("/dev/full"):
+            status, out = run(program, [source, "/dev/full"])
+            check_equal(status, 1, "%s full disk: exit status" % program)
+            check("ERROR: Problem with output : File write error\n\tFilename: /dev/full\n" in out,
+                  "%s full disk: %r" % (program, out))
+
+    system_log = os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")
+    check(os.path.exists(system_log) and b"---New Log---" in read(system_log), "table programs: system log written")
+
+
+# ---------------------------------------------------------------- Ordmesh
+
+def run_ordmesh(focal, source, output):
+    status, out = run("Ordmesh", [focal, source, output])
+    return status, out
+
+
+def test_ordmesh_against_networkx():
+    folder("ordmesh-networkx")
+    checked = 0
+    for seed in range(8):
+        pairs = netfiles.random_pairs(seed)
+        write("net%d.pr" % seed, netfiles.pr_text(pairs))
+        words = sorted({w for a, b, _ in pairs for w in (a, b)})
+        for focal in (words[seed % len(words)], "café", "absent"):
+            output = "net%d-%s.net" % (seed, focal)
+            status, out = run_ordmesh(focal, "net%d.pr" % seed, output)
+            check_equal(status, 0, "%s: exit status" % output)
+            data = read(output)
+            check(not data.startswith(BOM), "%s: no mark for an input without one" % output)
+            parsed = netfiles.parse_pajek(data)
+            check(parsed is not None, "%s: Pajek layout" % output)
+            expected = netfiles.expected_extract(pairs, [focal], 5)
+            check_equal(parsed, expected, "%s: extract against networkx" % output)
+            names, _ = expected
+            if focal == "absent":
+                check_equal(data, b"*Vertices 0\r\n*Arcs\r\n", "%s: empty network" % output)
+                check("\nSome focal words do not appear in the network\n" in out, "%s: warning" % output)
+            elif names:
+                # networkx reads the file back as the same network.
+                graph = nx.read_pajek(output)
+                check_equal(set(graph.nodes), set(names), "%s: networkx reads the nodes" % output)
+                checked += 1
+            check_equal(console_lines(out)[:4],
+                        ["Input PR file: net%d.pr" % seed, "Focal words: " + focal, "Step count: 5",
+                         "Output Pajek file: " + output], "%s: configuration lines" % output)
+    check(checked >= 12, "networkx: enough non-empty extracts (%d)" % checked)
+
+
+def test_ordmesh_program():
+    folder("ordmesh")
+    usage = "Usage: Ordmesh focalword input.pr output.csv\n"
+    for args in ([], ["a"], ["a", "in.pr"], ["a", "in.pr", "out.net", "extra"]):
+        status, out = run("Ordmesh", args)
+        check_equal((status, out), (1, usage), "Ordmesh %s: usage" % args)
+    check(not os.path.exists("out.net"), "Ordmesh usage: nothing written")
+
+    # The mark of the input is mirrored; CR LF lines and a CR LF empty line read.
+    write("bom.pr", BOM + b"WORD 1  WORD 2  FREQUENCY\r\na  b  3\r\n\r\nc  a  2\r\n")
+    status, _ = run_ordmesh("b", "bom.pr", "bom.net")
+    check_equal(status, 0, "BOM input: exit status")
+    check_equal(read("bom.net"), BOM + b'*Vertices 3\r\n1\t"a"\r\n2\t"b"\r\n3\t"c"\r\n*Arcs\r\n1\t2\t3\r\n3\t1\t2\r\n',
+                "BOM input: extract")
+
+    # Faulty lines: every one reported with its number and text, no output.
+    write("faulty.pr", "WORD 1  WORD 2  FREQUENCY\na  b  3\n\na  b  5\nc  d  x\nc  e\n")
+    status, out = run_ordmesh("a", "faulty.pr", "faulty.net")
+    check_equal(status, 1, "faulty pairs: exit status")
+    check_equal(console_lines(out)[4:], [
+        "ERROR: Failed to process faulty.pr",
+        'ERROR: Failed to add an edge to graph. Line 4: "a  b  5"',
+        'ERROR: Failed to read a line. Line 5: "c  d  x"',
+        'ERROR: Failed to read a line. Line 6: "c  e"'], "faulty pairs: errors")
+    check(not os.path.exists("faulty.net"), "faulty pairs: no output")
+
+    # A failed read leaves an existing output as it was.
+    write("kept.net", b"earlier extract")
+    for source in ("faulty.pr", "missing.pr"):
+        status, _ = run_ordmesh("a", source, "kept.net")
+        check_equal((status, read("kept.net")), (1, b"earlier extract"), "%s: existing output kept" % source)
+
+    # A missing input and an output in a missing folder: both named, in order.
+    status, out = run_ordmesh("a", "missing.pr", "no/such/out.net")
+    check_equal(status, 1, "missing input: exit status")
+    check_equal(console_lines(out)[4:], ["ERROR: Cannot open file 'missing.pr' to read.",
+                                         "ERROR: Cannot open file 'no/such/out.net' to write."],
+                "missing input and output folder")
+    status, out = run_ordmesh("a", "bom.pr", "no/such/out.net")
+    check_equal((status, console_lines(out)[4:]), (1, ["ERROR: Cannot open file 'no/such/out.net' to write."]),
+                "output folder missing")
+    os.mkdir("folder.pr")
+    status, out = run_ordmesh("a", "folder.pr", "f.net")
+    check_equal((status, console_lines(out)[4:]), (1, ["ERROR: Cannot open file 'folder.pr' to read."]),
+                "a folder is not an input")
+    check(not os.path.exists("f.net"), "folder input: no output")
+
+    # The output may not be the input.
+    before = read("bom.pr")
+    status, out = run_ordmesh("a", "bom.pr", "./bom.pr")
+    check_equal(status, 1, "output is input: exit status")
+    check("ERROR: Output ./bom.pr would overwrite the input file bom.pr.\n" in out, "output is input: %r" % out)
+    check_equal(read("bom.pr"), before, "output is input: input unchanged")
+
+    if os.path.exists("/dev/full"):
+        status, out = run_ordmesh("a", "bom.pr", "/dev/full")
+        check_equal(status, 1, "full disk: exit status")
+        check("ERROR: Cannot write file '/dev/full'.\n" in out, "full disk: %r" % out)
+
+
+# ---------------------------------------------------------------- OrdmeshExport
+
+TERMINATED = "Program terminated\n"
+PROMPT = "Please enter the file name of the file you wish to convert to csv format:"
+
+
+def test_ordmeshexport():
+    folder("ordmeshexport")
+    names = ["apple", "new_york", "café", "?!"]
+    arcs = [(1, 2, 2.5), (2, 1, 3), (3, 3, 1234567), (4, 1, 0.666667)]
+    text = netfiles.pajek_text(names, arcs)
+    nodes, links = netfiles.expected_pajek_tables(text)
+    check_equal(nodes[2:], [["1", "apple"], ["2", "newyork"], ["3", "café"]], "fixture nodes")
+
+    cases = [(["net.net"], b"", "net.net", "VTX_net.csv", "ARC_net.csv"),
+             (["sub/net.net", "ignored"], b"", "sub/net.net", "sub/VTX_net.csv", "sub/ARC_net.csv"),
+             (["data.old/net"], b"", "data.old/net", "data.old/VTX_net.csv", "data.old/ARC_net.csv"),
+             (["plain"], b"", "plain", "VTX_plain.csv", "ARC_plain.csv"),
+             ([], b"my net.net\n", "my net.net", "VTX_my net.csv", "ARC_my net.csv"),
+             ([], b"crlf.net\r\n", "crlf.net", "VTX_crlf.csv", "ARC_crlf.csv")]
+    for args, stdin, source, node_table, link_table in cases:
+        write(source, text)
+        status, out = run("OrdmeshExport", args, stdin)
+        expected_out = (PROMPT if not args else "") + TERMINATED
+        check_equal((status, out), (0, expected_out), "OrdmeshExport %s %r: console" % (args, stdin))
+        check_table(node_table, nodes, "OrdmeshExport " + source, with_bom=False)
+        check_table(link_table, links, "OrdmeshExport " + source, with_bom=False)
+
+    # An Ordmesh extract with its mark: the mark goes with the skipped first line.
+    write("marked.net", BOM + text.encode("utf-8"))
+    run("OrdmeshExport", ["marked.net"])
+    check_equal(read("VTX_marked.csv"), read("VTX_net.csv"), "marked input: node table")
+
+    status, out = run("OrdmeshExport", ["missing.net"])
+    check_equal((status, out), (1, "Error: Cannot open file 'missing.net'\n" + TERMINATED), "missing input")
+    check(not os.path.exists("VTX_missing.csv"), "missing input: no table")
+    os.mkdir("folder.net")
+    status, out = run("OrdmeshExport", ["folder.net"])
+    check_equal((status, out), (1, "Error: Cannot open file 'folder.net'\n" + TERMINATED), "folder input")
+
+    # Standard input ends before a path was typed.
+    status, out = run("OrdmeshExport", [], b"")
+    check_equal((status, out), (1, PROMPT + "\n" + TERMINATED), "no answer")
+
+    # A table that would be the input itself: nothing is written.
+    write("self.net", text)
+    os.symlink("self.net", "VTX_self.csv")
+    status, out = run("OrdmeshExport", ["self.net"])
+    check_equal(status, 1, "table is the input: exit status")
+    check_equal(out, "Error: Output file 'VTX_self.csv' would overwrite the input file 'self.net'\n" + TERMINATED,
+                "table is the input: console")
+    check_equal(read("self.net"), text.encode("utf-8"), "table is the input: input unchanged")
+    check(not os.path.exists("ARC_self.csv"), "table is the input: no link table")
+
+    if os.path.exists("/dev/full"):
+        write("full.net", text)
+        os.symlink("/dev/full", "ARC_full.csv")
+        status, out = run("OrdmeshExport", ["full.net"])
+        check_equal((status, out), (1, "Error: Cannot write file 'ARC_full.csv'\n" + TERMINATED), "full disk")
+        check_table("VTX_full.csv", nodes, "full disk: node table still written", with_bom=False)
+
+
+def test_ordmeshexport_links_little():
+    """OrdmeshExport shares the string and stream helpers only: no log, no
+    encoding layer, no option parser, no Boost program options or filesystem."""
+    needed = subprocess.run(["readelf", "-d", PROGRAMS["OrdmeshExport"]], capture_output=True, text=True).stdout
+    for library in ("boost_program_options", "boost_filesystem", "jvm"):
+        check(library not in needed, "OrdmeshExport needs " + library)
+    symbols = subprocess.run(["nm", "-C", PROGRAMS["OrdmeshExport"]], capture_output=True, text=True).stdout
+    for name in ("Log::getInstance", "toUtf8Stream", "EncodingConverter", "ArgumentParser", "SystemLogHandler"):
+        check(name not in symbols, "OrdmeshExport links " + name)
+
+
+GROUPS = {
+    "tables": [test_tables, test_table_programs],
+    "ordmesh": [test_ordmesh_against_networkx, test_ordmesh_program],
+    "ordmeshexport": [test_ordmeshexport, test_ordmeshexport_links_little],
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("group", choices=sorted(GROUPS))
+    for option, program in (("--ordmesh", "Ordmesh"), ("--vtx", "VtxExport"), ("--arc", "ArcExport"),
+                            ("--export", "OrdmeshExport")):
+        parser.add_argument(option, dest=program, required=True)
+    args = parser.parse_args()
+    for program in ("Ordmesh", "VtxExport", "ArcExport", "OrdmeshExport"):
+        PROGRAMS[program] = os.path.abspath(getattr(args, program))
+    for test in GROUPS[args.group]:
+        test()
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        return 1
+    print("all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
