@@ -1,0 +1,27 @@
+// Vantor's console front end: takes the options from the command line and
+// runs one comparison, its results on the console and in the system log.
+#ifndef CORVANE_VANTOR_CLI_VANTORCLI_H
+#define CORVANE_VANTOR_CLI_VANTORCLI_H
+
+#include "vantor/engine/VantorBase.h"
+
+class VantorCli : public VantorBase {
+ public:
+  VantorCli();
+  ~VantorCli() override;
+
+  // A console run is never cancelled and shows no progress.
+  bool isCancelled() override;
+  void setProgress(double fraction) override;
+
+  // The whole run; returns the exit status: 0 after a comparison (also one
+  // that failed, its reason logged), 1 after the help text or an option error.
+  int run(int argc, char** argv);
+
+  // Reads the command line into the parser. False when the program is to end
+  // with status 1 instead: help asked for, no option at all, or an option
+  // error (logged); the help text is printed then.
+  bool parseArguments(int argc, char** argv);
+};
+
+#endif

@@ -1,0 +1,27 @@
+// Reader of the weights of a pair file: the header line, then records of two
+// words and a weight. The one place that turns a pair file's text into the
+// weights the correlation works on.
+#ifndef CORVANE_VANTOR_ENGINE_PAIRWEIGHTS_H
+#define CORVANE_VANTOR_ENGINE_PAIRWEIGHTS_H
+
+#include <istream>
+#include <string>
+
+#include "utils/TreeMap.h"
+
+// The weight of each pair, keyed by the first word, one blank and the second
+// word; (a, b) and (b, a) are different pairs. Keys compare as byte strings.
+typedef TreeMap<std::string, double> PairWeightMap;
+
+// Weights below this are taken for absent pairs.
+const double kMinPairWeight = 1e-5;
+
+// Drops the first line, then reads whitespace-separated records (word, word,
+// weight) until one has no readable weight; that record is dropped and
+// reading ends there. A record whose weight is below kMinPairWeight is
+// skipped; a pair read again replaces its earlier weight. Numbers are read
+// in the classic locale (the stream is imbued with it). Any byte sequence is
+// acceptable input; nothing is thrown for bad text.
+void readPairWeights(std::istream& in, PairWeightMap& weights);
+
+#endif

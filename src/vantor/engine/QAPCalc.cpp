@@ -1,0 +1,120 @@
+#include "vantor/engine/QAPCalc.h"
+
+#include <cmath>
+
+#include "utils/TreeMap.h"
+
+QAPCalc::QAPCalc() {}
+
+QAPCalc::~QAPCalc() {}
+
+void QAPCalc::seed(std::uint64_t value) { shuffler.seed(value); }
+
+void QAPCalc::clear() {
+  x.clear();
+  y.clear();
+}
+
+void QAPCalc::load(std::istream& first, std::istream& second) {
+  PairWeightMap a;
+  PairWeightMap b;
+  readPairWeights(first, a);
+  readPairWeights(second, b);
+  align(a, b);
+}
+
+void QAPCalc::align(const PairWeightMap& first, const PairWeightMap& second) {
+  clear();
+  PairWeightMap::const_iterator a = first.begin();
+  PairWeightMap::const_iterator b = second.begin();
+  while (a != first.end() || b != second.end()) {
+    if (b == second.end() || (a != first.end() && a->first < b->first)) {
+      x.push_back(a->second);
+      y.push_back(0.0);
+      ++a;
+    } else if (a == first.end() || b->first < a->first) {
+      x.push_back(0.0);
+      y.push_back(b->second);
+      ++b;
+    } else {
+      x.push_back(a->second);
+      y.push_back(b->second);
+      ++a;
+      ++b;
+    }
+  }
+}
+
+// A range longer than a block is halved, left half first; the split points
+// depend on the length alone, so every sum over the lists adds the same
+// blocks in the same order.
+void QAPCalc::addSums(std::size_t begin, std::size_t end, Sums& total) const {
+  if (end - begin > kBlockSize) {
+    const std::size_t middle = (begin + end) / 2;
+    addSums(begin, middle, total);
+    addSums(middle, end, total);
+    return;
+  }
+  Sums block;
+  for (std::size_t i = begin; i < end; ++i) {
+    block.sx += x[i];
+    block.sy += y[i];
+    block.sxx += x[i] * x[i];
+    block.syy += y[i] * y[i];
+    block.sxy += x[i] * y[i];
+  }
+  total.sx += block.sx;
+  total.sy += block.sy;
+  total.sxx += block.sxx;
+  total.syy += block.syy;
+  total.sxy += block.sxy;
+}
+
+void QAPCalc::addDot(std::size_t begin, std::size_t end, double& total) const {
+  if (end - begin > kBlockSize) {
+    const std::size_t middle = (begin + end) / 2;
+    addDot(begin, middle, total);
+    addDot(middle, end, total);
+    return;
+  }
+  double block = 0.0;
+  for (std::size_t i = begin; i < end; ++i) block += x[i] * y[i];
+  total += block;
+}
+
+void QAPCalc::sums(double& sx, double& sy, double& sxx, double& syy, double& sxy) const {
+  Sums total;
+  addSums(0, x.size(), total);
+  sx = total.sx;
+  sy = total.sy;
+  sxx = total.sxx;
+  syy = total.syy;
+  sxy = total.sxy;
+}
+
+double QAPCalc::dot() const {
+  double total = 0.0;
+  addDot(0, x.size(), total);
+  return total;
+}
+
+double QAPCalc::pearson(double sx, double sy, double sxx, double syy, double sxy) const {
+  const double n = static_cast<double>(x.size());
+  const double numerator = n * sxy - sx * sy;
+  const double a = n * sxx - sx * sx;
+  const double b = n * syy - sy * sy;
+  const double spread = std::sqrt(a * b);
+  // A negative product gives NaN, which fails the test as well.
+  if (spread > 1e-10) return numerator / spread;
+  return 0.0;
+}
+
+double QAPCalc::correlation() const {
+  double sx, sy, sxx, syy, sxy;
+  sums(sx, sy, sxx, syy, sxy);
+  return pearson(sx, sy, sxx, syy, sxy);
+}
+
+void QAPCalc::permute() { shuffle(x); }
+
+void QAPCalc::shuffle(std::vector<double>& t) { shuffler.shuffle(t); }

@@ -1,0 +1,65 @@
+// The numbers of one comparison of two pair networks: the weights of both
+// lined up pair by pair, their Pearson correlation, and the random
+// reorderings of the first network's weights that the permutation test
+// compares the observed correlation with.
+#ifndef CORVANE_VANTOR_ENGINE_QAPCALC_H
+#define CORVANE_VANTOR_ENGINE_QAPCALC_H
+
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <vector>
+
+#include "vantor/engine/PairWeights.h"
+#include "vantor/engine/UniformShuffle.h"
+
+class QAPCalc {
+ public:
+  // Empty lists; the shuffle is seeded from the current time.
+  QAPCalc();
+  ~QAPCalc();
+
+  // Makes the permutations of this comparison repeatable.
+  void seed(std::uint64_t value);
+
+  void clear();
+
+  // Reads both pair files' text and lines them up: one position per pair of
+  // either network, in ascending key order, 0.0 on the side that lacks it.
+  void load(std::istream& first, std::istream& second);
+  // The same from weights read already.
+  void align(const PairWeightMap& first, const PairWeightMap& second);
+
+  // The five sums over the lists. Every sum, here and in dot(), is formed
+  // the same way: blocks of at most kBlockSize positions summed in order,
+  // the block totals added left to right, so a permutation that changes
+  // nothing gives exactly the sxy of sums().
+  void sums(double& sx, double& sy, double& sxx, double& syy, double& sxy) const;
+  double dot() const;
+
+  // 0.0 when either list has no spread (or rounding made it negative).
+  double pearson(double sx, double sy, double sxx, double syy, double sxy) const;
+  double correlation() const;
+
+  // Reorders x at random; y never moves.
+  void permute();
+  void shuffle(std::vector<double>& t);
+
+  const std::vector<double>& getX() const { return x; }
+  const std::vector<double>& getY() const { return y; }
+
+  static const std::size_t kBlockSize = 1023;
+
+ private:
+  struct Sums {
+    double sx = 0.0, sy = 0.0, sxx = 0.0, syy = 0.0, sxy = 0.0;
+  };
+  void addSums(std::size_t begin, std::size_t end, Sums& total) const;
+  void addDot(std::size_t begin, std::size_t end, double& total) const;
+
+  std::vector<double> x;
+  std::vector<double> y;
+  UniformShuffle shuffler;
+};
+
+#endif

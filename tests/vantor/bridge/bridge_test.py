@@ -1,0 +1,250 @@
+#!/usr/bin/env python3
+"""End-to-end test of vantorlib: a real JVM (-Xcheck:jni) loads the library
+through the test host classes and runs comparisons as a Java application
+would. Runs in the current (scratch) folder."""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import jvmrun  # noqa: E402
+
+FIRST = ("WORD 1  WORD 2  FREQUENCY\r\n"
+         "alpha   beta    0000000005\r\n"
+         "beta    gamma   0000000003\r\n"
+         "gamma   alpha   0000000001\r\n"
+         "delta   alpha   0000000007\r\n")
+# Lined up by key: x = (5, 0, 3, 7, 1), y = (4, 6, 1, 0, 2); numpy.corrcoef
+# gives r = -0.6018.
+SECOND = ("WORD 1  WORD 2  FREQUENCY\r\n"
+          "alpha   beta    0000000004\r\n"
+          "beta    gamma   0000000001\r\n"
+          "gamma   alpha   0000000002\r\n"
+          "alpha   delta   0000000006\r\n")
+TIMING = re.compile(r"i The program processed the data in [0-9.e+-]+ minutes\.$")
+OPTION_FILE = ".tmp_vx_file.tmp"
+LOG_FILE = ".log_vx_file.tmp"
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message)
+
+
+def check_equal(actual, expected, message):
+    if actual != expected:
+        failures.append(message)
+        print("FAIL: %s\n  expected: %r\n  actual:   %r" % (message, expected, actual))
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class Bridge:
+    def __init__(self, args):
+        self.args = args
+
+    def run(self, folder, harness="host", cancel_at=0, calls=1):
+        """Runs the harness in `folder`; returns its harness.txt lines."""
+        if harness == "host":
+            classpath, main_class = os.path.join(self.args.classes, "host"), "HostHarness"
+            args = [self.args.library, cancel_at, calls]
+        else:
+            classpath, main_class = os.path.join(self.args.classes, "plain"), "PlainHarness"
+            args = [self.args.library]
+        done, problems = jvmrun.run_jvm(self.args.java, classpath, main_class, args, folder,
+                                        preload=self.args.preload)
+        for problem in problems:
+            check(False, problem)
+        harness_file = os.path.join(folder, "harness.txt")
+        if not os.path.exists(harness_file):
+            return []
+        with open(harness_file, encoding="utf-8") as f:
+            return f.read().splitlines()
+
+
+def prepare(folder, options):
+    """A folder with both pair files and, unless options is None, the option file."""
+    os.makedirs(folder)
+    for name, text in (("a.pr", FIRST), ("b.pr", SECOND)):
+        with open(os.path.join(folder, name), "w", newline="") as f:
+            f.write(text)
+    if options is not None:
+        with open(os.path.join(folder, OPTION_FILE), "wb") as f:
+            f.write(options.encode("utf-8") if isinstance(options, str) else options)
+    return folder
+
+
+def exchange_lines(folder):
+    data = read_bytes(os.path.join(folder, LOG_FILE))
+    check(b"\n" not in data.replace(b"\r\n", b""), f"{folder}: log exchange file has bare LF line ends")
+    return data.decode("utf-8").split("\r\n")[:-1]
+
+
+def results(lines):
+    return [int(line.split()[1]) for line in lines if line.startswith("result ")]
+
+
+def progress(lines):
+    return [float(line.split()[1]) for line in lines if line.startswith("progress ")]
+
+
+def questions(lines):
+    found = [int(line.split()[1]) for line in lines if line.startswith("questions ")]
+    return found[0] if found else None
+
+
+def console(vantor, folder, args):
+    done = subprocess.run([vantor] + args, cwd=folder, capture_output=True, timeout=300)
+    check(done.returncode == 0, f"console Vantor exited {done.returncode}")
+    return done.stdout.decode("utf-8")
+
+
+def test_run_matches_console_program(bridge, vantor):
+    folder = prepare("run", "pr1=a.pr\npr2=b.pr\npermute=1000\nseed=9\noutput=result.txt\n")
+    lines = bridge.run(folder)
+    check_equal(results(lines), [0], "run: results")
+    text = console(vantor, folder, ["--pr1", "a.pr", "--pr2", "b.pr", "-p", "1000", "--seed", "9"])
+    check(text.startswith("\nNetworks compared:\n"), f"run: console text {text!r}")
+
+    # The log exchange file holds the console's lines with their level
+    # prefixes, then the timing line of level 1.
+    log = exchange_lines(folder)
+    shown = [line for line in text.split("\n") if line]
+    prefixes = ["c "] * 4 + ["i "] * 3
+    check_equal(log[:-1], [p + line for p, line in zip(prefixes, shown)], "run: log exchange lines")
+    check(len(log) == 8 and TIMING.match(log[-1]) is not None, f"run: timing line {log[-1:]}")
+
+    # The output file gets the console's text in the suite's CR LF form.
+    check_equal(read_bytes(os.path.join(folder, "result.txt")), text.replace("\n", "\r\n").encode("utf-8"),
+                "run: output file")
+
+    # A question before reading, one after, one per block of 20 but the last.
+    check_equal(questions(lines), 51, "run: questions")
+    values = progress(lines)
+    check_equal(len(values), 49, "run: progress count")
+    check(all(abs(v - 0.02 * k) < 1e-6 for k, v in enumerate(values)), f"run: progress values {values}")
+
+
+def test_cancellation(bridge):
+    options = "pr1=a.pr\npr2=b.pr\npermute=200\n"
+    header = ["c Networks compared:", "c    a.pr", "c    b.pr"]
+    # Question 1 before reading, 2 after, 3 and on before each block.
+    for k, expected_log, reported in ((1, [], 0), (2, header, 0), (3, header, 0), (6, header, 3)):
+        folder = prepare(f"cancel-{k}", options)
+        lines = bridge.run(folder, cancel_at=k)
+        check_equal(results(lines), [0], f"cancel {k}: results")
+        check_equal(questions(lines), k, f"cancel {k}: questions")
+        check_equal(len(progress(lines)), reported, f"cancel {k}: progress reports")
+        check_equal(exchange_lines(folder), expected_log + ["w Processing was stopped."], f"cancel {k}: log")
+
+
+def test_host_without_callbacks(bridge):
+    folder = prepare("plain", "pr1=a.pr\npr2=b.pr\npermute=100\n")
+    lines = bridge.run(folder, harness="plain")
+    check_equal(results(lines), [0], "plain: results")
+    log = exchange_lines(folder)
+    check(any(line.startswith("i Computed probability : ") for line in log), f"plain: {log}")
+
+
+def test_option_errors(bridge):
+    cases = [
+        ("unregistered", "pr1=a.pr\ncolour=red\npr2=b.pr\n", ["e unrecognised option 'colour'"]),
+        ("bad count", "pr1=a.pr\npr2=b.pr\npermute=many\n", ["e the argument ('many') for option 'permute' is invalid"]),
+        ("name without value", "pr1=a.pr\npr2=b.pr\nhelp\n",
+         ["e the options configuration file contains an invalid line 'help'"]),
+        ("output refused", "pr1=a.pr\npr2=b.pr\noutput=./a.pr\n",
+         ["e Output ./a.pr would overwrite the input file a.pr."]),
+        # The log handler on the output cannot be made: the call ends unlogged.
+        ("output in no folder", "pr1=a.pr\npr2=b.pr\noutput=no/such/folder/out.txt\n", []),
+    ]
+    for name, options, log in cases:
+        folder = prepare(name.replace(" ", "-"), options)
+        lines = bridge.run(folder)
+        check_equal(results(lines), [1], f"{name}: results")
+        check_equal(questions(lines), 0, f"{name}: questions")
+        check_equal(exchange_lines(folder), log, f"{name}: log")
+    check_equal(read_bytes(os.path.join("output-refused", "a.pr")), FIRST.encode(), "output refused: input kept")
+
+
+def test_missing_option_file(bridge):
+    folder = prepare("missing", None)
+    lines = bridge.run(folder, calls=2)
+    check_equal(results(lines), [1, 1], "missing: results")
+    log = exchange_lines(folder)
+    check_equal(log, ["e Problem with option file : Failed to open file", "\tFilename: .tmp_vx_file.tmp"],
+                "missing: log")
+
+
+def test_options_and_engine_errors(bridge):
+    cases = [
+        # A byte-order mark, blanks around "=", a comment, "help" accepted.
+        ("accepted", b"\xef\xbb\xbfpr1 = a.pr\r\n# a comment\r\n\r\npr2=b.pr\r\nhelp=\r\npermute=0\r\noutput=\r\n",
+         ["c Networks compared:", "c    a.pr", "c    b.pr", "c Number of random permutations performed: 0",
+          "i Pearson Correlation: -0.602", "i Number of permutations resulting in higher correlation: 0",
+          "i Computed probability : n/a (no permutations)"]),
+        ("missing pair file", "pr1=a.pr\npr2=nowhere.pr\n",
+         ["c Networks compared:", "c    a.pr", "c    nowhere.pr", "e Failed to open file", "\tFilename: nowhere.pr"]),
+        ("no second file", "pr1=a.pr\n", ["e Missing second input file."]),
+        ("negative count", "pr1=a.pr\npr2=b.pr\npermute=-5\n", ["e Number of permuteations can't be negative."]),
+    ]
+    for name, options, expected in cases:
+        folder = prepare(name.replace(" ", "-"), options)
+        lines = bridge.run(folder)
+        check_equal(results(lines), [0], f"{name}: results")
+        log = [line for line in exchange_lines(folder) if not TIMING.match(line)]
+        check_equal(log, expected, f"{name}: log")
+        extra = sorted(set(os.listdir(folder)) - {"a.pr", "b.pr", OPTION_FILE, LOG_FILE, "harness.txt"})
+        check_equal(extra, [], f"{name}: files written")
+
+
+def test_repeated_calls(bridge):
+    folder = prepare("repeated", "pr1=a.pr\npr2=b.pr\npermute=30\nseed=1\n")
+    lines = bridge.run(folder, calls=3)
+    check_equal(results(lines), [0, 0, 0], "repeated: results")
+    # Each call empties the exchange file: one call's lines, not three.
+    check_equal(len(exchange_lines(folder)), 8, "repeated: log of the last call only")
+    system_log = os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")
+    check(read_bytes(system_log).count(b"---New Log---") >= 3, "repeated: one system-log start per call")
+
+
+def test_one_export(library):
+    for problem in jvmrun.export_problems(library, "Java_vantor_VXEngine_runCpp"):
+        check(False, problem)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--java", required=True)
+    parser.add_argument("--classes", required=True)
+    parser.add_argument("--library", required=True)
+    parser.add_argument("--vantor", required=True)
+    parser.add_argument("--preload", default="")
+    args = parser.parse_args()
+    bridge = Bridge(args)
+
+    test_one_export(args.library)
+    test_run_matches_console_program(bridge, args.vantor)
+    test_cancellation(bridge)
+    test_host_without_callbacks(bridge)
+    test_option_errors(bridge)
+    test_missing_option_file(bridge)
+    test_options_and_engine_errors(bridge)
+    test_repeated_calls(bridge)
+
+    if failures:
+        print(f"{len(failures)} check(s) failed")
+        return 1
+    print("all bridge checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,292 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the Vantor console program.
+
+Usage: vantor_cli_test.py <Vantor executable> <group>
+
+Runs the real executable in the current folder (a fresh scratch folder with
+HOME and XDG_STATE_HOME inside it). Correlations are checked against
+numpy.corrcoef, probabilities against the exact share of higher permutations
+found by enumerating every order of networks of at most 8 pairs.
+"""
+
+import itertools
+import math
+import os
+import random
+import re
+import subprocess
+import sys
+
+import numpy
+
+VANTOR = os.path.abspath(sys.argv[1])
+
+HELP = "".join(line + "\n" for line in [
+    "",
+    "Help:",
+    "  -h [ --help ]          print help message",
+    "",
+    "Configuration:",
+    "  --pr1 arg              first input PR file",
+    "  --pr2 arg              second input PR file",
+    "  -p [ --permute ] arg   number of permutations (default 1000)",
+    "  --seed arg             seed of the permutations (default: from the clock)",
+    "",
+])
+
+RESULT = re.compile(
+    r"\nNetworks compared:\n   (?P<pr1>.*)\n   (?P<pr2>.*)\n"
+    r"Number of random permutations performed: (?P<count>-?\d+)\n"
+    r"\nPearson Correlation: (?P<r>-?\d+\.\d{3})\n"
+    r"Number of permutations resulting in higher correlation: (?P<higher>\d+)\n"
+    r"Computed probability : (?P<p>\d\.\d{3}|n/a \(no permutations\))\n\Z")
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL: " + what)
+
+
+def check_equal(actual, expected, what):
+    if actual != expected:
+        failures.append(what)
+        print("FAIL: %s\n  expected: %r\n  actual:   %r" % (what, expected, actual))
+
+
+def run(args):
+    """Runs Vantor; returns (exit status, stdout)."""
+    done = subprocess.run([VANTOR] + [str(a) for a in args], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          timeout=300)
+    err = done.stderr.decode("utf-8", "replace")
+    # Under the sanitizers a report can hide behind an expected status of 1.
+    check("Sanitizer" not in err and "runtime error:" not in err, "%s: sanitizer report\n%s" % (args, err))
+    return done.returncode, done.stdout.decode("utf-8")
+
+
+def result(args):
+    """Runs a comparison that must succeed; returns the matched result lines."""
+    status, out = run(args)
+    check_equal(status, 0, "%s: exit status" % args)
+    m = RESULT.match(out)
+    check(m is not None, "%s: result lines\n%s" % (args, out))
+    return m
+
+
+def write_pairs(path, weights, header="WORD 1  WORD 2  FREQUENCY"):
+    """A pair file in Tessel's layout (CR LF lines) from {(w1, w2): weight}."""
+    width = max([len(w) for pair in weights for w in pair] + [4]) + 2
+    with open(path, "w", newline="") as f:
+        f.write(header + "\r\n")
+        for (first, second), weight in weights.items():
+            text = "%010d" % weight if float(weight).is_integer() else repr(weight)
+            f.write("%-*s  %-*s  %s\r\n" % (width, first, width, second, text))
+
+
+def aligned(first, second):
+    """Both networks' weights lined up by pair key, compared as bytes."""
+    keys = sorted(set(first) | set(second), key=lambda p: (p[0] + " " + p[1]).encode("utf-8"))
+    return [float(first.get(k, 0.0)) for k in keys], [float(second.get(k, 0.0)) for k in keys]
+
+
+def random_networks(rng, size, shared, words=40):
+    vocabulary = ["w%02d" % i for i in range(words)] + ["Ärger", "zebra", "Zebra"]
+    pool = set()
+    while len(pool) < 2 * size - shared:
+        pool.add((rng.choice(vocabulary), rng.choice(vocabulary)))
+    pool = sorted(pool)
+    rng.shuffle(pool)
+    first = {p: rng.randint(1, 40) for p in pool[:size]}
+    second = {p: (first[p] + rng.randint(0, 30) if p in first else rng.randint(1, 40)) for p in pool[size - shared:]}
+    return first, second
+
+
+def test_help():
+    for args in ([], ["-h"], ["--help"], ["--pr1", "a.pr", "--help"]):
+        status, out = run(args)
+        check_equal(status, 1, "%s: exit status" % args)
+        check_equal(out, HELP, "%s: help text" % args)
+
+
+def test_arguments():
+    write_pairs("a.pr", {("a", "b"): 3, ("b", "c"): 1})
+    cases = [
+        (["--pr1", "a.pr", "--pr2", "a.pr", "-p", "many"], "the argument ('many') for option '--permute' is invalid"),
+        (["--colour", "red"], "unrecognised option '--colour'"),
+        (["--pr1"], "the required argument for option '--pr1' is missing"),
+        (["--pr1", "a.pr", "--pr1", "b.pr"], "option '--pr1' cannot be specified more than once"),
+        (["--pr1", "a.pr", "--pr2", "a.pr", "-p", "3000000000"],
+         "the argument ('3000000000') for option '--permute' is invalid"),
+        (["--pr1", "a.pr", "--pr2", "a.pr", "--seed", "x"], "the argument ('x') for option '--seed' is invalid"),
+    ]
+    for args, error in cases:
+        status, out = run(args)
+        check_equal(status, 1, "%s: exit status" % args)
+        check_equal(out, "\nERROR: " + error + "\n" + HELP, "%s: error and help" % args)
+
+    # Settings the engine refuses: logged, and the run still ends normally.
+    refused = [
+        (["--pr1", "a.pr", "-p", "500"], "Missing second input file."),
+        (["--pr2", "a.pr"], "Missing first input file."),
+        (["-p", "5"], "Missing input files."),
+        # The options library takes words that are no option and drops them.
+        (["a.pr", "a.pr"], "Missing input files."),
+        (["--pr1", "a.pr", "--pr2", "a.pr", "-p", "-1"], "Number of permuteations can't be negative."),
+        (["--pr1", "a.pr", "--pr2", "a.pr", "--permute=-7"], "Number of permuteations can't be negative."),
+    ]
+    for args, error in refused:
+        status, out = run(args)
+        check_equal(status, 0, "%s: exit status" % args)
+        check_equal(out, "\nERROR: " + error + "\n", "%s: output" % args)
+
+    log_path = os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")
+    with open(log_path, "rb") as f:
+        system_log = f.read().decode("utf-8")
+    check("ERROR: unrecognised option '--colour'\r\n       file: " in system_log,
+          "the system log holds the option error with its place")
+    check(system_log.count("---New Log---") == len(cases) + len(refused) + 0,
+          "one system-log start per run")
+
+
+def test_correlation():
+    rng = random.Random(20240611)
+    # Sizes around and above one summing block, overlaps from none to most.
+    for size, shared in ((3, 3), (12, 0), (60, 45), (700, 500), (2500, 2000)):
+        first, second = random_networks(rng, size, shared, words=max(40, int(math.sqrt(size * 3))))
+        write_pairs("one.pr", first)
+        write_pairs("two.pr", second)
+        x, y = aligned(first, second)
+        expected = numpy.corrcoef(x, y)[0, 1]
+        m = result(["--pr1", "one.pr", "--pr2", "two.pr", "-p", "0"])
+        if m:
+            check(abs(float(m["r"]) - expected) <= 0.0005 + 1e-12,
+                  "size %d: r %s, numpy %.6f" % (size, m["r"], expected))
+            check_equal(m["p"], "n/a (no permutations)", "size %d: probability without permutations" % size)
+            check_equal(m["higher"], "0", "size %d: higher without permutations" % size)
+
+    # A network against itself, against a reversed copy, and against one
+    # without spread.
+    base = {("a", "b"): 5, ("b", "c"): 3, ("c", "d"): 1, ("d", "a"): 8}
+    write_pairs("base.pr", base)
+    write_pairs("copy.pr", dict(base))
+    write_pairs("reversed.pr", {k: 9 - v for k, v in base.items()})
+    write_pairs("flat.pr", {k: 4 for k in base})
+    for other, r in (("copy.pr", "1.000"), ("reversed.pr", "-1.000"), ("flat.pr", "0.000")):
+        m = result(["--pr1", "base.pr", "--pr2", other, "-p", "100", "--seed", "5"])
+        if m:
+            check_equal(m["r"], r, "base against %s: r" % other)
+    # No order of a network is above the network itself.
+    m = result(["--pr1", "base.pr", "--pr2", "copy.pr", "-p", "100"])
+    if m:
+        check_equal((m["higher"], m["p"]), ("0", "0.000"), "base against its copy: nothing higher")
+
+
+def exact_share_higher(x, y):
+    """The share of all orders of x whose dot product with y is above the
+    observed one, summed in the program's order."""
+    def dot(values):
+        total = 0.0
+        for a, b in zip(values, y):
+            total += a * b
+        return 0.0 + total
+    observed = dot(x)
+    orders = list(itertools.permutations(x))
+    return sum(1 for order in orders if dot(order) > observed) / len(orders)
+
+
+def test_probability():
+    rng = random.Random(77)
+    count = 20000
+    cases = [
+        {("a", "b"): 5, ("b", "a"): 3},
+        {("a", "b"): 5, ("b", "c"): 3, ("c", "a"): 1},
+    ]
+    seconds = [
+        {("a", "b"): 4, ("b", "a"): 1},
+        {("a", "b"): 4, ("b", "c"): 1, ("c", "a"): 2},
+    ]
+    for size in (4, 5, 6, 7, 8, 8):
+        first, second = random_networks(rng, size - 1, size - 2, words=6)
+        cases.append(first)
+        seconds.append(second)
+    # Ties: repeated weights give equal dot products, which count as not higher.
+    cases.append({("a", "b"): 2, ("b", "c"): 2, ("c", "d"): 5, ("d", "e"): 5, ("e", "f"): 1, ("f", "a"): 1.5})
+    seconds.append({("a", "b"): 2, ("b", "c"): 4, ("c", "d"): 4, ("d", "e"): 1, ("e", "f"): 1, ("f", "a"): 0.5})
+    for index, (first, second) in enumerate(zip(cases, seconds)):
+        x, y = aligned(first, second)
+        check(len(x) <= 8, "case %d: %d pairs" % (index, len(x)))
+        exact = exact_share_higher(x, y)
+        write_pairs("one.pr", first)
+        write_pairs("two.pr", second)
+        m = result(["--pr1", "one.pr", "--pr2", "two.pr", "-p", count, "--seed", 1000 + index])
+        if not m:
+            continue
+        higher = int(m["higher"])
+        share = higher / count
+        bound = 5 * math.sqrt(exact * (1 - exact) / count) + 1.0 / count
+        check(abs(share - exact) <= bound,
+              "case %d (%d pairs): %d of %d higher, exact share %.5f" % (index, len(x), higher, count, exact))
+        check_equal(m["p"], "%.3f" % (1 - (count - higher) / count), "case %d: probability line" % index)
+
+
+def test_files():
+    write_pairs("a.pr", {("alpha", "beta"): 5, ("beta", "gamma"): 3, ("gamma", "alpha"): 1})
+    write_pairs("b.pr", {("alpha", "beta"): 4, ("beta", "gamma"): 1, ("gamma", "alpha"): 2})
+    status, out = run(["--pr1", "a.pr", "--pr2", "nowhere.pr"])
+    check_equal((status, out), (0, "\nNetworks compared:\n   a.pr\n   nowhere.pr\n\n"
+                                   "ERROR: Failed to open file\n\tFilename: nowhere.pr\n"), "missing second file")
+    os.mkdir("folder.pr")
+    status, out = run(["--pr1", "folder.pr", "--pr2", "b.pr"])
+    check_equal((status, out), (0, "\nNetworks compared:\n   folder.pr\n   b.pr\n\n"
+                                   "ERROR: Failed to open file\n\tFilename: folder.pr\n"), "a folder as pair file")
+
+    # The whole console text of a run; the default count is 1000.
+    status, out = run(["--pr1", "a.pr", "--pr2", "b.pr", "--seed", "4"])
+    m = RESULT.match(out)
+    check(status == 0 and m is not None, "default run: %d %r" % (status, out))
+    if m:
+        check_equal((m["pr1"], m["pr2"], m["count"], m["r"]), ("a.pr", "b.pr", "1000", "0.655"), "default run")
+        check_equal(run(["--pr1", "a.pr", "--pr2", "b.pr", "--seed", "4"])[1], out, "a seed repeats the run")
+        others = {run(["--pr1", "a.pr", "--pr2", "b.pr", "--seed", s])[1] for s in (5, 6, 7, 8)}
+        check(len(others | {out}) > 1, "other seeds give other counts")
+
+    # The timing line is below the console's levels and reaches the system log.
+    log_path = os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")
+    with open(log_path, "rb") as f:
+        system_log = f.read().decode("utf-8")
+    check(re.search(r"The program processed the data in [0-9.e+-]+ minutes\.\r\n", system_log) is not None,
+          "timing line in the system log")
+    check("\r\nPearson Correlation: 0.655\r\n" in system_log, "results in the system log")
+
+    # A pair file in UTF-16 with its mark reads as its UTF-8 twin.
+    with open("a.pr", "rb") as f:
+        text = f.read().decode("utf-8")
+    with open("wide.pr", "wb") as f:
+        f.write(b"\xff\xfe" + text.encode("utf-16-le"))
+    m = result(["--pr1", "wide.pr", "--pr2", "b.pr", "-p", "0"])
+    if m:
+        check_equal(m["r"], "0.655", "UTF-16 pair file")
+
+
+GROUPS = {
+    "help": test_help,
+    "arguments": test_arguments,
+    "correlation": test_correlation,
+    "probability": test_probability,
+    "files": test_files,
+}
+
+
+def main():
+    GROUPS[sys.argv[2]]()
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        return 1
+    print("all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
