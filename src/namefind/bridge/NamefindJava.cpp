@@ -1,0 +1,44 @@
+#include "namefind/bridge/NamefindJava.h"
+
+#include "bridge/KeyValueOptions.h"
+#include "log/JavaLogHandler.h"
+#include "log/Log.h"
+#include "log/SystemLogHandler.h"
+#include "utils/StringFunc.h"
+
+namespace {
+
+const char* const kOptionFile = ".tmp_namefind_file.tmp";
+const char* const kLogExchangeFile = ".log_namefind_file.tmp";
+
+}  // namespace
+
+NamefindJava::NamefindJava(JavaEnvironment environment) : environment(environment) {}
+
+NamefindJava::~NamefindJava() {}
+
+bool NamefindJava::isCancelled() { return environment.isCancelled(); }
+
+void NamefindJava::setProgress(double progress) { environment.update(progress); }
+
+void NamefindJava::run() {
+  Log& log = Log::getInstance();
+  SystemLogHandler::install();
+  log.addHandler(new JavaLogHandler(kLogExchangeFile));
+  loadConfig(kOptionFile);
+  // The engine logs its own failures; the call itself went through.
+  NamefindBase::run(infile, outlist, outrep);
+  log.clear();
+}
+
+void NamefindJava::loadConfig(std::string path) {
+  readKeyValueOptions(path, ValueEnd::LineFeed,
+                      [this](const std::string& key, const std::string& value) { setParam(key, value); });
+}
+
+void NamefindJava::setParam(std::string key, std::string value) {
+  toLowerCaseRef(key);
+  if (key == "infilepath") infile = value;
+  else if (key == "outlistfilepath") outlist = value;
+  else if (key == "outrepfilepath") outrep = value;
+}

@@ -1,0 +1,17 @@
+// Namefind's console front end: a console run is never cancelled and shows
+// no progress.
+#ifndef CORVANE_NAMEFIND_CLI_NAMEFINDCLI_H
+#define CORVANE_NAMEFIND_CLI_NAMEFINDCLI_H
+
+#include "namefind/engine/NamefindBase.h"
+
+class NamefindCli : public NamefindBase {
+ public:
+  ~NamefindCli() override;
+
+ protected:
+  bool isCancelled() override;
+  void setProgress(double progress) override;
+};
+
+#endif

@@ -1,0 +1,247 @@
+#!/usr/bin/env python3
+"""End-to-end test of auxlib: a real JVM (-Xcheck:jni) loads the library
+through the test host classes and runs Namefind as a Java application would.
+Runs in the current (scratch) folder; each case has a folder of its own."""
+
+import argparse
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import jvmrun  # noqa: E402
+
+# Three paragraphs, so three sections to learn and three to search; the last
+# line has no line end, so no empty section follows it.
+TEXT = ("The report names Orvel Tamber Brenno and Pellut. Later Orvel Tamber Brenno met\r\n"
+        "Tamber Brenno and Pellut again.\r\n"
+        "\r\n"
+        "the ferry Kestrel->Mira left with Pellut.\r\n"
+        "\r\n"
+        "Nobody saw Orvel Tamber Brenno that day.")
+SECTIONS = 3
+OPTION_FILE = ".tmp_namefind_file.tmp"
+LOG_FILE = ".log_namefind_file.tmp"
+LEFT_OUT = 'w Proper noun left out of the replacement list, since "->" separates the sides of a rule: Kestrel->Mira'
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message)
+
+
+def check_equal(actual, expected, message):
+    if actual != expected:
+        failures.append(message)
+        print("FAIL: %s\n  expected: %r\n  actual:   %r" % (message, expected, actual))
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class Bridge:
+    def __init__(self, args):
+        self.args = args
+
+    def run(self, folder, harness="host", cancel_at=0, calls=1):
+        """Runs the harness in `folder`; returns its lines and the JVM's stdout."""
+        if harness == "host":
+            classpath, main_class = os.path.join(self.args.classes, "host"), "HostHarness"
+            args = [self.args.library, cancel_at, calls]
+        else:
+            classpath, main_class = os.path.join(self.args.classes, "plain"), "PlainHarness"
+            args = [self.args.library]
+        done, problems = jvmrun.run_jvm(self.args.java, classpath, main_class, args, folder,
+                                        preload=self.args.preload)
+        for problem in problems:
+            check(False, problem)
+        lines = []
+        harness_file = os.path.join(folder, "harness.txt")
+        if os.path.exists(harness_file):
+            with open(harness_file, encoding="utf-8") as f:
+                lines = f.read().splitlines()
+        return lines, done.stdout
+
+
+def prepare(folder, options, text=TEXT):
+    os.makedirs(folder)
+    with open(os.path.join(folder, "a.txt"), "w", newline="") as f:
+        f.write(text)
+    if options is not None:
+        with open(os.path.join(folder, OPTION_FILE), "wb") as f:
+            f.write(options.encode("utf-8"))
+    return folder
+
+
+def exchange_lines(folder):
+    data = read_bytes(os.path.join(folder, LOG_FILE))
+    check(b"\n" not in data.replace(b"\r\n", b""), f"{folder}: log exchange file has bare LF line ends")
+    return data.decode("utf-8").split("\r\n")[:-1]
+
+
+def results(lines):
+    return [int(line.split()[1]) for line in lines if line.startswith("result ")]
+
+
+def progress(lines):
+    return [float(line.split()[1]) for line in lines if line.startswith("progress ")]
+
+
+def questions(lines):
+    return [int(line.split()[1]) for line in lines if line.startswith("questions ")][0]
+
+
+def console(namefind, folder, args):
+    done = subprocess.run([namefind] + args, cwd=folder, capture_output=True, timeout=120)
+    check_equal(done.returncode, 0, f"console Namefind {args}: exit status")
+
+
+def test_run_matches_console_program(bridge, namefind):
+    folder = prepare("run", "infilepath a.txt\noutlistfilepath names.txt\noutrepfilepath rules.txt\n")
+    lines, _ = bridge.run(folder)
+    check_equal(results(lines), [0], "run: results")
+    check_equal(exchange_lines(folder), ["c Input file: a.txt", "c Output list file: names.txt",
+                                         "c Output replacement file: rules.txt", LEFT_OUT], "run: log lines")
+    check_equal(progress(lines), [0.01], "run: one progress report")
+    check_equal(questions(lines), 2 * SECTIONS, "run: one question per section and pass")
+
+    reference = prepare("console", None)
+    console(namefind, reference, ["a.txt", "names.txt"])
+    console(namefind, reference, ["-r", "a.txt", "rules.txt"])
+    for name in ("names.txt", "rules.txt"):
+        produced = os.path.join(folder, name)
+        check(os.path.exists(produced), f"run: {name} missing")
+        if os.path.exists(produced):
+            check_equal(read_bytes(produced), read_bytes(os.path.join(reference, name)),
+                        f"run: {name} equals the console program's")
+    check_equal(read_bytes(os.path.join(folder, "names.txt")),
+                b"Kestrel->Mira\r\nOrvel Tamber Brenno\r\nPellut\r\nTamber Brenno\r\n", "run: the list")
+
+
+def test_cancellation(bridge):
+    for k in range(1, 2 * SECTIONS + 1):
+        folder = prepare(f"cancel-{k}", "infilepath a.txt\noutlistfilepath names.txt\noutrepfilepath rules.txt\n")
+        lines, _ = bridge.run(folder, cancel_at=k)
+        check_equal(results(lines), [0], f"cancel {k}: results")
+        check_equal(questions(lines), k, f"cancel {k}: questions asked")
+        check_equal(exchange_lines(folder)[3:], ["w Processing was stopped."], f"cancel {k}: log lines")
+        for name in ("names.txt", "rules.txt"):
+            path = os.path.join(folder, name)
+            check(os.path.exists(path) and read_bytes(path) == b"", f"cancel {k}: {name} exists and is empty")
+
+
+def test_host_without_callbacks(bridge):
+    folder = prepare("plain", "infilepath a.txt\noutlistfilepath names.txt\n")
+    lines, _ = bridge.run(folder, harness="plain")
+    check_equal(results(lines), [0], "plain: results")
+    check(os.path.exists(os.path.join(folder, "names.txt")), "plain: list missing")
+
+
+def test_missing_option_file(bridge):
+    folder = prepare("missing", None)
+    lines, _ = bridge.run(folder, calls=2)
+    check_equal(results(lines), [1, 1], "missing option file: results")
+    log = exchange_lines(folder)
+    check_equal(log, ["e Problem with option file : Failed to open file", "\tFilename: " + OPTION_FILE],
+                "missing option file: log lines")
+    check_equal(progress(lines), [], "missing option file: no run, no progress")
+
+
+def test_options(bridge):
+    # A mark, names in any case, blanks around names and values, a value with
+    # a space inside, an unknown name (ignored without a word), a blank line
+    # and a last line without a line end.
+    os.makedirs("options")
+    with open(os.path.join("options", "my text.txt"), "w", newline="") as f:
+        f.write(TEXT)
+    options = ("\ufeff  InFilePath   my text.txt  \r\n"
+               "foo bar\n"
+               "\n"
+               "OUTLISTFILEPATH\tmy names.txt")
+    with open(os.path.join("options", OPTION_FILE), "wb") as f:
+        f.write(options.encode("utf-8"))
+    lines, stdout = bridge.run("options")
+    check_equal(results(lines), [0], "options: results")
+    check_equal(stdout, "", "options: nothing on standard output")
+    check_equal(exchange_lines("options"), ["c Input file: my text.txt", "c Output list file: my names.txt"],
+                "options: log lines")
+    check(os.path.exists(os.path.join("options", "my names.txt")), "options: list missing")
+    check_equal(sorted(os.listdir("options")),
+                sorted([".log_namefind_file.tmp", OPTION_FILE, "harness.txt", "my names.txt", "my text.txt"]),
+                "options: only the list is written")
+
+    folder = prepare("rules-only", "outrepfilepath rules.txt\ninfilepath a.txt\n")
+    lines, _ = bridge.run(folder)
+    check_equal(results(lines), [0], "rules only: results")
+    check(os.path.exists(os.path.join(folder, "rules.txt")), "rules only: rules missing")
+    check(not os.path.exists(os.path.join(folder, "names.txt")), "rules only: no list")
+
+
+def test_engine_failures(bridge):
+    # Failures of the work are logged, and the call itself went through.
+    folder = prepare("no-input", "infilepath missing.txt\noutlistfilepath names.txt\n")
+    lines, _ = bridge.run(folder)
+    check_equal(results(lines), [0], "no input: results")
+    check_equal(exchange_lines(folder), ["c Input file: missing.txt", "c Output list file: names.txt",
+                                         "e Problem with input text : Failed to open file",
+                                         "\tFilename: missing.txt"], "no input: log lines")
+    check(not os.path.exists(os.path.join(folder, "names.txt")), "no input: nothing written")
+
+    folder = prepare("same-file", "infilepath a.txt\noutrepfilepath ./a.txt\n")
+    lines, _ = bridge.run(folder)
+    check_equal(results(lines), [0], "same file: results")
+    check_equal(exchange_lines(folder)[2:], ["e Problem with output replace : The output would overwrite the "
+                                             "input file.", "\tFilename: ./a.txt"], "same file: log lines")
+    check_equal(read_bytes(os.path.join(folder, "a.txt")), TEXT.encode(), "same file: input unchanged")
+
+
+def test_repeated_calls(bridge):
+    folder = prepare("repeated", "infilepath a.txt\n")
+    lines, _ = bridge.run(folder, calls=2)
+    check_equal(results(lines), [0, 0], "repeated: results")
+    # The second call emptied the file of the first.
+    check_equal(exchange_lines(folder), ["c Input file: a.txt"], "repeated: log lines of the last call only")
+    check_equal(progress(lines), [0.01, 0.01], "repeated: one progress report per call")
+    system_log = os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")
+    check(os.path.exists(system_log), "repeated: no system log")
+    if os.path.exists(system_log):
+        check(read_bytes(system_log).count(b"---New Log---") >= 2, "repeated: one system-log start per call")
+
+
+def test_one_export(library):
+    for problem in jvmrun.export_problems(library, "Java_utilities_namefind_Engine_runCpp"):
+        check(False, problem)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--java", required=True)
+    parser.add_argument("--classes", required=True)
+    parser.add_argument("--library", required=True)
+    parser.add_argument("--namefind", required=True)
+    parser.add_argument("--preload", default="")
+    args = parser.parse_args()
+    bridge = Bridge(args)
+
+    test_one_export(args.library)
+    test_run_matches_console_program(bridge, args.namefind)
+    test_cancellation(bridge)
+    test_host_without_callbacks(bridge)
+    test_missing_option_file(bridge)
+    test_options(bridge)
+    test_engine_failures(bridge)
+    test_repeated_calls(bridge)
+
+    if failures:
+        print(f"{len(failures)} check(s) failed")
+        return 1
+    print("all bridge checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
