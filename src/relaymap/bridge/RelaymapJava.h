@@ -1,0 +1,36 @@
+// Relaymap's front end in relaymaplib: reads the Java host's option exchange
+// file, runs the engine on the one network it names with a log file beside
+// the word-tag file, and asks the host about cancellation and tells it the
+// progress.
+#ifndef CORVANE_RELAYMAP_BRIDGE_RELAYMAPJAVA_H
+#define CORVANE_RELAYMAP_BRIDGE_RELAYMAPJAVA_H
+
+#include <jni.h>
+
+#include <string>
+
+#include "relaymap/bridge/RelaymapJavaConfig.h"
+#include "relaymap/engine/RelaymapBase.h"
+
+class RelaymapJava : public RelaymapBase {
+ public:
+  RelaymapJava(jobject* object, JNIEnv* env);
+  ~RelaymapJava() override;
+
+  bool isCancelled() override;
+  void setProgress(double fraction) override;
+
+  // One call: handlers, options, the network, empty log.
+  void run();
+
+  void readConfig(std::string path);
+  // Applies one option line; an unknown name is reported on standard output.
+  void setOption(std::string key, std::string value);
+
+ private:
+  jobject* object;
+  JNIEnv* env;
+  RelaymapJavaConfig config;
+};
+
+#endif

@@ -1,0 +1,39 @@
+// The Relaymap console program's front end: takes the seed, the target (or
+// the central-word choice), the limits and a list of networks from the command
+// line, or asks for one network and its settings when started without any
+// argument, and runs the engine on each network with a log file beside it.
+#ifndef CORVANE_RELAYMAP_CLI_RELAYMAPCLI_H
+#define CORVANE_RELAYMAP_CLI_RELAYMAPCLI_H
+
+#include <string>
+#include <vector>
+
+#include "relaymap/engine/RelaymapBase.h"
+
+class RelaymapCLI : public RelaymapBase {
+ public:
+  RelaymapCLI();
+  ~RelaymapCLI() override;
+
+  // A console run is never cancelled and shows no progress.
+  bool isCancelled() override;
+  void setProgress(double fraction) override;
+
+  // The whole run. Returns the exit status: 0 after a run, also when single
+  // networks failed (their logs say why), 1 when a path list could not be
+  // written. A log file that cannot be created ends the run with an exception.
+  int run(int argc, char** argv);
+
+  // Asks for one word-tag file and the settings. Ends the process with status
+  // 1 when standard input ends before every question is answered.
+  void interactive(std::vector<std::string>& files);
+
+  // Reads the settings and the list file's entries into `files`. Ends the
+  // process itself after the help text (0) and after a bad option (1).
+  void parseArguments(std::vector<std::string>& files, int argc, char** argv);
+
+  // The three lines for a missing or bad option.
+  static std::string argumentErrorText(const std::string& option);
+};
+
+#endif

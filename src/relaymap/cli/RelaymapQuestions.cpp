@@ -1,0 +1,83 @@
+// The questions RelaymapCLI asks when it is started without any argument: one
+// word-tag file, the seed, the target or the central-word choice, and the two
+// limits. Each question repeats until it gets an answer it can use; when
+// standard input ends the program stops instead of asking for ever.
+#include <cfloat>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "relaymap/cli/RelaymapCLI.h"
+#include "utils/ConsolePrompt.h"
+#include "utils/StreamFunc.h"
+#include "utils/StringFunc.h"
+
+namespace {
+
+ConsolePrompt relaymapPrompt() {
+  return ConsolePrompt(std::cin, std::cout,
+                       {"ERROR: Standard input ended before all questions were answered.", "Relaymap program terminated"},
+                       1);
+}
+
+// A whole number above 0.
+int askPositiveNumber(ConsolePrompt& prompt, const std::string& question) {
+  for (;;) {
+    int number = 0;
+    if (!parseInt(prompt.ask(question), number)) {
+      std::cout << "Invalid number entered. Please reenter number:" << "\n";
+    } else if (number <= 0) {
+      std::cout << "Please input a number greater than 0." << "\n";
+    } else {
+      return number;
+    }
+  }
+}
+
+}  // namespace
+
+void RelaymapCLI::interactive(std::vector<std::string>& files) {
+  ConsolePrompt prompt = relaymapPrompt();
+  std::cout << "Two files will be used: *.wtg and *.ptg" << "\n"
+            << "They must to be located in the same directory (folder) and have the same base name." << "\n";
+
+  for (;;) {
+    const std::string wtgFile = prompt.ask("What is the name of the *.wtg file you wish to analyze? : ");
+    if (canOpenFile(wtgFile)) {
+      files.push_back(wtgFile);
+      break;
+    }
+    std::cout << "cannot open " << wtgFile << "\n"
+              << "Please reenter filename" << "\n";
+  }
+
+  seedWord = prompt.ask("What is the seed word? : ");
+
+  for (;;) {
+    std::cout << "You can choose target word or you can use the most central word in the network." << "\n";
+    const std::string answer = toLowerCaseCpy(prompt.ask("Do you want to choose target word from *.wtg file? (yes/no) : "));
+    if (answer == "y" || answer == "yes") {
+      useCentralWord = false;
+      break;
+    }
+    if (answer == "n" || answer == "no") {
+      useCentralWord = true;
+      break;
+    }
+    std::cout << "Please enter, yes or no." << "\n";
+  }
+
+  if (useCentralWord) {
+    std::cout << "The most central word in the network will be used as the target. " << "\n";
+  } else {
+    targetWord = prompt.ask("What is the target word from the *.wtg file? : ");
+  }
+
+  maxPathSize = 20;
+  maxPathWeight = 20.0;
+  maxPathSize = askPositiveNumber(prompt, "Maximum distance between seed and target? : ");
+  maxPathWeight = DBL_MAX;
+
+  numberOfPaths = 40;
+  numberOfPaths = askPositiveNumber(prompt, "Desired number of strings in the output? : ");
+}

@@ -1,0 +1,101 @@
+#include "relaymap/engine/PathViability.h"
+
+#include <climits>
+#include <deque>
+
+#include "relaymap/engine/RelaymapGraph.h"
+#include "relaymap/engine/SearchNode.h"
+
+PathViability::PathViability(const RelaymapGraph& graph, int target, int maxPathSize)
+    : graph(graph),
+      target(target),
+      maxPathSize(maxPathSize),
+      hops(static_cast<std::size_t>(graph.vertexCount()), INT_MAX),
+      nextHop(static_cast<std::size_t>(graph.vertexCount()), -1),
+      onChain(graph.vertexCount()),
+      reaches(graph.vertexCount()),
+      cutOff(graph.vertexCount()),
+      visited(graph.vertexCount()) {
+  std::deque<int> queue;
+  hops[static_cast<std::size_t>(target)] = 0;
+  queue.push_back(target);
+  while (!queue.empty()) {
+    const int y = queue.front();
+    queue.pop_front();
+    for (const RelaymapGraph::Edge& edge : graph.inEdges(y)) {
+      const std::size_t x = static_cast<std::size_t>(edge.neighbour);
+      if (hops[x] != INT_MAX) continue;
+      hops[x] = hops[static_cast<std::size_t>(y)] + 1;
+      nextHop[x] = y;
+      queue.push_back(edge.neighbour);
+    }
+  }
+}
+
+void PathViability::beginExpansion(const SearchNode* node) {
+  onChain.renew();
+  reaches.renew();
+  cutOff.renew();
+  for (; node != nullptr; node = node->getParent()) onChain.insert(node->getVertex());
+}
+
+bool PathViability::viable(int u, int links) {
+  const int fewest = hops[static_cast<std::size_t>(u)];
+  if (fewest == INT_MAX || static_cast<long long>(links) + fewest > maxPathSize) return false;
+  return reachesAvoidingChain(u);
+}
+
+bool PathViability::reachesAvoidingChain(int u) {
+  if (reaches.contains(u)) return true;
+  if (cutOff.contains(u)) return false;
+  return followShortestHops(u) || searchAround(u);
+}
+
+// Most extensions are decided by walking one shortest route to the target.
+bool PathViability::followShortestHops(int u) {
+  walked.clear();
+  for (int x = u; x != target; x = nextHop[static_cast<std::size_t>(x)]) {
+    if (onChain.contains(x) || cutOff.contains(x)) return false;
+    if (reaches.contains(x)) break;
+    walked.push_back(x);
+  }
+  for (int x : walked) reaches.insert(x);
+  return true;
+}
+
+// A depth-first search from u around the chain. When it finds the target (or
+// a vertex known to reach it), every vertex on its stack reaches it too; when
+// it fails, every vertex it visited is cut off from it for this chain, which
+// settles the siblings that lie in the same region at once.
+bool PathViability::searchAround(int u) {
+  visited.renew();
+  walked.clear();
+  stack.clear();
+  visited.insert(u);
+  walked.push_back(u);
+  stack.emplace_back(u, 0);
+  while (!stack.empty()) {
+    const int x = stack.back().first;
+    const RelaymapGraph::EdgeRange edges = graph.outEdges(x);
+    const int index = stack.back().second;
+    if (static_cast<std::size_t>(index) == edges.size()) {
+      stack.pop_back();
+      continue;
+    }
+    ++stack.back().second;
+    const int y = edges.begin()[index].neighbour;
+    if (y == target || reaches.contains(y)) {
+      for (const auto& entry : stack) reaches.insert(entry.first);
+      return true;
+    }
+    if (visited.contains(y) || onChain.contains(y) || cutOff.contains(y) ||
+        hops[static_cast<std::size_t>(y)] == INT_MAX) {
+      continue;
+    }
+    visited.insert(y);
+    walked.push_back(y);
+    stack.emplace_back(y, 0);
+  }
+  for (int x : walked) cutOff.insert(x);
+  return false;
+}

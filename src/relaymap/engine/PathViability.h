@@ -1,0 +1,51 @@
+// Tells the chain search which extensions of a partial chain can still end in
+// the target: the extended chain must be able to reach the target within the
+// link limit, and its last word must reach the target without passing through
+// a word already on the chain. A chain that fails either test can never be
+// completed, so none of its extensions needs to be searched; without this the
+// search walks every simple path of the component when fewer chains exist
+// than were asked for.
+#ifndef CORVANE_RELAYMAP_ENGINE_PATHVIABILITY_H
+#define CORVANE_RELAYMAP_ENGINE_PATHVIABILITY_H
+
+#include <vector>
+
+#include "relaymap/engine/StampSet.h"
+
+class RelaymapGraph;
+class SearchNode;
+
+class PathViability {
+ public:
+  PathViability(const RelaymapGraph& graph, int target, int maxPathSize);
+
+  // Prepares the checks for the extensions of the chain that ends in node.
+  void beginExpansion(const SearchNode* node);
+
+  // Whether the chain extended by u, which then has `links` links, can still
+  // be completed. u is neither on the chain nor the target.
+  bool viable(int u, int links);
+
+ private:
+  bool reachesAvoidingChain(int u);
+  bool followShortestHops(int u);
+  bool searchAround(int u);
+
+  const RelaymapGraph& graph;
+  int target;
+  long long maxPathSize;
+  // Fewest links from each vertex to the target, ignoring the chain; and the
+  // next vertex on one such shortest route.
+  std::vector<int> hops;
+  std::vector<int> nextHop;
+
+  StampSet onChain;
+  // Verdicts that hold while the same chain is expanded.
+  StampSet reaches;
+  StampSet cutOff;
+  StampSet visited;
+  std::vector<int> walked;
+  std::vector<std::pair<int, int>> stack;  // (vertex, next out-link to try)
+};
+
+#endif

@@ -1,0 +1,128 @@
+#include "relaymap/engine/RelaymapBase.h"
+
+#include <locale>
+#include <sstream>
+
+#include "exceptions/ExceptionBase.h"
+#include "exceptions/IoErrors.h"
+#include "exceptions/ProcessingErrors.h"
+#include "log/Log.h"
+#include "platform/TextOutputFile.h"
+#include "relaymap/engine/PathList.h"
+#include "relaymap/engine/PathSearcher.h"
+#include "relaymap/engine/RelaymapGraph.h"
+#include "streamfilters/ErrorPrinters.h"
+#include "text/Utf8Stream.h"
+#include "utils/StreamFunc.h"
+#include "utils/Timer.h"
+
+namespace {
+
+// The engine always lets the data decide whether the network is directed.
+const int kDecideDirection = 2;
+
+}  // namespace
+
+RelaymapBase::RelaymapBase()
+    : seedIndex(-1),
+      targetIndex(-1),
+      useCentralWord(false),
+      maxPathSize(20),
+      maxPathWeight(20.0),
+      numberOfPaths(40) {}
+
+RelaymapBase::~RelaymapBase() {}
+
+void RelaymapBase::checkStatus() {
+  if (isCancelled()) BOOST_THROW_EXCEPTION(interrupt_exception());
+}
+
+PathListOutcome RelaymapBase::processFile(std::string wtgPath, std::string ptgPath, std::string outputPath) {
+  PathListOutcome outcome = PathListOutcome::NotWritten;
+  try {
+    Timer timer;
+    checkStatus();
+    setProgress(0.01);
+    CORVANE_LOG(LOG_CONFIG, "WTG file: " << wtgPath);
+    CORVANE_LOG(LOG_CONFIG, "PTG file: " << ptgPath);
+    CORVANE_LOG(LOG_CONFIG, "Seed word: " << seedWord);
+    if (useCentralWord) {
+      CORVANE_LOG(LOG_CONFIG, "Using Central Word for the target");
+    } else {
+      CORVANE_LOG(LOG_CONFIG, "Target word: " << targetWord);
+    }
+
+    const std::vector<RelaymapPath> paths = findChains(wtgPath, ptgPath);
+    checkStatus();
+    setProgress(0.9);
+    if (paths.empty()) {
+      if (useCentralWord) {
+        CORVANE_LOG(LOG_WARNING, "No string found to connect '" << seedWord << "' to the central word ("
+                                                                 << targetWord << ").");
+      } else {
+        CORVANE_LOG(LOG_WARNING, "No string found to connect '" << seedWord << "' to '" << targetWord << "'.");
+      }
+    } else {
+      outcome = writeChains(paths, outputPath);
+    }
+    CORVANE_LOG(LOG_PROGRESS, "The program processed the file in " << timer.secondsPassed() / 60.0 << " minutes.");
+  } catch (interrupt_exception&) {
+    CORVANE_LOG(LOG_WARNING, "Processing was stopped.");
+  } catch (invalid_argument_error& e) {
+    CORVANE_LOG(LOG_ERROR, e.what());
+  } catch (io_error& e) {
+    CORVANE_LOG(LOG_ERROR, e);
+  }
+  return outcome;
+}
+
+// Reads the network, resolves both words and searches. The graph and the text
+// of both files live only here.
+std::vector<RelaymapPath> RelaymapBase::findChains(const std::string& wtgPath, const std::string& ptgPath) {
+  checkStatus();
+  CORVANE_LOG(LOG_PROGRESS, "Reading files.");
+  std::stringstream wtg;
+  std::stringstream ptg;
+  toUtf8Stream(wtgPath, wtg);
+  toUtf8Stream(ptgPath, ptg);
+  const RelaymapGraph graph(wtg, ptg, kDecideDirection);
+  wtg.str(std::string());
+  ptg.str(std::string());
+
+  checkStatus();
+  setProgress(0.2);
+  CORVANE_LOG(LOG_PROGRESS, "Processing data.");
+  seedIndex = graph.indexOf(seedWord);
+  if (seedIndex < 0) BOOST_THROW_EXCEPTION(invalid_argument_error("Seed word could not be found."));
+  if (useCentralWord) {
+    targetIndex = graph.mostCentral();
+    if (targetIndex < 0) BOOST_THROW_EXCEPTION(invalid_argument_error("Central word was not found."));
+    targetWord = graph.word(targetIndex);
+    setProgress(0.5);
+  } else {
+    targetIndex = graph.indexOf(targetWord);
+    if (targetIndex < 0) BOOST_THROW_EXCEPTION(invalid_argument_error("Target word could not be found."));
+  }
+
+  checkStatus();
+  PathSearcher searcher(seedIndex, targetIndex, &graph);
+  searcher.search(numberOfPaths, maxPathSize, maxPathWeight);
+  return searcher.getPaths();
+}
+
+// A list that cannot be created or written is an error of its own: the chains
+// were found, so saying nothing would pass a lost result for a finished one.
+PathListOutcome RelaymapBase::writeChains(const std::vector<RelaymapPath>& paths, const std::string& outputPath) {
+  CORVANE_LOG(LOG_INFO, "Writing paths list to: " << outputPath);
+  try {
+    platform::TextOutputFile out(outputPath);
+    checkOpenedFile(out, outputPath, "path list");
+    writePathList(paths, out);
+    out.close();
+    checkWrittenFile(out, outputPath, "path list");
+  } catch (io_error& e) {
+    CORVANE_LOG(LOG_ERROR, e);
+    return PathListOutcome::WriteFailed;
+  }
+  return PathListOutcome::Written;
+}

@@ -1,0 +1,265 @@
+#include "relaymap/engine/RelaymapGraph.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <iostream>
+#include <limits>
+#include <locale>
+
+#include "exceptions/Assert.h"
+#include "relaymap/engine/CentralWordFinder.h"
+#include "relaymap/engine/IndexedHeap.h"
+#include "utils/StreamFunc.h"
+
+namespace {
+
+// Numbers in the network files are read as in the C locale, whatever locale
+// the caller's stream carries; the stream gets its own back afterwards.
+class ClassicLocaleScope {
+ public:
+  explicit ClassicLocaleScope(std::istream& in) : in(in), saved(in.imbue(std::locale::classic())) {}
+  ~ClassicLocaleScope() { in.imbue(saved); }
+  ClassicLocaleScope(const ClassicLocaleScope&) = delete;
+  ClassicLocaleScope& operator=(const ClassicLocaleScope&) = delete;
+
+ private:
+  std::istream& in;
+  std::locale saved;
+};
+
+bool sameLink(int fromA, int toA, int fromB, int toB) { return fromA == fromB && toA == toB; }
+
+}  // namespace
+
+RelaymapGraph::RelaymapGraph(std::istream& wtg, std::istream& ptg, int mode)
+    : RelaymapGraph(wtg, ptg, mode, std::cout) {}
+
+RelaymapGraph::RelaymapGraph(std::istream& wtg, std::istream& ptg, int mode, std::ostream& problems)
+    : mode(mode) {
+  ClassicLocaleScope wtgLocale(wtg);
+  ClassicLocaleScope ptgLocale(ptg);
+  readBOM(wtg);
+  readBOM(ptg);
+  readWords(wtg);
+  std::vector<PairRecord> records;
+  readPairs(ptg, problems, records);
+  buildEdges(records);
+}
+
+void RelaymapGraph::readWords(std::istream& wtg) {
+  std::string header;
+  readTextLine(wtg, header);
+  int counter = 0;
+  while (wtg.good()) {
+    std::string text;
+    int id = -1;
+    int frequency = -1;
+    readWord(wtg, text);
+    extractValue(wtg, id);
+    extractValue(wtg, frequency);
+    if (id < 0 || frequency < 0) continue;
+    words.push_back(text);
+    frequencies.push_back(frequency);
+    wordToIndex[text] = counter;
+    idToIndex[id] = counter;
+    ++counter;
+  }
+}
+
+void RelaymapGraph::readPairs(std::istream& ptg, std::ostream& problems, std::vector<PairRecord>& records) {
+  std::string header;
+  readTextLine(ptg, header);
+  while (ptg.good()) {
+    int id1 = -1;
+    int id2 = -1;
+    double frequency = -1.0;
+    extractValue(ptg, id1);
+    extractValue(ptg, id2);
+    extractValue(ptg, frequency);
+    if (id1 < 0 || id2 < 0 || frequency < 0 || id1 == id2) continue;
+    const int u = indexOfId(id1);
+    const int v = indexOfId(id2);
+    if (u >= 0 && v >= 0) {
+      if (frequency < 1e-10) continue;
+      records.push_back(PairRecord{u, v, 1.0 / frequency});
+    } else if (u >= 0) {
+      problems << "Word with ID " << std::to_string(id2) << " caused problem!" << std::endl;
+    } else if (v >= 0) {
+      problems << "Word with ID " << std::to_string(id1) << " caused problem!" << std::endl;
+    } else {
+      problems << "Words with IDs " << std::to_string(id1) << " and " << std::to_string(id2) << " caused problem!"
+               << std::endl;
+    }
+  }
+}
+
+// Turns the accepted pair records into the final links. A later record of the
+// same ordered pair replaces the earlier one. In an undirected network each
+// pair gets one weight both ways: the weight its higher-numbered word lists
+// towards the lower one when there is such a record, otherwise the other one.
+// That is where mirroring the out-links vertex by vertex, from the last vertex
+// to the first, ends up.
+void RelaymapGraph::buildEdges(std::vector<PairRecord>& records) {
+  std::stable_sort(records.begin(), records.end(), [](const PairRecord& a, const PairRecord& b) {
+    return a.from != b.from ? a.from < b.from : a.to < b.to;
+  });
+  std::vector<PairRecord> links;
+  links.reserve(records.size());
+  for (const PairRecord& record : records) {
+    if (!links.empty() && sameLink(links.back().from, links.back().to, record.from, record.to)) {
+      links.back() = record;
+    } else {
+      links.push_back(record);
+    }
+  }
+  records.clear();
+  records.shrink_to_fit();
+
+  auto find = [&links](int from, int to) -> const PairRecord* {
+    auto it = std::lower_bound(links.begin(), links.end(), PairRecord{from, to, 0.0},
+                               [](const PairRecord& a, const PairRecord& b) {
+                                 return a.from != b.from ? a.from < b.from : a.to < b.to;
+                               });
+    return it != links.end() && it->from == from && it->to == to ? &*it : nullptr;
+  };
+
+  if (mode == 2) {
+    mode = 1;
+    for (const PairRecord& link : links) {
+      if (find(link.to, link.from) != nullptr) {
+        mode = 0;
+        break;
+      }
+    }
+  }
+  if (mode == 1) {
+    std::vector<PairRecord> mirrored;
+    mirrored.reserve(links.size() * 2);
+    for (const PairRecord& link : links) {
+      const int low = std::min(link.from, link.to);
+      const int high = std::max(link.from, link.to);
+      if (link.from == low && find(high, low) != nullptr) continue;  // the pair's other record decides
+      mirrored.push_back(PairRecord{link.from, link.to, link.weight});
+      mirrored.push_back(PairRecord{link.to, link.from, link.weight});
+    }
+    std::sort(mirrored.begin(), mirrored.end(), [](const PairRecord& a, const PairRecord& b) {
+      return a.from != b.from ? a.from < b.from : a.to < b.to;
+    });
+    links.swap(mirrored);
+  }
+  fillAdjacency(links, vertexCount(), false, outOffsets, outLinks);
+  fillAdjacency(links, vertexCount(), true, inOffsets, inLinks);
+}
+
+// Bucket by source (out-links) or by target (in-links); the links come sorted
+// by (source, target), so every bucket ends up ascending by neighbour.
+void RelaymapGraph::fillAdjacency(const std::vector<PairRecord>& links, int count, bool byTarget,
+                                  std::vector<int>& offsets, std::vector<Edge>& edges) {
+  offsets.assign(static_cast<std::size_t>(count) + 1, 0);
+  for (const PairRecord& link : links) ++offsets[static_cast<std::size_t>(byTarget ? link.to : link.from) + 1];
+  for (std::size_t v = 0; v < static_cast<std::size_t>(count); ++v) offsets[v + 1] += offsets[v];
+  edges.resize(links.size());
+  std::vector<int> next(offsets.begin(), offsets.end() - 1);
+  for (const PairRecord& link : links) {
+    const int owner = byTarget ? link.to : link.from;
+    const int neighbour = byTarget ? link.from : link.to;
+    edges[static_cast<std::size_t>(next[static_cast<std::size_t>(owner)]++)] = Edge{neighbour, link.weight};
+  }
+}
+
+std::vector<int> RelaymapGraph::vertices() const {
+  std::vector<int> all(static_cast<std::size_t>(vertexCount()));
+  for (int v = 0; v < vertexCount(); ++v) all[static_cast<std::size_t>(v)] = v;
+  return all;
+}
+
+int RelaymapGraph::indexOf(const std::string& text) const {
+  auto found = wordToIndex.find(text);
+  return found == wordToIndex.end() ? -1 : found->second;
+}
+
+int RelaymapGraph::indexOfId(int id) const {
+  auto found = idToIndex.find(id);
+  return found == idToIndex.end() ? -1 : found->second;
+}
+
+std::string RelaymapGraph::word(int v) const {
+  CORVANE_ASSERT(v >= 0 && v < vertexCount());
+  return words[static_cast<std::size_t>(v)];
+}
+
+int RelaymapGraph::frequency(int id) const {
+  CORVANE_ASSERT(id >= 0);
+  return id < vertexCount() ? frequencies[static_cast<std::size_t>(id)] : -1;
+}
+
+const RelaymapGraph::Edge* RelaymapGraph::findOut(int u, int v) const {
+  if (u < 0 || u >= vertexCount()) return nullptr;
+  const EdgeRange edges = outEdges(u);
+  const Edge* found = std::lower_bound(edges.begin(), edges.end(), v,
+                                       [](const Edge& edge, int neighbour) { return edge.neighbour < neighbour; });
+  return found != edges.end() && found->neighbour == v ? found : nullptr;
+}
+
+double RelaymapGraph::pairFrequency(int u, int v) const {
+  const Edge* edge = findOut(u, v);
+  return edge == nullptr ? 0.0 : 1.0 / edge->weight;
+}
+
+double RelaymapGraph::edgeWeight(int u, int v) const {
+  const Edge* edge = findOut(u, v);
+  return edge == nullptr ? std::numeric_limits<double>::infinity() : edge->weight;
+}
+
+RelaymapGraph::EdgeRange RelaymapGraph::outEdges(int v) const {
+  CORVANE_ASSERT(v >= 0 && v < vertexCount());
+  const Edge* base = outLinks.data();
+  return EdgeRange(base + outOffsets[static_cast<std::size_t>(v)], base + outOffsets[static_cast<std::size_t>(v) + 1]);
+}
+
+RelaymapGraph::EdgeRange RelaymapGraph::inEdges(int v) const {
+  CORVANE_ASSERT(v >= 0 && v < vertexCount());
+  const Edge* base = inLinks.data();
+  return EdgeRange(base + inOffsets[static_cast<std::size_t>(v)], base + inOffsets[static_cast<std::size_t>(v) + 1]);
+}
+
+std::vector<int> RelaymapGraph::outNeighbours(int v) const {
+  std::vector<int> neighbours;
+  for (const Edge& edge : outEdges(v)) neighbours.push_back(edge.neighbour);
+  return neighbours;
+}
+
+std::vector<int> RelaymapGraph::inNeighbours(int v) const {
+  std::vector<int> neighbours;
+  for (const Edge& edge : inEdges(v)) neighbours.push_back(edge.neighbour);
+  return neighbours;
+}
+
+int RelaymapGraph::mostCentral() const {
+  CentralWordFinder finder(*this);
+  return finder.mostCentral();
+}
+
+double RelaymapGraph::boundedDistanceSum(int v, int& limit) const {
+  CentralWordFinder finder(*this);
+  return finder.boundedDistanceSum(v, limit);
+}
+
+void RelaymapGraph::distancesTo(int target, std::vector<double>& distances) const {
+  distances.assign(static_cast<std::size_t>(vertexCount()), DBL_MAX);
+  if (target < 0 || target >= vertexCount()) return;
+  IndexedHeap heap;
+  heap.pushOrDecrease(target, 0.0);
+  while (!heap.empty()) {
+    const int u = heap.topVertex();
+    const double d = heap.topPriority();
+    for (const Edge& edge : inEdges(u)) {
+      const double candidate = d + edge.weight;
+      if (heap.isNew(edge.neighbour) || heap.priorityOf(edge.neighbour) > candidate) {
+        heap.pushOrDecrease(edge.neighbour, candidate);
+      }
+    }
+    distances[static_cast<std::size_t>(u)] = d;
+    heap.pop();
+  }
+}

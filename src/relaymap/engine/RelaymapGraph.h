@@ -1,0 +1,107 @@
+// The word network Relaymap searches, read from a word-tag stream (word, id,
+// frequency) and a pair-tag stream (id, id, frequency). Words are vertices in
+// the order they are accepted; a pair is an edge whose weight is 1 / its
+// frequency, so frequent pairs are short links. When no pair is listed in both
+// directions the network counts as undirected and every edge is mirrored.
+// Read-only once built; neighbours are always listed in ascending order.
+#ifndef CORVANE_RELAYMAP_ENGINE_RELAYMAPGRAPH_H
+#define CORVANE_RELAYMAP_ENGINE_RELAYMAPGRAPH_H
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class RelaymapGraph {
+ public:
+  // One (neighbour, weight) entry of a vertex's outgoing or incoming links.
+  struct Edge {
+    int neighbour;
+    double weight;
+  };
+  // The entries of one vertex, ascending by neighbour.
+  class EdgeRange {
+   public:
+    EdgeRange(const Edge* first, const Edge* last) : first(first), last(last) {}
+    const Edge* begin() const { return first; }
+    const Edge* end() const { return last; }
+    std::size_t size() const { return static_cast<std::size_t>(last - first); }
+
+   private:
+    const Edge* first;
+    const Edge* last;
+  };
+
+  // Reads both streams to their end. mode 2 decides the direction from the
+  // data, 1 makes the network undirected, 0 directed. Malformed data never
+  // throws: a token that is not a number ends that stream, out-of-range
+  // records are dropped, and a pair naming an unknown id is reported on
+  // standard output ("... caused problem!") and dropped.
+  RelaymapGraph(std::istream& wtg, std::istream& ptg, int mode);
+  // The same, with the "caused problem!" lines going to `problems`.
+  RelaymapGraph(std::istream& wtg, std::istream& ptg, int mode, std::ostream& problems);
+
+  int vertexCount() const { return static_cast<int>(words.size()); }
+  // 1 undirected (every edge mirrored), 0 directed.
+  int getMode() const { return mode; }
+  std::vector<int> vertices() const;
+
+  // The vertex of the word (byte for byte), -1 when absent; a word listed
+  // twice names its later vertex.
+  int indexOf(const std::string& word) const;
+  // The vertex of a word-tag id, -1 when no word has it.
+  int indexOfId(int id) const;
+  // v must be a vertex.
+  std::string word(int v) const;
+  // The word's frequency; -1 when v is not below the vertex count.
+  int frequency(int id) const;
+
+  // 1 / the weight of the edge u -> v; 0.0 when there is none.
+  double pairFrequency(int u, int v) const;
+  // The weight of the edge u -> v; +infinity when there is none.
+  double edgeWeight(int u, int v) const;
+
+  EdgeRange outEdges(int v) const;
+  EdgeRange inEdges(int v) const;
+  std::vector<int> outNeighbours(int v) const;
+  std::vector<int> inNeighbours(int v) const;
+
+  // The most central vertex (closeness measured in three passes of growing
+  // radius, edges counted both ways), -1 when there is none.
+  int mostCentral() const;
+  // The sum of the shortest distances (both directions) from v to the first
+  // `limit` vertices a Dijkstra run settles, v included; limit becomes the
+  // number settled.
+  double boundedDistanceSum(int v, int& limit) const;
+  // For every vertex the shortest distance to target along edge direction;
+  // the largest finite double where the target cannot be reached.
+  void distancesTo(int target, std::vector<double>& distances) const;
+
+ private:
+  struct PairRecord {
+    int from;
+    int to;
+    double weight;
+  };
+
+  void readWords(std::istream& wtg);
+  void readPairs(std::istream& ptg, std::ostream& problems, std::vector<PairRecord>& records);
+  void buildEdges(std::vector<PairRecord>& records);
+  static void fillAdjacency(const std::vector<PairRecord>& records, int vertexCount, bool byTarget,
+                            std::vector<int>& offsets, std::vector<Edge>& edges);
+  const Edge* findOut(int u, int v) const;
+
+  int mode;
+  std::vector<int> frequencies;
+  std::vector<std::string> words;
+  std::unordered_map<std::string, int> wordToIndex;
+  std::unordered_map<int, int> idToIndex;
+  // Outgoing and incoming links of vertex v: edges[offsets[v] .. offsets[v + 1]).
+  std::vector<int> outOffsets;
+  std::vector<Edge> outLinks;
+  std::vector<int> inOffsets;
+  std::vector<Edge> inLinks;
+};
+
+#endif

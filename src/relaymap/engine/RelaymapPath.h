@@ -1,0 +1,46 @@
+// One word chain found by the search: its vertices and words, seed first, with
+// the sums the path lists print: the chain's weight (the sum of 1 / pair
+// frequency over its links), its words' frequencies and its pairs' frequencies.
+#ifndef CORVANE_RELAYMAP_ENGINE_RELAYMAPPATH_H
+#define CORVANE_RELAYMAP_ENGINE_RELAYMAPPATH_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class RelaymapGraph;
+
+class RelaymapPath {
+ public:
+  explicit RelaymapPath(const RelaymapGraph* graph);
+
+  // Appends the vertex; false, with the path unchanged, when it has no word or
+  // frequency in the graph, or when the pair from the last word has a
+  // negative frequency.
+  bool addWord(int vertex);
+
+  double getWeight() const { return weight; }
+  // pairFreqSum / links; 0.0 with fewer than two words.
+  double averagePairFrequency() const;
+  // wordFreqSum / words; 0.0 when empty.
+  double averageWordFrequency() const;
+
+  std::size_t size() const { return ids.size(); }
+  int id(std::size_t i) const { return ids[i]; }
+  const std::string& word(std::size_t i) const { return words[i]; }
+
+  // The words joined by the separator; "" for an empty path.
+  std::string toString(const std::string& separator) const;
+
+ private:
+  void checkInvariants() const;
+
+  std::vector<int> ids;
+  std::vector<std::string> words;
+  const RelaymapGraph* graph;
+  double weight;
+  double wordFreqSum;
+  double pairFreqSum;
+};
+
+#endif

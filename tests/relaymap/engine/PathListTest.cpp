@@ -1,0 +1,122 @@
+#include <boost/test/unit_test.hpp>
+
+#include <random>
+#include <sstream>
+
+#include "NetworkText.h"
+#include "relaymap/engine/PathList.h"
+#include "relaymap/engine/RelaymapPath.h"
+
+using relaymaptest::makeGraph;
+using relaymaptest::Pair;
+
+namespace {
+
+// A hub word "h" (vertex 0) joined to leaves l1, l2, ... with the given pair
+// frequencies, so that the chain h -> li has average pair frequency f_i.
+struct Star {
+  std::unique_ptr<RelaymapGraph> graph;
+
+  explicit Star(const std::vector<double>& frequencies) {
+    std::vector<std::string> words = {"h"};
+    std::vector<Pair> pairs;
+    for (std::size_t i = 0; i < frequencies.size(); ++i) {
+      words.push_back("l" + std::to_string(i + 1));
+      pairs.push_back(Pair{1, static_cast<int>(i) + 2, frequencies[i]});
+    }
+    graph = makeGraph(relaymaptest::wtgText(words), relaymaptest::ptgText(pairs));
+  }
+
+  std::vector<RelaymapPath> chains() const {
+    std::vector<RelaymapPath> paths;
+    for (int leaf = 1; leaf < graph->vertexCount(); ++leaf) {
+      paths.emplace_back(graph.get());
+      paths.back().addWord(0);
+      paths.back().addWord(leaf);
+    }
+    return paths;
+  }
+};
+
+std::string selected(const std::vector<RelaymapPath>& paths, int quota, bool low) {
+  std::ostringstream out;
+  writeSelectedPaths(paths, quota, low, out);
+  return out.str();
+}
+
+// Each chain's rank counted against every later chain, as written.
+std::string selectedByCounting(const std::vector<RelaymapPath>& paths, int quota, bool low) {
+  std::string text;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    int beyond = 0;
+    for (std::size_t j = i + 1; j < paths.size(); ++j) {
+      const double a = paths[i].averagePairFrequency();
+      const double b = paths[j].averagePairFrequency();
+      if (low ? b < a : b > a) ++beyond;
+    }
+    if (beyond + 1 <= quota) {
+      text += pathLine(paths[i]) + "\n";
+      --quota;
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+BOOST_AUTO_TEST_SUITE(PathLists)
+
+BOOST_AUTO_TEST_CASE(TheWholeListOfTwoChains) {
+  auto graph = makeGraph(relaymaptest::wtgText({"a", "b", "c"}),
+                         relaymaptest::ptgText({{1, 2, 2}, {2, 3, 4}, {1, 3, 1}}));
+  std::vector<RelaymapPath> paths(2, RelaymapPath(graph.get()));
+  for (int v : {0, 1, 2}) paths[0].addWord(v);
+  for (int v : {0, 2}) paths[1].addWord(v);
+  std::ostringstream out;
+  writePathList(paths, out);
+  BOOST_CHECK_EQUAL(out.str(),
+                    "[Distance] path (Average pair frequency) \n"
+                    "\n"
+                    "Strings with low average pair frequency: \n"
+                    "[1.0000] a -> c  (1.0000)\n"
+                    "\n"
+                    "Strings with high average pair frequency: \n"
+                    "[0.7500] a -> b -> c  (3.0000)\n"
+                    "\n"
+                    "\n"
+                    "All paths\n"
+                    "[0.7500] a -> b -> c  (3.0000)\n"
+                    "[1.0000] a -> c  (1.0000)\n");
+}
+
+BOOST_AUTO_TEST_CASE(QuotaByNumberOfChains) {
+  const std::vector<std::pair<std::size_t, int>> quotas = {{0, 0},  {1, 1},  {3, 1},  {4, 2},  {7, 2},  {8, 3},
+                                                           {12, 3}, {13, 4}, {15, 4}, {16, 4}, {19, 5}, {40, 10}};
+  for (const auto& entry : quotas) BOOST_CHECK_EQUAL(selectionQuota(entry.first), entry.second);
+}
+
+BOOST_AUTO_TEST_CASE(SelectionsPreferEarlierChainsOnTies) {
+  const Star star({5, 1, 1});
+  const std::vector<RelaymapPath> paths = star.chains();
+  BOOST_CHECK_EQUAL(selected(paths, 1, true), "[1.0000] h -> l2  (1.0000)\n");
+  BOOST_CHECK_EQUAL(selected(paths, 1, false), "[0.2000] h -> l1  (5.0000)\n");
+  BOOST_CHECK_EQUAL(selected(paths, 2, true), "[1.0000] h -> l2  (1.0000)\n[1.0000] h -> l3  (1.0000)\n");
+  const Star tied({2, 5, 5, 1});
+  BOOST_CHECK_EQUAL(selected(tied.chains(), 1, false), "[0.2000] h -> l2  (5.0000)\n");
+  BOOST_CHECK_EQUAL(selected(tied.chains(), 0, false), "");
+}
+
+BOOST_AUTO_TEST_CASE(SelectionsMatchRankCounting) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 80; ++round) {
+    std::vector<double> frequencies;
+    const int count = static_cast<int>(random() % 60);
+    for (int i = 0; i < count; ++i) frequencies.push_back(static_cast<double>(1 + random() % (1 + round % 7)));
+    const Star star(frequencies);
+    const std::vector<RelaymapPath> paths = star.chains();
+    const int quota = selectionQuota(paths.size());
+    for (bool low : {true, false}) BOOST_CHECK_EQUAL(selected(paths, quota, low), selectedByCounting(paths, quota, low));
+  }
+}
+
+BOOST_AUTO_TEST_SUITE_END()

@@ -1,0 +1,191 @@
+#include <boost/test/unit_test.hpp>
+
+#include <algorithm>
+#include <cfloat>
+#include <map>
+#include <random>
+
+#include "NetworkText.h"
+#include "relaymap/engine/PathSearcher.h"
+#include "relaymap/engine/RelaymapGraph.h"
+#include "relaymap/engine/RelaymapPath.h"
+
+using relaymaptest::makeGraph;
+using relaymaptest::Pair;
+
+namespace {
+
+// Words named by single letters in the given order; pairs by letter.
+struct Letters {
+  std::string names;
+  std::unique_ptr<RelaymapGraph> graph;
+
+  Letters(const std::string& names, const std::vector<std::tuple<char, char, double>>& pairs) : names(names) {
+    std::vector<std::string> words;
+    for (char c : names) words.push_back(std::string(1, c));
+    std::vector<Pair> records;
+    for (const auto& pair : pairs) {
+      records.push_back(Pair{static_cast<int>(names.find(std::get<0>(pair))) + 1,
+                             static_cast<int>(names.find(std::get<1>(pair))) + 1, std::get<2>(pair)});
+    }
+    graph = makeGraph(relaymaptest::wtgText(words), relaymaptest::ptgText(records));
+  }
+
+  std::vector<std::string> chains(char seed, char target, int count, int links, double weight,
+                                  std::size_t budget = 1u << 20) const {
+    PathSearcher searcher(static_cast<int>(names.find(seed)), static_cast<int>(names.find(target)), graph.get());
+    searcher.setNodeBudget(budget);
+    searcher.search(count, links, weight);
+    std::vector<std::string> found;
+    for (const RelaymapPath& path : searcher.getPaths()) found.push_back(path.toString(""));
+    return found;
+  }
+};
+
+const Letters kTriangle("abc", {{'a', 'b', 2}, {'b', 'c', 4}, {'a', 'c', 1}});
+
+void checkChains(const std::vector<std::string>& got, const std::vector<std::string>& expected) {
+  BOOST_CHECK_EQUAL_COLLECTIONS(got.begin(), got.end(), expected.begin(), expected.end());
+}
+
+// The chains grouped by exact weight, each group sorted: what must agree
+// whatever the heap did with chains of equal weight.
+std::vector<std::pair<double, std::vector<std::vector<int>>>> groups(const std::vector<RelaymapPath>& paths) {
+  std::vector<std::pair<double, std::vector<std::vector<int>>>> grouped;
+  for (const RelaymapPath& path : paths) {
+    std::vector<int> ids;
+    for (std::size_t i = 0; i < path.size(); ++i) ids.push_back(path.id(i));
+    if (grouped.empty() || grouped.back().first != path.getWeight()) grouped.emplace_back(path.getWeight(), std::vector<std::vector<int>>());
+    grouped.back().second.push_back(ids);
+  }
+  for (auto& group : grouped) std::sort(group.second.begin(), group.second.end());
+  return grouped;
+}
+
+}  // namespace
+
+BOOST_AUTO_TEST_SUITE(PathSearch)
+
+BOOST_AUTO_TEST_CASE(TheTriangleOfTheRules) {
+  checkChains(kTriangle.chains('a', 'c', 1, 20, 20.0), {"abc"});
+  checkChains(kTriangle.chains('a', 'c', 2, 20, 20.0), {"abc", "ac"});
+  checkChains(kTriangle.chains('a', 'c', 40, 1, DBL_MAX), {"ac"});
+  checkChains(kTriangle.chains('a', 'c', 40, 20, 0.5), {});
+  checkChains(kTriangle.chains('b', 'b', 40, 20, 20.0), {"b"});
+  checkChains(kTriangle.chains('a', 'c', 40, 0, 20.0), {});
+  checkChains(kTriangle.chains('c', 'c', 40, 0, 20.0), {"c"});
+  checkChains(kTriangle.chains('a', 'c', 40, -3, 20.0), {});
+  // A count of 0 or less never tightens the bound.
+  checkChains(kTriangle.chains('a', 'c', 0, 20, 20.0), {"abc", "ac"});
+  checkChains(kTriangle.chains('a', 'c', -1, 20, 20.0), {"abc", "ac"});
+
+  PathSearcher searcher(0, 2, kTriangle.graph.get());
+  searcher.search(1, 20, 20.0);
+  const std::vector<RelaymapPath> paths = searcher.getPaths();
+  BOOST_REQUIRE_EQUAL(paths.size(), 1u);
+  BOOST_CHECK_EQUAL(paths[0].getWeight(), 0.75);
+  BOOST_CHECK_EQUAL(paths[0].averagePairFrequency(), 3.0);
+  BOOST_CHECK_EQUAL(paths[0].averageWordFrequency(), 3.0);
+}
+
+BOOST_AUTO_TEST_CASE(UnreachableTargetGivesNoChain) {
+  const Letters directed("abcd", {{'a', 'b', 1}, {'b', 'a', 1}, {'c', 'b', 1}, {'d', 'a', 2}});
+  checkChains(directed.chains('a', 'c', 40, 20, DBL_MAX), {});
+  checkChains(directed.chains('c', 'a', 40, 20, DBL_MAX), {"cba"});
+}
+
+BOOST_AUTO_TEST_CASE(TiesAtTheLastWeightAreAllListed) {
+  const Letters ties("sxabct", {{'s', 'x', 4}, {'x', 't', 4}, {'s', 'a', 2}, {'a', 't', 2}, {'s', 'b', 2},
+                                {'b', 't', 2}, {'s', 'c', 2}, {'c', 't', 2}, {'s', 't', 0.5}});
+  const std::vector<std::string> chains = ties.chains('s', 't', 2, 20, 20.0);
+  BOOST_REQUIRE_EQUAL(chains.size(), 4u);
+  BOOST_CHECK_EQUAL(chains[0], "sxt");
+}
+
+BOOST_AUTO_TEST_CASE(EqualWeightsComeInHeapOrder) {
+  // Three equal routes: the heap's sift rules list them a, c, b.
+  const Letters fan("sabct", {{'s', 'a', 1}, {'s', 'b', 1}, {'s', 'c', 1}, {'a', 't', 1}, {'b', 't', 1},
+                              {'c', 't', 1}});
+  checkChains(fan.chains('s', 't', 40, 20, 20.0), {"sat", "sct", "sbt"});
+}
+
+BOOST_AUTO_TEST_CASE(PathsCarryTheirSums) {
+  auto graph = makeGraph(relaymaptest::wtgText({"x", "y", "z"}, {5, 7, 9}), relaymaptest::ptgText({{1, 2, 4}, {2, 3, 2}}));
+  RelaymapPath path(graph.get());
+  BOOST_CHECK_EQUAL(path.toString(" -> "), "");
+  BOOST_CHECK_EQUAL(path.averagePairFrequency(), 0.0);
+  BOOST_CHECK_EQUAL(path.averageWordFrequency(), 0.0);
+  BOOST_CHECK(path.addWord(0));
+  BOOST_CHECK_EQUAL(path.averagePairFrequency(), 0.0);
+  BOOST_CHECK(!path.addWord(3));
+  BOOST_CHECK(!path.addWord(-1));
+  BOOST_CHECK(path.addWord(1));
+  BOOST_CHECK(path.addWord(2));
+  BOOST_CHECK_EQUAL(path.size(), 3u);
+  BOOST_CHECK_EQUAL(path.toString(" -> "), "x -> y -> z");
+  BOOST_CHECK_EQUAL(path.getWeight(), 0.75);
+  BOOST_CHECK_EQUAL(path.averagePairFrequency(), 3.0);
+  BOOST_CHECK_EQUAL(path.averageWordFrequency(), 7.0);
+  BOOST_CHECK_EQUAL(path.word(1), "y");
+  BOOST_CHECK_EQUAL(path.id(2), 2);
+}
+
+// The seed's only neighbour is the target's only neighbour: every other
+// partial chain from the seed runs into a dense component and can never come
+// back. The plain search would walk every simple path of the component.
+BOOST_AUTO_TEST_CASE(DeadEndsAreCutWhenThePlainSearchOutgrowsItsBudget) {
+  const int clique = 14;
+  std::vector<Pair> pairs;
+  for (int a = 1; a <= clique; ++a) {
+    for (int b = a + 1; b <= clique; ++b) pairs.push_back(Pair{a, b, static_cast<double>(1 + (a * b) % 4)});
+  }
+  const int target = clique + 1;
+  pairs.push_back(Pair{1, target, 3});
+  auto graph = makeGraph(target, pairs);
+  PathSearcher searcher(0, target - 1, graph.get());
+  searcher.setNodeBudget(20000);
+  searcher.search(40, 20, DBL_MAX);
+  BOOST_CHECK(searcher.cutDeadEnds());
+  const std::vector<RelaymapPath> paths = searcher.getPaths();
+  BOOST_REQUIRE_EQUAL(paths.size(), 1u);
+  BOOST_CHECK_EQUAL(paths[0].size(), 2u);
+}
+
+// The cut search against the plain one on random networks: the same chains
+// with the same weights; chains of equal weight as the same set.
+BOOST_AUTO_TEST_CASE(CutSearchFindsThePlainSearchsChains) {
+  std::mt19937 random(31337);
+  const std::vector<std::vector<double>> frequencySets = {{1, 2, 4, 8}, {3, 4, 5, 7, 11}, {1}};
+  int identicalOrders = 0;
+  for (int round = 0; round < 150; ++round) {
+    const int words = 3 + static_cast<int>(random() % 9);
+    const int links = static_cast<int>(random() % (2 * words + 2));
+    auto graph = makeGraph(words, relaymaptest::randomPairs(random, words, links,
+                                                            frequencySets[static_cast<std::size_t>(round) % 3],
+                                                            round % 3 == 2));
+    const int seed = static_cast<int>(random() % static_cast<unsigned>(words));
+    const int target = static_cast<int>(random() % static_cast<unsigned>(words));
+    const int count = 1 + static_cast<int>(random() % 50);
+    const int maxLinks = 1 + static_cast<int>(random() % 8);
+    const double maxWeight = round % 2 == 0 ? DBL_MAX : 2.5;
+
+    PathSearcher plain(seed, target, graph.get());
+    plain.setNodeBudget(0);
+    plain.search(count, maxLinks, maxWeight);
+    PathSearcher cut(seed, target, graph.get());
+    cut.setNodeBudget(1);
+    cut.search(count, maxLinks, maxWeight);
+    BOOST_CHECK(!plain.cutDeadEnds());
+
+    const std::vector<RelaymapPath> expected = plain.getPaths();
+    const std::vector<RelaymapPath> got = cut.getPaths();
+    BOOST_REQUIRE_EQUAL(got.size(), expected.size());
+    BOOST_CHECK(groups(got) == groups(expected));
+    bool sameOrder = true;
+    for (std::size_t i = 0; i < got.size(); ++i) sameOrder = sameOrder && got[i].toString(" ") == expected[i].toString(" ");
+    if (sameOrder) ++identicalOrders;
+  }
+  BOOST_TEST_MESSAGE("identical orders: " << identicalOrders << " of 150");
+}
+
+BOOST_AUTO_TEST_SUITE_END()
