@@ -1,0 +1,38 @@
+// Chronocut's front end in chronocutlib: reads the Java host's option
+// exchange file with the engine's own option parser and runs one marking job.
+// Unlike the console program it fills in no default dates and checks nothing
+// before the job: the engine's validation reports what is missing.
+#ifndef CORVANE_CHRONOCUT_BRIDGE_CHRONOCUTJAVA_H
+#define CORVANE_CHRONOCUT_BRIDGE_CHRONOCUTJAVA_H
+
+#include <string>
+
+#include <jni.h>
+
+#include "chronocut/engine/Chronocut.h"
+
+class ChronocutJava : public Chronocut {
+ public:
+  // Both pointers stay valid for the call that builds the front end.
+  ChronocutJava(jobject* object, JNIEnv* env);
+  ~ChronocutJava() override;
+
+  // The host's callbacks, kept for the common engine interface. The
+  // Chronocut engine asks for neither, so this bridge never calls Java.
+  virtual bool isCancelled();
+  virtual void setProgress(double progress);
+
+  // One call: handlers, options, the job, empty log.
+  void run();
+
+  // Reads "name=value" lines into the settings. A file that does not open
+  // throws file_open_error; a refused option writes "Caught: " and its text to
+  // standard output and leaves the rest of the settings unset.
+  void parseArguments(std::string path);
+
+ private:
+  jobject* object;
+  JNIEnv* env;
+};
+
+#endif

@@ -1,0 +1,231 @@
+#include "chronocut/engine/Chronocut.h"
+
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include <boost/date_time/gregorian/parsers.hpp>
+#include <boost/exception/diagnostic_information.hpp>
+
+#include "chronocut/markers/HeaderMarker.h"
+#include "chronocut/markers/ParagraphMarker.h"
+#include "chronocut/markers/PeriodUnit.h"
+#include "exceptions/Assert.h"
+#include "exceptions/IoErrors.h"
+#include "log/Log.h"
+#include "platform/FileIdentity.h"
+#include "platform/TextOutputFile.h"
+#include "streamfilters/ErrorPrinters.h"
+#include "text/Utf8Stream.h"
+#include "utils/StreamFunc.h"
+
+namespace greg = boost::gregorian;
+namespace po = boost::program_options;
+
+namespace {
+
+const unsigned kLineLength = 80;
+const unsigned kDescriptionColumn = 40;
+
+int readCount(const po::variables_map& options, const char* name, const char* refusal) {
+  const int count = options[name].as<int>();
+  if (count < 1) throw std::domain_error(refusal);
+  return count;
+}
+
+greg::date readDate(const po::variables_map& options, const char* name, const char* refusal) {
+  try {
+    return greg::from_simple_string(options[name].as<std::string>());
+  } catch (...) {
+    throw std::domain_error(refusal);
+  }
+}
+
+// Two names of one file, also when neither exists yet (two outputs): then
+// their absolute, normalised forms are compared.
+bool nameOneFile(const std::string& first, const std::string& second) {
+  if (platform::sameFile(first, second)) return true;
+  std::error_code error;
+  auto normal = [&error](const std::string& name) {
+    const std::filesystem::path absolute = std::filesystem::absolute(name, error);
+    return error ? absolute : std::filesystem::weakly_canonical(absolute, error);
+  };
+  const std::filesystem::path a = normal(first);
+  if (error) return false;
+  const std::filesystem::path b = normal(second);
+  return !error && a == b;
+}
+
+void writeFile(const std::string& path, const std::string& description, const std::string& text, bool withBom) {
+  platform::TextOutputFile file(path);
+  checkOpenedFile(file, path, description);
+  if (withBom) writeBOM(file);
+  file << text;
+  file.flush();
+  checkWrittenFile(file, path, description);
+  file.close();
+  checkWrittenFile(file, path, description);
+}
+
+}  // namespace
+
+Chronocut::Chronocut()
+    : mode(NO_MODE),
+      startDate(greg::not_a_date_time),
+      endDate(greg::not_a_date_time),
+      periodUnit(DAY),
+      periodLength(0) {
+  defineOptions();
+}
+
+Chronocut::~Chronocut() {}
+
+void Chronocut::defineOptions() {
+  po::options_description group("Options", kLineLength, kDescriptionColumn);
+  group.add_options()
+      ("header", "execute in header mode")
+      ("paragraph", "execute in paragraph mode")
+      ("days", po::value<int>(), "use a given number of days in a period")
+      ("weeks", po::value<int>(), "use a given number of weeks in a period")
+      ("months", po::value<int>(), "use a given number of months in a period")
+      ("years", po::value<int>(), "use a given number of years in a period")
+      ("start", po::value<std::string>(), "starting date: YYYY-MM-DD")
+      ("end", po::value<std::string>(), "ending date: YYYY-MM-DD")
+      ("input", po::value<std::string>(), "input file name")
+      ("output", po::value<std::string>(), "output file name")
+      ("select", po::value<std::string>(), "name of a file to write select lists; optional");
+  parser.addOptions(group);
+}
+
+void Chronocut::readOptions(const po::variables_map& options) {
+  const bool header = options.count("header") > 0;
+  const bool paragraph = options.count("paragraph") > 0;
+  if (header && paragraph) throw std::domain_error("Only one execution mode must be selected");
+  mode = header ? HEADER_MODE : paragraph ? PARAGRAPH_MODE : NO_MODE;
+
+  const bool days = options.count("days") > 0;
+  const bool weeks = options.count("weeks") > 0;
+  const bool months = options.count("months") > 0;
+  const bool years = options.count("years") > 0;
+  const char* const combination = "Invalid combination of options";
+  if (days) {
+    if (weeks || months || years) throw std::domain_error(combination);
+    periodLength = readCount(options, "days", "Invalid number of days");
+    periodUnit = DAY;
+  } else if (weeks) {
+    if (months || years) throw std::domain_error(combination);
+    periodLength = readCount(options, "weeks", "Invalid number of weeks");
+    periodUnit = WEEK;
+  } else if (months) {
+    if (years) throw std::domain_error(combination);
+    periodLength = readCount(options, "months", "Invalid number of months");
+    periodUnit = MONTH;
+  } else if (years) {
+    periodLength = readCount(options, "years", "Invalid number of years");
+    periodUnit = YEAR;
+  }
+
+  if (options.count("start")) startDate = readDate(options, "start", "Invalid start date");
+  if (options.count("end")) endDate = readDate(options, "end", "Invalid end date");
+  if (options.count("input")) inputPath = options["input"].as<std::string>();
+  if (options.count("output")) outputPath = options["output"].as<std::string>();
+  if (options.count("select")) selectPath = options["select"].as<std::string>();
+}
+
+bool Chronocut::validate() {
+  bool valid = true;
+  auto refuse = [&valid](const char* message) {
+    CORVANE_LOG(LOG_ERROR, message);
+    valid = false;
+  };
+  if (mode == NO_MODE) refuse("Only one execution mode must be selected");
+  if (inputPath.empty()) refuse("Input file path is missing.");
+  if (outputPath.empty()) refuse("Output fila path is missing.");
+  if (startDate.is_not_a_date()) refuse("Start date is missing.");
+  if (endDate.is_not_a_date()) refuse("End date is missing.");
+  const bool knownUnit = periodUnit == DAY || periodUnit == WEEK || periodUnit == MONTH || periodUnit == YEAR;
+  if (!knownUnit || periodLength < 1) refuse("Period is missing or invalid.");
+  return valid;
+}
+
+bool Chronocut::execute() {
+  try {
+    if (!validate() || !checkOutputPaths()) {
+      CORVANE_LOG(LOG_ERROR, "File will not be processed.");
+      return false;
+    }
+    markFile();
+    return true;
+  } catch (const io_error& e) {
+    CORVANE_LOG(LOG_ERROR, e);
+  } catch (...) {
+    try {
+      std::cerr << boost::current_exception_diagnostic_information() << std::endl;
+      CORVANE_LOG(LOG_ERROR, "Failed to process file.");
+    } catch (...) {
+    }
+  }
+  return false;
+}
+
+bool Chronocut::checkOutputPaths() {
+  bool apart = true;
+  if (nameOneFile(outputPath, inputPath)) {
+    CORVANE_LOG(LOG_ERROR, "Output " << outputPath << " would overwrite the input file " << inputPath << ".");
+    apart = false;
+  }
+  if (!selectPath.empty()) {
+    if (nameOneFile(selectPath, inputPath)) {
+      CORVANE_LOG(LOG_ERROR, "Select list " << selectPath << " would overwrite the input file " << inputPath
+                                            << ".");
+      apart = false;
+    } else if (nameOneFile(selectPath, outputPath)) {
+      CORVANE_LOG(LOG_ERROR, "Select list " << selectPath << " would overwrite the output file " << outputPath
+                                            << ".");
+      apart = false;
+    }
+  }
+  return apart;
+}
+
+std::shared_ptr<DateMarker> Chronocut::createMarker() const {
+  CORVANE_ASSERT(mode == HEADER_MODE || mode == PARAGRAPH_MODE);
+  if (mode == HEADER_MODE) {
+    return std::make_shared<HeaderMarker>(startDate, endDate, periodUnit, periodLength);
+  }
+  return std::make_shared<ParagraphMarker>(startDate, endDate, periodUnit, periodLength);
+}
+
+void Chronocut::markFile() {
+  CORVANE_LOG(LOG_PROGRESS, "Starting...");
+  const std::shared_ptr<DateMarker> marker = createMarker();
+  CORVANE_LOG(LOG_CONFIG, "Input file: " << inputPath);
+  CORVANE_LOG(LOG_CONFIG, "Output file: " << outputPath);
+
+  // Both outputs are made in memory and written only after the input was
+  // read and marked whole, so a failed read leaves existing files alone.
+  CORVANE_LOG(LOG_PROGRESS, "Reading input file.");
+  std::stringstream text;
+  toUtf8Stream(inputPath, text);
+
+  CORVANE_LOG(LOG_PROGRESS, "Processing input file.");
+  std::ostringstream marked;
+  marker->mark(text, marked);
+  std::string selectList;
+  if (!selectPath.empty()) {
+    std::ostringstream list;
+    marker->writeSelectList(list);
+    selectList = list.str();
+  }
+
+  writeFile(outputPath, "output text", marked.str(), true);
+  CORVANE_LOG(LOG_PROGRESS, "File was processed.");
+
+  if (!selectPath.empty()) {
+    CORVANE_LOG(LOG_CONFIG, "Select list output file: " << selectPath);
+    writeFile(selectPath, "select list", selectList, false);
+    CORVANE_LOG(LOG_PROGRESS, "File was written.");
+  }
+}

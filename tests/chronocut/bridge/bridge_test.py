@@ -1,0 +1,252 @@
+#!/usr/bin/env python3
+"""End-to-end test of chronocutlib: a real JVM (-Xcheck:jni) loads the library
+through host classes of our own in the package utilities.chronocut and runs the
+engine as a Java application would. Every case runs in its own folder under
+the current (scratch) folder."""
+
+import argparse
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import jvmrun  # noqa: E402
+
+EXPORT = "Java_utilities_chronocut_Engine_runCpp"
+OPTION_FILE = ".tmp_chronocut_file.tmp"
+LOG_FILE = ".log_chronocut_file.tmp"
+BLOG = (
+    "Posted on March 30, 2009 @ 12:04 pm by the editor: the river rose again.\n"
+    "\n"
+    "Published: 3/27/2008 the mill reopened after the flood.\n"
+    "No date in this paragraph at all.\n"
+    "Filed 16 November 2007 by staff: a storm passed.\n"
+)
+NEWS = (
+    "                                1 of 2 documents   \n"
+    "\n"
+    "                              January 4, 1989 Wednesday\n"
+    "harbour harbour ferry\n"
+    "==================================================\n"
+    "    Morning Herald -February 27, 1994\n"
+    "lighthouse keeper\n"
+)
+VALID = ["paragraph=", "input=blog.txt", "output=blog.marked.txt", "select=blog.sel", "months=6",
+         "start=2008-01-01", "end=2009-12-31"]
+CONSOLE = ["--paragraph", "--input", "blog.txt", "--output", "blog.marked.txt", "--select", "blog.sel",
+           "--months", "6", "--start", "2008-01-01", "--end", "2009-12-31"]
+DONE_LINES = ["i Starting...", "c Input file: blog.txt", "c Output file: blog.marked.txt", "i Reading input file.",
+              "i Processing input file.", "i File was processed.", "c Select list output file: blog.sel",
+              "i File was written."]
+VALIDATION = ["e Only one execution mode must be selected", "e Input file path is missing.",
+              "e Output fila path is missing.", "e Start date is missing.", "e End date is missing.",
+              "e Period is missing or invalid.", "e File will not be processed."]
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message)
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write_bytes(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+class Bridge:
+    def __init__(self, args):
+        self.args = args
+
+    def run(self, folder, calls=1, harness="host"):
+        """Runs the harness in `folder`: (results, callback counts, stdout, stderr)."""
+        if harness == "host":
+            main_class, args = "utilities.chronocut.BridgeHarness", [self.args.library, calls]
+        else:
+            main_class, args = "utilities.chronocut.PlainHarness", [self.args.library]
+        done, problems = jvmrun.run_jvm(self.args.java, os.path.join(self.args.classes, harness), main_class, args,
+                                        folder, preload=self.args.preload)
+        for problem in problems:
+            check(False, problem)
+        lines = []
+        if os.path.exists(os.path.join(folder, "harness.txt")):
+            with open(os.path.join(folder, "harness.txt"), encoding="utf-8") as f:
+                lines = f.read().splitlines()
+        results = [int(line.split()[1]) for line in lines if line.startswith("result ")]
+        callbacks = [tuple(map(int, line.split()[1:])) for line in lines if line.startswith("callbacks ")]
+        return results, callbacks, done.stdout, done.stderr
+
+
+def prepare(folder, options, files=(("blog.txt", BLOG),)):
+    """A fresh folder with the texts and, unless `options` is None, the option
+    file: a list of lines ended by LF, or the exact bytes."""
+    os.makedirs(folder)
+    for name, text in files:
+        write_bytes(os.path.join(folder, name), text.encode("utf-8"))
+    if options is not None:
+        data = options if isinstance(options, bytes) else "".join(line + "\n" for line in options).encode("utf-8")
+        write_bytes(os.path.join(folder, OPTION_FILE), data)
+    return folder
+
+
+def exchange_lines(folder):
+    data = read_bytes(os.path.join(folder, LOG_FILE))
+    check(b"\n" not in data.replace(b"\r\n", b""), f"{folder}: log exchange file has bare LF line ends")
+    return data.decode("utf-8").split("\r\n")[:-1]
+
+
+def console(chronocut, folder, args, files=(("blog.txt", BLOG),)):
+    prepare(folder, None, files)
+    done = subprocess.run(["Chronocut"] + args, executable=chronocut, cwd=folder, capture_output=True, timeout=120)
+    check(done.returncode == 0, f"{folder}: console Chronocut exited {done.returncode}")
+
+
+def same_outputs(folder, reference, names):
+    for name in names:
+        produced = os.path.join(folder, name)
+        check(os.path.exists(produced), f"{folder}: {name} missing")
+        if os.path.exists(produced):
+            check(read_bytes(produced) == read_bytes(os.path.join(reference, name)),
+                  f"{folder}: {name} differs from the console program's")
+
+
+def test_run_matches_console_program(bridge, chronocut):
+    folder = prepare("run", VALID)
+    results, callbacks, stdout, _ = bridge.run(folder)
+    check(results == [0], f"run: results {results}")
+    check(callbacks == [(0, 0)], f"run: callbacks {callbacks}")
+    check(stdout == "", f"run: stdout {stdout!r}")
+    console(chronocut, "run-console", CONSOLE)
+    same_outputs(folder, "run-console", ["blog.marked.txt", "blog.sel"])
+    check(exchange_lines(folder) == DONE_LINES, f"run: log {exchange_lines(folder)}")
+
+    # Header mode, with the option file as a Windows editor leaves it: a
+    # byte-order mark and CR LF line ends.
+    options = ["header=true", "input=news.txt", "output=news.marked.txt", "select=news.sel", "years=1",
+               "start=1989-01-01", "end=1994-12-31"]
+    folder = prepare("header", b"\xef\xbb\xbf" + "".join(line + "\r\n" for line in options).encode(),
+                     files=(("news.txt", NEWS),))
+    results, callbacks, _, _ = bridge.run(folder)
+    check(results == [0] and callbacks == [(0, 0)], f"header: results {results}, callbacks {callbacks}")
+    console(chronocut, "header-console", ["--header", "--input", "news.txt", "--output", "news.marked.txt",
+                                          "--select", "news.sel", "--years", "1", "--start", "1989-01-01",
+                                          "--end", "1994-12-31"], files=(("news.txt", NEWS),))
+    same_outputs(folder, "header-console", ["news.marked.txt", "news.sel"])
+
+
+def test_no_default_dates(bridge):
+    folder = prepare("nodates", ["paragraph=", "input=blog.txt", "output=out.txt", "days=7", "help="])
+    results, callbacks, _, _ = bridge.run(folder)
+    check(results == [0] and callbacks == [(0, 0)], f"nodates: results {results}, callbacks {callbacks}")
+    check(exchange_lines(folder) == ["e Start date is missing.", "e End date is missing.",
+                                     "e File will not be processed."], f"nodates: log {exchange_lines(folder)}")
+    check(not os.path.exists(os.path.join(folder, "out.txt")), "nodates: an output was written")
+
+
+def test_refused_options(bridge):
+    # A name the option table does not have ends the reading before anything
+    # is stored: the validation then names every setting.
+    folder = prepare("unknown", VALID + ["foo=1"])
+    results, _, stdout, _ = bridge.run(folder)
+    check(results == [0], f"unknown: results {results}")
+    check(stdout == "Caught: unrecognised option 'foo'\n", f"unknown: stdout {stdout!r}")
+    check(exchange_lines(folder) == VALIDATION, f"unknown: log {exchange_lines(folder)}")
+
+    # A refused value stops the reading there: the mode and the period, read
+    # before the dates, stay set; the dates and the paths, read after, do not.
+    folder = prepare("baddate", ["paragraph=", "input=blog.txt", "output=out.txt", "days=7", "start=2013-02-30",
+                                 "end=2013-12-31"])
+    results, _, stdout, _ = bridge.run(folder)
+    check(results == [0] and stdout == "Caught: Invalid start date\n", f"baddate: {results} {stdout!r}")
+    check(exchange_lines(folder) == VALIDATION[1:5] + VALIDATION[-1:], f"baddate: log {exchange_lines(folder)}")
+
+    folder = prepare("twomodes", ["paragraph=", "header=", "input=blog.txt", "output=out.txt", "days=7"])
+    results, _, stdout, _ = bridge.run(folder)
+    check(results == [0] and stdout == "Caught: Only one execution mode must be selected\n",
+          f"twomodes: {results} {stdout!r}")
+    check(exchange_lines(folder) == VALIDATION, f"twomodes: log {exchange_lines(folder)}")
+
+
+def test_failed_jobs_return_zero(bridge):
+    folder = prepare("backwards", ["paragraph=", "input=blog.txt", "output=out.txt", "days=7", "start=2001-01-01",
+                                   "end=2000-01-01"])
+    results, _, _, stderr = bridge.run(folder)
+    check(results == [0], f"backwards: results {results}")
+    check("End date can't be before start date." in stderr, f"backwards: stderr {stderr!r}")
+    check(exchange_lines(folder)[-1:] == ["e Failed to process file."], f"backwards: log {exchange_lines(folder)}")
+    check(not os.path.exists(os.path.join(folder, "out.txt")), "backwards: an output was written")
+
+    folder = prepare("samefile", ["paragraph=", "input=blog.txt", "output=./blog.txt", "days=7", "start=2001-01-01",
+                                  "end=2010-01-01"])
+    results, _, _, _ = bridge.run(folder)
+    check(results == [0], f"samefile: results {results}")
+    check(exchange_lines(folder) == ["e Output ./blog.txt would overwrite the input file blog.txt.",
+                                     "e File will not be processed."], f"samefile: log {exchange_lines(folder)}")
+    check(read_bytes(os.path.join(folder, "blog.txt")) == BLOG.encode(), "samefile: the input changed")
+
+
+def test_missing_option_file(bridge):
+    folder = prepare("missing", None)
+    results, callbacks, _, _ = bridge.run(folder, calls=2)
+    check(results == [1, 1], f"missing: results {results}")
+    check(callbacks == [(0, 0)], f"missing: callbacks {callbacks}")
+    check(exchange_lines(folder) == ["e Problem with option file : Failed to open file",
+                                     "\tFilename: " + OPTION_FILE], f"missing: log {exchange_lines(folder)}")
+    os.makedirs(os.path.join(folder, OPTION_FILE))
+    results, _, _, _ = bridge.run(folder)
+    check(results == [1], f"option file a folder: results {results}")
+
+
+def test_repeated_calls_and_plain_host(bridge):
+    folder = prepare("repeat", VALID)
+    results, callbacks, _, _ = bridge.run(folder, calls=3)
+    check(results == [0, 0, 0] and callbacks == [(0, 0)], f"repeat: results {results}, callbacks {callbacks}")
+    check(exchange_lines(folder) == DONE_LINES, f"repeat: the log exchange file holds {exchange_lines(folder)}")
+    system_log = os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")
+    check(os.path.exists(system_log) and read_bytes(system_log).count(b"---New Log---") >= 3,
+          "repeat: one system-log start per call")
+
+    folder = prepare("plain", VALID)
+    results, _, _, _ = bridge.run(folder, harness="plain")
+    check(results == [0], f"plain: results {results}")
+    check(os.path.exists(os.path.join(folder, "blog.sel")), "plain: select list missing")
+
+
+def test_one_export(library):
+    for problem in jvmrun.export_problems(library, EXPORT):
+        check(False, problem)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--java", required=True)
+    parser.add_argument("--classes", required=True)
+    parser.add_argument("--library", required=True)
+    parser.add_argument("--chronocut", required=True)
+    parser.add_argument("--preload", default="")
+    args = parser.parse_args()
+    bridge = Bridge(args)
+
+    test_one_export(args.library)
+    test_run_matches_console_program(bridge, args.chronocut)
+    test_no_default_dates(bridge)
+    test_refused_options(bridge)
+    test_failed_jobs_return_zero(bridge)
+    test_missing_option_file(bridge)
+    test_repeated_calls_and_plain_host(bridge)
+
+    if failures:
+        print(f"{len(failures)} check(s) failed")
+        return 1
+    print("all bridge checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

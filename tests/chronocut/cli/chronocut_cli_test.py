@@ -1,0 +1,508 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the Chronocut console program.
+
+Usage: chronocut_cli_test.py <Chronocut executable> <Tessel executable> <group>
+
+Runs the real executables in the current folder (a fresh scratch folder with
+HOME and XDG_STATE_HOME inside it). The texts are written here from the
+documents below, whose dates are known, so every expected marker line, period
+and select list is worked out with Python's datetime, apart from the program.
+"""
+
+import datetime
+import os
+import re
+import subprocess
+import sys
+
+CHRONOCUT = os.path.abspath(sys.argv[1])
+TESSEL = os.path.abspath(sys.argv[2])
+GROUP = sys.argv[3]
+
+BOM = b"\xef\xbb\xbf"
+MONTHS = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"]
+RANGE_ERROR = "Year is out of valid range: 1400..9999"
+
+HELP = """
+Help:
+  -h [ --help ]          print help message
+
+Options:
+  --header               execute in header mode
+  --paragraph            execute in paragraph mode
+  --days arg             use a given number of days in a period
+  --weeks arg            use a given number of weeks in a period
+  --months arg           use a given number of months in a period
+  --years arg            use a given number of years in a period
+  --start arg            starting date: YYYY-MM-DD
+  --end arg              ending date: YYYY-MM-DD
+  --input arg            input file name
+  --output arg           output file name
+  --select arg           name of a file to write select lists; optional
+
+"""
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message)
+
+
+def hint(program="Chronocut"):
+    return f"try: {program} --help   or   {program} -h  \n\n"
+
+
+def missing(what):
+    return f"ERROR: Invalid or missin argument for '{what}' \n" + hint()
+
+
+def run(args, program="Chronocut", timeout=120):
+    """Runs Chronocut with `program` as the name it was started by."""
+    done = subprocess.run([program] + args, executable=CHRONOCUT, capture_output=True, timeout=timeout)
+    return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
+
+
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def crlf(text):
+    return text.replace("\n", "\r\n").encode("utf-8")
+
+
+def date_text(day):
+    return f"{day.year}-{MONTHS[day.month - 1]}-{day.day:02d}"
+
+
+def period_text(first, last):
+    return f"[{date_text(first)}/{date_text(last)}]"
+
+
+def add_months(day, months):
+    """`months` calendar months after `day` (which is never past the 28th here)."""
+    index = day.year * 12 + day.month - 1 + months
+    return datetime.date(index // 12, index % 12 + 1, day.day)
+
+
+def periods_by_months(start, end, months):
+    result, first, count = [], start, 1
+    while first <= end:
+        following = add_months(start, count * months)
+        result.append((first, min(end, following - datetime.timedelta(days=1))))
+        first, count = following, count + 1
+    return result
+
+
+def periods_by_days(start, end, days):
+    result, first = [], start
+    while first <= end:
+        following = first + datetime.timedelta(days=days)
+        result.append((first, min(end, following - datetime.timedelta(days=1))))
+        first = following
+    return result
+
+
+def marker_for(day, periods):
+    """The marker line of a found date: its period, or the date outside them."""
+    if day is None:
+        return "@@UNKNOWN"
+    for first, last in periods:
+        if first <= day <= last:
+            return "@@" + period_text(first, last)
+    return "@@" + date_text(day)
+
+
+def select_list(periods):
+    text = "".join(f"3-27.*.\n{period_text(first, last)}\n@@\n\n" for first, last in periods)
+    return crlf(text)
+
+
+# ---- The header fixture: news records, each with its header, its date
+# (None when no date line is found) and its own body words.
+
+def count_header(n):
+    return " " * 32 + f"{n} of 5 documents" + " " * 3
+
+
+NEWS = [
+    # (lines, date or None)
+    (["Collected news records"], None),
+    ([count_header(1), "", " " * 18 + "The Evening Courier", "", " " * 30 + "January 4, 1989 Wednesday",
+      " " * 18 + "LATE EDITION", "harbour harbour harbour ferry", ""], datetime.date(1989, 1, 4)),
+    (["=" * 50, "   Jane Roe", "   -", "   Beacon Plans Approved", "=" * 50, "    Morning Herald -February 27, 1994",
+      "   By John Doe", "", "lighthouse lighthouse keeper", ""], datetime.date(1994, 2, 27)),
+    ([count_header(3), "", " " * 30 + "may 5, 2003 monday", "orchard orchard", ""], datetime.date(2003, 5, 5)),
+    ([count_header(4), "No date was printed for this record.", "meadow meadow", "meadow", "meadow", "", "", "",
+      "", ""], None),
+    ([count_header(5), "", " " * 30 + "december 30, 1989 saturday", "ferry ferry windmill"],
+     datetime.date(1989, 12, 30)),
+]
+BODY_WORDS = ["harbour", "ferry", "windmill", "lighthouse", "keeper", "orchard", "meadow"]
+
+
+def news_text():
+    return "".join(line + "\n" for lines, _ in NEWS for line in lines)
+
+
+def marked_news(periods):
+    """What the header marker makes of the news text: a marker line before
+    each dated record, and one more line end after the last line."""
+    out = []
+    for lines, day in NEWS:
+        if day is not None:
+            out.append(marker_for(day, periods))
+        out.extend(lines)
+    return BOM + crlf("".join(line + "\n" for line in out) + "\n")
+
+
+# ---- The paragraph fixture: one paragraph a line, with the date it names.
+
+BLOG = [
+    ("Posted on March 30, 2009 @ 12:04 pm by the editor: the river rose again.", datetime.date(2009, 3, 30)),
+    ("", None),
+    ("Tuesday, February 24th, 2009 by admin: the bridge was closed.", datetime.date(2009, 2, 24)),
+    ("Published: 3/27/2008 the mill reopened after the flood.", datetime.date(2008, 3, 27)),
+    ("No date in this paragraph at all.", None),
+    ("Filed \u2013 16 November 2007 by staff: a storm passed.", datetime.date(2007, 11, 16)),
+    ("Posted 2010-01-05 about the new year, Sep 9, 2008 mentioned later.", datetime.date(2010, 1, 5)),
+    ("Written on Aug 1, 08 and 12/24/2008 both.", datetime.date(2008, 8, 1)),
+]
+
+
+def blog_text():
+    return "".join(line + "\n" for line, _ in BLOG)
+
+
+def marked_blog(periods):
+    out = ""
+    for line, day in BLOG:
+        out += (marker_for(day, periods) + "\n" + line + "\n") if line else "\n"
+    return BOM + crlf(out)
+
+
+# ---- Groups
+
+def group_usage():
+    rc, out, _ = run([])
+    check(rc == 1 and out == hint(), f"no argument: rc {rc}, {out!r}")
+    os.symlink(CHRONOCUT, "cc")
+    done = subprocess.run(["./cc"], capture_output=True, timeout=60)
+    check(done.stdout.decode() == hint("./cc"), f"program name as typed: {done.stdout!r}")
+    for flag in ("-h", "--help"):
+        rc, out, _ = run([flag])
+        check(rc == 1 and out == HELP, f"{flag}: rc {rc}, {out!r}")
+    rc, out, _ = run(["--input", "a.txt", "-h", "--days", "1"])
+    check(rc == 1 and out == HELP, f"help among other options: rc {rc}")
+
+
+def group_options():
+    write("in.txt", blog_text())
+    full = ["--input", "in.txt", "--output", "out.txt", "--paragraph", "--start", "2008-01-01",
+            "--end", "2009-12-31"]
+    refused = [
+        (["--foo"] + full + ["--days", "1"], "unrecognised option '--foo'"),
+        (full + ["--days", "x"], "the argument ('x') for option '--days' is invalid"),
+        (full + ["--days"], "the required argument for option '--days' is missing"),
+        (full + ["--days", "1", "--days", "2"], "option '--days' cannot be specified more than once"),
+        (full + ["--header=1", "--days", "1"], "option '--header' does not take any arguments"),
+        (full + ["--header", "--days", "1"], "Only one execution mode must be selected"),
+        (full + ["--days", "7", "--weeks", "1"], "Invalid combination of options"),
+        (full + ["--days", "7", "--years", "1"], "Invalid combination of options"),
+        (full + ["--weeks", "1", "--months", "1"], "Invalid combination of options"),
+        (full + ["--months", "1", "--years", "1"], "Invalid combination of options"),
+        (full + ["--days", "0"], "Invalid number of days"),
+        (full + ["--weeks", "0"], "Invalid number of weeks"),
+        (full + ["--months=-2"], "Invalid number of months"),
+        (full + ["--years", "0"], "Invalid number of years"),
+        (full[:-4] + ["--start", "2013-02-30", "--days", "1"], "Invalid start date"),
+        (full[:-4] + ["--start", "2020-13-01", "--days", "1"], "Invalid start date"),
+        (full[:-4] + ["--start", "2020-01-01", "--end", "2013-2", "--days", "1"], "Invalid end date"),
+        (full[:-4] + ["--end", "yesterday", "--days", "1"], "Invalid end date"),
+    ]
+    for args, message in refused:
+        rc, out, _ = run(args)
+        check(rc == 1 and out == f"\nERROR: {message}\n" + hint(), f"{args}: rc {rc}, {out!r}")
+
+    rc, out, _ = run(["--output", "out.txt", "--days", "1", "--paragraph"])
+    check(rc == 1 and out == missing("input file"), f"no input: rc {rc}, {out!r}")
+    rc, out, _ = run(["--input", "in.txt", "--days", "1", "--paragraph"])
+    check(rc == 1 and out == "Output file path is missing.\n" + missing("output file"), f"no output: {out!r}")
+    rc, out, _ = run(["--input", "in.txt", "--output", "out.txt", "--paragraph"])
+    check(rc == 1 and out == "Using default start date.\nUsing default end date\nPeriod length is not specified\n"
+          + hint(), f"no period: rc {rc}, {out!r}")
+
+    # The console does not ask for a mode; the engine refuses the job.
+    rc, out, _ = run(full[:4] + full[5:] + ["--days", "1"])
+    check(rc == 1 and out == "\nERROR: Only one execution mode must be selected\nERROR: File will not be processed.\n",
+          f"no mode: rc {rc}, {out!r}")
+    check(not os.path.exists("out.txt"), "a refused run wrote out.txt")
+
+    # Other spellings of dates that the date reader takes.
+    for spelling in ("2008/1/1", "2008-Jan-01", "2008 1 1", "2008.01.01", "2008,january,1"):
+        rc, out, _ = run(["--input", "in.txt", "--output", "out.txt", "--paragraph", "--years", "1",
+                          "--start", spelling, "--end", "2009-12-31", "--select", "sel.txt"])
+        check(rc == 0 and read("sel.txt").startswith(b"3-27.*.\r\n[2008-Jan-01/2008-Dec-31]"),
+              f"start {spelling}: rc {rc}, {out!r}")
+
+
+def group_header():
+    write("news.txt", news_text())
+    start, end = datetime.date(1989, 1, 1), datetime.date(1994, 12, 31)
+    rc, out, err = run(["--header", "--input", "news.txt", "--output", "news.marked.txt", "--select", "news.sel",
+                        "--years", "1", "--start", "1989-01-01", "--end", "1994-12-31"])
+    check(rc == 0, f"header run: rc {rc}, {out!r} {err!r}")
+    check(out == "\nInput file: news.txt\nOutput file: news.marked.txt\nSelect list output file: news.sel\n",
+          f"header run printed {out!r}")
+    periods = periods_by_months(start, end, 12)
+    check(read("news.marked.txt") == marked_news(periods), "header: marked text differs")
+    check(read("news.sel") == select_list(periods), "header: select list differs")
+
+    # Two-week periods put the two 1989 records in different periods.
+    rc, out, _ = run(["--header", "--input", "news.txt", "--output", "weeks.txt", "--select", "weeks.sel",
+                      "--weeks", "2", "--start", "1989-01-01", "--end", "1989-12-31"])
+    periods = periods_by_days(datetime.date(1989, 1, 1), datetime.date(1989, 12, 31), 14)
+    check(rc == 0 and read("weeks.txt") == marked_news(periods), "header in weeks: marked text differs")
+    check(read("weeks.sel") == select_list(periods), "header in weeks: select list differs")
+    check(b"@@[1989-Dec-17/1989-Dec-30]" in read("weeks.txt"), "header in weeks: December period")
+
+
+def group_paragraph():
+    write("blog.txt", blog_text())
+    start, end = datetime.date(2008, 1, 1), datetime.date(2009, 12, 31)
+    rc, out, err = run(["--paragraph", "--input", "blog.txt", "--output", "blog.marked.txt", "--select", "blog.sel",
+                        "--months", "6", "--start", "2008-01-01", "--end", "2009-12-31"])
+    check(rc == 0, f"paragraph run: rc {rc}, {out!r} {err!r}")
+    periods = periods_by_months(start, end, 6)
+    check(len(periods) == 4, f"paragraph periods {periods}")
+    check(read("blog.marked.txt") == marked_blog(periods), "paragraph: marked text differs")
+    check(read("blog.sel") == select_list(periods), "paragraph: select list differs")
+    check(not read("blog.sel").startswith(BOM), "select list starts with a byte-order mark")
+
+
+def group_encodings():
+    text = blog_text()
+    args = ["--paragraph", "--years", "1", "--start", "2008-01-01", "--end", "2009-12-31"]
+    periods = periods_by_months(datetime.date(2008, 1, 1), datetime.date(2009, 12, 31), 12)
+    variants = {
+        "utf8.txt": text.encode("utf-8"),
+        "utf8bom.txt": BOM + text.encode("utf-8"),
+        "crlf.txt": text.replace("\n", "\r\n").encode("utf-8"),
+        "utf16le.txt": b"\xff\xfe" + text.encode("utf-16-le"),
+        "utf16be.txt": b"\xfe\xff" + text.encode("utf-16-be"),
+        "utf16le-nobom.txt": text.encode("utf-16-le"),
+        "utf32le.txt": b"\xff\xfe\x00\x00" + text.encode("utf-32-le"),
+    }
+    for name, data in variants.items():
+        write(name, data)
+        rc, out, _ = run(args + ["--input", name, "--output", name + ".out"])
+        check(rc == 0, f"{name}: rc {rc}, {out!r}")
+        if rc == 0:
+            check(read(name + ".out") == marked_blog(periods), f"{name}: marked text differs")
+
+
+def group_overwrite():
+    write("a.txt", blog_text())
+    os.makedirs("sub")
+    os.symlink("a.txt", "link.txt")
+    os.link("a.txt", "hard.txt")
+    original = read("a.txt")
+    base = ["--paragraph", "--years", "1", "--start", "2008-01-01", "--end", "2009-12-31", "--input", "a.txt"]
+    for spelling in ("a.txt", "./a.txt", os.path.abspath("a.txt"), "sub/../a.txt", "link.txt", "hard.txt"):
+        rc, out, _ = run(base + ["--output", spelling])
+        check(rc == 1 and out == f"\nERROR: Output {spelling} would overwrite the input file a.txt.\n"
+              "ERROR: File will not be processed.\n", f"output {spelling}: rc {rc}, {out!r}")
+        check(read("a.txt") == original, f"output {spelling}: the input changed")
+    rc, out, _ = run(base + ["--output", "b.txt", "--select", "./a.txt"])
+    check(rc == 1 and "ERROR: Select list ./a.txt would overwrite the input file a.txt." in out,
+          f"select on the input: rc {rc}, {out!r}")
+    check(read("a.txt") == original and not os.path.exists("b.txt"), "select on the input: files touched")
+    rc, out, _ = run(base + ["--output", "b.txt", "--select", "sub/../b.txt"])
+    check(rc == 1 and "ERROR: Select list sub/../b.txt would overwrite the output file b.txt." in out,
+          f"select on the output: rc {rc}, {out!r}")
+    check(not os.path.exists("b.txt"), "select on the output: b.txt written")
+    rc, out, _ = run(base + ["--output", "sub/a.txt"])
+    check(rc == 0 and os.path.exists("sub/a.txt"), f"same name in another folder: rc {rc}, {out!r}")
+
+
+def group_failures():
+    write("in.txt", blog_text())
+    write("keep.txt", "keep me\n")
+    write("keep.sel", "keep me too\n")
+    base = ["--paragraph", "--years", "1", "--start", "2008-01-01", "--end", "2009-12-31"]
+
+    rc, out, err = run(["--paragraph", "--years", "1", "--start", "1990-01-01", "--end", "1989-12-31",
+                        "--input", "in.txt", "--output", "keep.txt", "--select", "keep.sel"])
+    check(rc == 1 and out == "\nERROR: Failed to process file.\n", f"end before start: rc {rc}, {out!r}")
+    check("End date can't be before start date." in err, f"end before start: stderr {err!r}")
+    check(read("keep.txt") == b"keep me\n" and read("keep.sel") == b"keep me too\n",
+          "end before start: existing outputs changed")
+
+    os.makedirs("folder")
+    write("late-bad.txt", b"a good first line\n\xc3\x28 then a bad byte\n")
+    unreadable = [
+        ("missing.txt", "ERROR: Failed to open file\n\tFilename: missing.txt\n"),
+        ("folder", "ERROR: Failed to open file\n\tFilename: folder\n"),
+        ("late-bad.txt", "ERROR: Invalid character(s)\n"),
+    ]
+    for name, message in unreadable:
+        rc, out, _ = run(base + ["--input", name, "--output", "keep.txt", "--select", "keep.sel"])
+        check(rc == 1 and out.endswith("\n" + message), f"input {name}: rc {rc}, {out!r}")
+        check(read("keep.txt") == b"keep me\n" and read("keep.sel") == b"keep me too\n",
+              f"input {name}: existing outputs changed")
+
+    rc, out, _ = run(base + ["--input", "in.txt", "--output", "nofolder/out.txt"])
+    check(rc == 1 and out.endswith("\nERROR: Problem with output text : Failed to open file\n"
+                                   "\tFilename: nofolder/out.txt\n"), f"output folder missing: {out!r}")
+    rc, out, _ = run(base + ["--input", "in.txt", "--output", "out.txt", "--select", "nofolder/sel.txt"])
+    check(rc == 1 and out.endswith("\nERROR: Problem with select list : Failed to open file\n"
+                                   "\tFilename: nofolder/sel.txt\n"), f"select folder missing: {out!r}")
+    check(read("out.txt").startswith(BOM), "select folder missing: the marked text was not written")
+    if os.path.exists("/dev/full"):
+        rc, out, _ = run(base + ["--input", "in.txt", "--output", "/dev/full"])
+        check(rc == 1 and out.endswith("\nERROR: Problem with output text : File write error\n"
+                                       "\tFilename: /dev/full\n"), f"full disk: rc {rc}, {out!r}")
+
+
+def group_defaults():
+    write("in.txt", blog_text())
+    before = datetime.date.today()
+    rc, out, _ = run(["--input", "in.txt", "--output", "out.txt", "--days", "7", "--paragraph", "--select", "sel.txt"])
+    after = datetime.date.today()
+    check(rc == 0 and out.startswith("Using default start date.\nUsing default end date\n"), f"defaults: {out!r}")
+    entries = read("sel.txt").decode().split("\r\n")[1::4]
+    check(entries[0] == "[1900-Jan-01/1900-Jan-07]", f"defaults: first period {entries[:1]}")
+    candidates = [periods_by_days(datetime.date(1900, 1, 1), day, 7) for day in {before, after}]
+    check(any(entries == [period_text(*p) for p in periods] for periods in candidates),
+          f"defaults: periods end {entries[-1:]}, today is {after}")
+
+    # Only the missing one of the two dates is filled in.
+    rc, out, _ = run(["--input", "in.txt", "--output", "out.txt", "--days", "7", "--paragraph", "--select", "sel.txt",
+                      "--end", "1900-01-10"])
+    check(rc == 0 and out.startswith("Using default start date.\n\n"), f"start default only: {out!r}")
+    check(read("sel.txt").decode().split("\r\n")[1::4] == ["[1900-Jan-01/1900-Jan-07]", "[1900-Jan-08/1900-Jan-10]"],
+          "start default only: periods")
+
+
+def group_ranges():
+    # Period lengths whose steps leave the calendar are refused at once,
+    # however large: nothing wraps, nothing loops.
+    write("in.txt", blog_text())
+    write("keep.txt", "keep me\n")
+    for option, value, start in (("--years", "65536", "1980-01-01"), ("--years", "9000", "1990-01-01"),
+                                 ("--months", "2147483647", "1980-01-01"), ("--weeks", "306783378", "1980-01-01"),
+                                 ("--weeks", "306783379", "1980-01-01"), ("--weeks", "2147483647", "1980-01-01"),
+                                 ("--days", "2147483647", "1980-01-01")):
+        rc, out, err = run(["--paragraph", "--input", "in.txt", "--output", "keep.txt", option, value,
+                            "--start", start, "--end", "1999-12-31"], timeout=60)
+        check(rc == 1 and out == "\nERROR: Failed to process file.\n", f"{option} {value}: rc {rc}, {out!r}")
+        check(RANGE_ERROR in err, f"{option} {value}: stderr {err!r}")
+        check(read("keep.txt") == b"keep me\n", f"{option} {value}: the output changed")
+    # A long step inside the calendar gives one period cut at the end date.
+    rc, out, _ = run(["--paragraph", "--input", "in.txt", "--output", "out.txt", "--select", "sel.txt",
+                      "--days", "100000", "--start", "1900-01-01", "--end", "2000-01-01"])
+    check(rc == 0 and read("sel.txt") == select_list([(datetime.date(1900, 1, 1), datetime.date(2000, 1, 1))]),
+          f"one long period: rc {rc}, {out!r}")
+
+
+def word_counts(path):
+    """The words of a Tessel word file with their frequencies."""
+    lines = read(path).decode("utf-8-sig").split("\r\n")
+    counts = {}
+    for line in lines[1:]:
+        if line.strip():
+            word, frequency = line.split()
+            counts[word] = int(frequency)
+    return counts
+
+
+def expected_body_counts(records, periods):
+    """Per period, how often each body word occurs in the records of that
+    period; a record without a found date belongs to the section before it."""
+    per_period = [dict() for _ in periods]
+    section = None
+    for lines, day in records:
+        if day is not None:
+            section = next((i for i, (first, last) in enumerate(periods) if first <= day <= last), None)
+        if section is None:
+            continue
+        for line in lines:
+            for word in re.findall(r"[a-z]+", line.lower()):
+                if word in BODY_WORDS:
+                    per_period[section][word] = per_period[section].get(word, 0) + 1
+    return per_period
+
+
+def group_tessel():
+    # Header mode: one result set per period, each with the words of its records.
+    write("news.txt", news_text())
+    start, end = datetime.date(1989, 1, 1), datetime.date(1994, 12, 31)
+    rc, _, _ = run(["--header", "--input", "news.txt", "--output", "news.marked.txt", "--select", "news.sel",
+                    "--years", "1", "--start", "1989-01-01", "--end", "1994-12-31"])
+    check(rc == 0, f"header run: rc {rc}")
+    periods = periods_by_months(start, end, 12)
+    check_tessel("news.marked", "news.sel", periods, expected_body_counts(NEWS, periods))
+
+    # Paragraph mode: undated paragraphs and dates outside the range are in no set.
+    write("blog.txt", blog_text())
+    rc, _, _ = run(["--paragraph", "--input", "blog.txt", "--output", "blog.marked.txt", "--select", "blog.sel",
+                    "--months", "6", "--start", "2008-01-01", "--end", "2009-12-31"])
+    check(rc == 0, f"paragraph run: rc {rc}")
+    periods = periods_by_months(datetime.date(2008, 1, 1), datetime.date(2009, 12, 31), 6)
+    expected = [dict() for _ in periods]
+    for line, day in BLOG:
+        for i, (first, last) in enumerate(periods):
+            if day is not None and first <= day <= last:
+                for word in re.findall(r"[a-z]+", line.lower()):
+                    if word in ("river", "bridge", "mill", "flood", "storm", "both"):
+                        expected[i][word] = expected[i].get(word, 0) + 1
+    check_tessel("blog.marked", "blog.sel", periods, expected, words=("river", "bridge", "mill", "flood", "storm",
+                                                                       "both"))
+
+
+def check_tessel(base, select, periods, expected, words=BODY_WORDS):
+    write(base + ".list", base + ".txt\n")
+    done = subprocess.run([TESSEL, "-s", select, "-dw", "1", "-dp", "1", "-f", base + ".list"], capture_output=True,
+                          timeout=300)
+    check(done.returncode == 0, f"Tessel on {base}: rc {done.returncode}")
+    sets = sorted(name for name in os.listdir(".") if re.fullmatch(re.escape(base) + r"_\d{5}\.wrd", name))
+    check(sets == [f"{base}_{i + 1:05d}.wrd" for i in range(len(periods))], f"{base}: result sets {sets}")
+    for i, name in enumerate(sets):
+        counts = word_counts(name)
+        found = {word: counts[word] for word in words if word in counts}
+        check(found == expected[i], f"{name}: words {found}, expected {expected[i]}")
+
+
+GROUPS = {
+    "usage": group_usage,
+    "options": group_options,
+    "header": group_header,
+    "paragraph": group_paragraph,
+    "encodings": group_encodings,
+    "overwrite": group_overwrite,
+    "failures": group_failures,
+    "defaults": group_defaults,
+    "ranges": group_ranges,
+    "tessel": group_tessel,
+}
+
+
+def main():
+    GROUPS[GROUP]()
+    if failures:
+        print(f"{len(failures)} check(s) failed")
+        return 1
+    print(f"all {GROUP} checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
