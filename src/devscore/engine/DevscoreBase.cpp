@@ -1,6 +1,5 @@
 #include "devscore/engine/DevscoreBase.h"
 
-#include <sstream>
 #include <utility>
 
 #include "exceptions/IoErrors.h"
@@ -8,7 +7,7 @@
 #include "log/Log.h"
 #include "platform/TextOutputFile.h"
 #include "streamfilters/ErrorPrinters.h"
-#include "text/Utf8Stream.h"
+#include "devscore/engine/InputText.h"
 #include "utils/StreamFunc.h"
 
 DevscoreBase::DevscoreBase() { layout.itemLabel.clear(); }
@@ -59,9 +58,10 @@ bool DevscoreBase::compare(const std::vector<std::string>& inputs, const std::st
 }
 
 void DevscoreBase::readInput(const std::string& path, std::size_t listIdx) {
-  std::stringstream text;
-  toUtf8Stream(path, text);
-  readList(text, listIdx);
+  InputText text(path);
+  // Each record takes a line at most: room for them all up front.
+  stats->reserve(listIdx, text.lineCount());
+  readList(text.stream(), listIdx);
 }
 
 void DevscoreBase::writeTable(const std::string& output) const {

@@ -1,9 +1,7 @@
 #include "devscore/engine/DevscorePair.h"
 
-#include <sstream>
-
 #include "exceptions/Assert.h"
-#include "text/Utf8Stream.h"
+#include "devscore/engine/InputText.h"
 
 DevscorePair::DevscorePair() { setAllColumns(true); }
 
@@ -15,9 +13,8 @@ bool DevscorePair::run(std::vector<std::string> inputs, std::string output) {
 
 void DevscorePair::readFile(std::string path, int listIdx) {
   CORVANE_ASSERT(listIdx >= 0);
-  std::stringstream text;
-  toUtf8Stream(path, text);
-  readList(text, static_cast<std::size_t>(listIdx));
+  InputText text(path);
+  readList(text.stream(), static_cast<std::size_t>(listIdx));
 }
 
 void DevscorePair::parseLine(std::string line, int listIdx) {

@@ -9,16 +9,27 @@
 
 namespace {
 
+// A read-only view of one line as a stream buffer, so that its fields are
+// read in place.
+class LineBuffer : public std::streambuf {
+ public:
+  void reset(const std::string& line) {
+    char* begin = const_cast<char*>(line.data());
+    setg(begin, begin, begin + line.size());
+  }
+};
+
 // The fields of one line, read with the stream's own extraction so that a
 // number is taken exactly as a C++ stream takes it ("12abc" is 12, "abc" is
-// nothing). One instance serves every line of a file.
+// nothing). One instance serves every line of a file; the line must outlive
+// its reading.
 class LineFields {
  public:
-  LineFields() { fields.imbue(std::locale::classic()); }
+  LineFields() : fields(&buffer) { fields.imbue(std::locale::classic()); }
 
   void reset(const std::string& line) {
+    buffer.reset(line);
     fields.clear();
-    fields.str(line);
   }
 
   std::string word() {
@@ -35,7 +46,8 @@ class LineFields {
   }
 
  private:
-  std::istringstream fields;
+  LineBuffer buffer;
+  std::istream fields;
 };
 
 void parseWord(LineFields& fields, const std::string& line, FrequencyLists& stats, std::size_t listIdx) {

@@ -4,11 +4,14 @@
 #ifndef CORVANE_DEVSCORE_ENGINE_LISTSTAT_H
 #define CORVANE_DEVSCORE_ENGINE_LISTSTAT_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <limits>
-#include <map>
 #include <set>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "exceptions/Assert.h"
@@ -30,9 +33,15 @@ class ListStat {
   void setFrequency(Key key, double frequency, std::size_t listIdx) {
     CORVANE_ASSERT(listIdx < freqLists.size());
     CORVANE_ASSERT(frequency >= 0);
-    double& stored = freqLists[listIdx][key];
+    double& stored = freqLists[listIdx].try_emplace(std::move(key), 0.0).first->second;
     freqSum[listIdx] += frequency - stored;
     stored = frequency;
+  }
+
+  // Room for `count` keys in the list, so that filling it does not rehash.
+  void reserve(std::size_t listIdx, std::size_t count) {
+    CORVANE_ASSERT(listIdx < freqLists.size());
+    freqLists[listIdx].reserve(count);
   }
 
   // 0 for a key the list does not hold.
@@ -59,33 +68,25 @@ class ListStat {
   std::set<Key> getKeys() const {
     std::set<Key> keys;
     for (const auto& list : freqLists) {
-      for (const auto& entry : list) keys.insert(keys.end(), entry.first);
+      for (const auto& entry : list) keys.insert(entry.first);
     }
     return keys;
   }
 
-  // Walks the keys of both lists in ascending order, once each, handing
-  // visit(key, frequency in list 0, frequency in list 1) the two frequencies
-  // without a lookup per key: the way to tabulate large lists.
+  // Hands visit(key, frequency in list 0, frequency in list 1) every key of
+  // either list once, in no particular order: the way to tabulate large
+  // lists without a lookup per figure.
   template <class Visit>
   void forEachKey(Visit visit) const {
     CORVANE_ASSERT(freqLists.size() == 2);
-    auto first = freqLists[0].begin();
-    auto second = freqLists[1].begin();
-    const auto firstEnd = freqLists[0].end();
-    const auto secondEnd = freqLists[1].end();
-    while (first != firstEnd || second != secondEnd) {
-      if (second == secondEnd || (first != firstEnd && first->first < second->first)) {
-        visit(first->first, first->second, 0.0);
-        ++first;
-      } else if (first == firstEnd || second->first < first->first) {
-        visit(second->first, 0.0, second->second);
-        ++second;
-      } else {
-        visit(first->first, first->second, second->second);
-        ++first;
-        ++second;
-      }
+    const auto& first = freqLists[0];
+    const auto& second = freqLists[1];
+    for (const auto& entry : first) {
+      const auto found = second.find(entry.first);
+      visit(entry.first, entry.second, found == second.end() ? 0.0 : found->second);
+    }
+    for (const auto& entry : second) {
+      if (first.find(entry.first) == first.end()) visit(entry.first, 0.0, entry.second);
     }
   }
 
@@ -110,13 +111,21 @@ class ListStat {
     return (mean - first) * (mean - first) / mean + (mean - second) * (mean - second) / mean;
   }
 
+  // How many keys the list holds.
+  std::size_t keyCount(std::size_t listIdx) const {
+    CORVANE_ASSERT(listIdx < freqLists.size());
+    return freqLists[listIdx].size();
+  }
+
   double getSum(std::size_t listIdx) const {
     CORVANE_ASSERT(listIdx < freqSum.size());
     return freqSum[listIdx];
   }
 
  private:
-  std::vector<std::map<Key, double>> freqLists;
+  // Hashed, not ordered: the lists are filled in the inputs' order and large,
+  // and the only ordered walks (getKeys, the result table) sort once.
+  std::vector<std::unordered_map<Key, double>> freqLists;
   std::vector<double> freqSum;
 };
 

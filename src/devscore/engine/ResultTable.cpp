@@ -17,12 +17,14 @@ struct Row {
   double z;
 };
 
-// Orders by z, every NaN after every number; a strict weak order, so a
-// stable sort keeps the key order of ties and of the NaN rows.
-bool zBefore(const Row& a, const Row& b) {
-  if (std::isnan(a.z)) return false;
-  if (std::isnan(b.z)) return true;
-  return a.z < b.z;
+// Ascending z, every NaN after every number, equal z (and the NaN rows
+// among themselves) in ascending key order: a total order over the rows.
+bool rowBefore(const Row& a, const Row& b) {
+  const bool aNan = std::isnan(a.z);
+  const bool bNan = std::isnan(b.z);
+  if (aNan != bNan) return bNan;
+  if (!aNan && a.z != b.z) return a.z < b.z;
+  return *a.key < *b.key;
 }
 
 // Appends text right-aligned in a field, then the gap.
@@ -56,13 +58,14 @@ void appendKey(std::string& line, const std::string& key, std::size_t width) {
 
 void writeResultTable(std::ostream& out, const FrequencyLists& stats, const TableLayout& layout) {
   std::vector<Row> rows;
+  rows.reserve(stats.keyCount(0) + stats.keyCount(1));
   std::size_t width = layout.itemLabel.size();
   stats.forEachKey([&](const std::string& key, double first, double second) {
     rows.push_back(Row{&key, first, second, stats.zScoreOf(first, second)});
     width = std::max(width, key.size());
   });
   // One z per key, computed above; the sort only compares them.
-  std::stable_sort(rows.begin(), rows.end(), zBefore);
+  std::sort(rows.begin(), rows.end(), rowBefore);
 
   std::string line;
   if (layout.printHeader) {

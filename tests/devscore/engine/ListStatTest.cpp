@@ -58,11 +58,11 @@ BOOST_AUTO_TEST_CASE(keys_of_either_list) {
   BOOST_TEST(stats.getFrequency("apple", 0) == 0);
   BOOST_TEST(stats.getProportion("apple", 0) == 0);
 
-  std::string walked;
+  std::set<std::string> walked;
   stats.forEachKey([&walked](const std::string& key, double first, double second) {
-    walked += key + ":" + std::to_string(int(first)) + "/" + std::to_string(int(second)) + " ";
+    BOOST_TEST(walked.insert(key + ":" + std::to_string(int(first)) + "/" + std::to_string(int(second))).second);
   });
-  BOOST_TEST(walked == "apple:0/2 pear:1/3 ");
+  BOOST_TEST((walked == std::set<std::string>{"apple:0/2", "pear:1/3"}));
 }
 
 BOOST_AUTO_TEST_CASE(a_key_absent_from_both_lists_has_no_figures) {
