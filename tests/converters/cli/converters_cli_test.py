@@ -321,9 +321,11 @@ def test_ordmeshexport():
     run("OrdmeshExport", ["marked.net"])
     check_equal(read("VTX_marked.csv"), read("VTX_net.csv"), "marked input: node table")
 
+    write("ARC_missing.csv", b"earlier table")
     status, out = run("OrdmeshExport", ["missing.net"])
     check_equal((status, out), (1, "Error: Cannot open file 'missing.net'\n" + TERMINATED), "missing input")
     check(not os.path.exists("VTX_missing.csv"), "missing input: no table")
+    check_equal(read("ARC_missing.csv"), b"earlier table", "missing input: existing table kept")
     os.mkdir("folder.net")
     status, out = run("OrdmeshExport", ["folder.net"])
     check_equal((status, out), (1, "Error: Cannot open file 'folder.net'\n" + TERMINATED), "folder input")
