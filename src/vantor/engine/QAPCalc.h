@@ -48,7 +48,7 @@ class QAPCalc {
   const std::vector<double>& getX() const { return x; }
   const std::vector<double>& getY() const { return y; }
 
-  static const std::size_t kBlockSize = 1023;
+  static constexpr std::size_t kBlockSize = 1023;
 
  private:
   struct Sums {

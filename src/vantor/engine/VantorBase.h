@@ -35,7 +35,7 @@ class VantorBase {
   void runQAP(QAPCalc& calc, int count, double& pearson, double& probability, int& notHigher);
 
   // Permutations between two questions to the front end.
-  static const int kBlockPermutations = 20;
+  static constexpr int kBlockPermutations = 20;
 
  protected:
   void initOptions();
