@@ -1,7 +1,8 @@
 // The word network of a pair file: one vertex per distinct word, one directed,
-// weighted edge per pair. Out-edges are kept ordered by target, at most one
-// per ordered pair, and in-edges are kept too, so a vertex lists the words
-// linked to it as cheaply as those it links to.
+// weighted edge per pair, and the in-edges too, so a vertex lists the words
+// linked to it as cheaply as those it links to. readPr enters at most one edge
+// per ordered pair and every vertex's out-edges by target, which is the order
+// the extracts and their Pajek files follow.
 #ifndef CORVANE_CONVERTERS_ENGINE_PAIRGRAPH_H
 #define CORVANE_CONVERTERS_ENGINE_PAIRGRAPH_H
 
@@ -23,8 +24,11 @@ struct PairEdge {
   double weight = 0.0;
 };
 
-// vecS vertices: numbered 0, 1, 2, ... in order of creation.
-typedef boost::adjacency_list<boost::setS, boost::vecS, boost::bidirectionalS, PairVertex, PairEdge>
+// vecS vertices: numbered 0, 1, 2, ... in order of creation. Edges in plain
+// vectors, the properties too, so that a network of millions of pairs costs
+// no allocation per edge; edges are never removed.
+typedef boost::adjacency_list<boost::vecS, boost::vecS, boost::bidirectionalS, PairVertex, PairEdge,
+                              boost::no_property, boost::vecS>
     PairGraph;
 
 typedef boost::graph_traits<PairGraph>::vertex_descriptor PairVertexId;

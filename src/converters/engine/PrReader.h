@@ -5,13 +5,17 @@
 #ifndef CORVANE_CONVERTERS_ENGINE_PRREADER_H
 #define CORVANE_CONVERTERS_ENGINE_PRREADER_H
 
+#include <algorithm>
+#include <cstddef>
 #include <istream>
 #include <locale>
 #include <sstream>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "converters/engine/PairGraph.h"
+#include "converters/engine/PairSlots.h"
 #include "exceptions/Assert.h"
 #include "streamfilters/InputFormatException.h"
 #include "utils/StreamFunc.h"
@@ -31,16 +35,29 @@ void readPr(std::istream& in, Graph& graph, NameMap names, WeightMap weights) {
   CORVANE_ASSERT(num_edges(graph) == 0);
 
   InputFormatException errors("Failed to read PR file.");
-  // No order of the words shows anywhere, so a hash map does.
-  std::unordered_map<std::string, Vertex> vertexOf;
-  auto vertexFor = [&](const std::string& word) {
-    auto found = vertexOf.find(word);
-    if (found != vertexOf.end()) return found->second;
-    Vertex vertex = add_vertex(graph);
+  // Words get numbers in order of first appearance, the graph's order too.
+  // No order of the words themselves shows anywhere, so a hash map does.
+  std::unordered_map<std::string, std::size_t> numberOf;
+  std::vector<Vertex> vertexOf;
+  auto numberFor = [&](const std::string& word) {
+    auto found = numberOf.find(word);
+    if (found != numberOf.end()) return found->second;
+    const Vertex vertex = add_vertex(graph);
     put(names, vertex, word);
-    vertexOf.emplace(word, vertex);
-    return vertex;
+    vertexOf.push_back(vertex);
+    numberOf.emplace(word, vertexOf.size() - 1);
+    return vertexOf.size() - 1;
   };
+  // The pairs are collected first and entered sorted by source and target,
+  // so every vertex lists its out-edges by target and a repeated pair costs
+  // one lookup instead of a search of its source's edges.
+  struct Pair {
+    std::size_t source;
+    std::size_t target;
+    double weight;
+  };
+  std::vector<Pair> pairs;
+  PairSlots slotOf;
 
   std::string line;
   readTextLine(in, line);  // the header line, line 1
@@ -63,11 +80,26 @@ void readPr(std::istream& in, Graph& graph, NameMap names, WeightMap weights) {
     extractValue(fields, weight);
     if (weight < 0) errors.addError("Failed to read a line.", lineNumber, line);
 
-    const Vertex source = vertexFor(first);
-    const Vertex target = vertexFor(second);
-    auto added = add_edge(source, target, graph);
-    if (!added.second) errors.addError("Failed to add an edge to graph.", lineNumber, line);
-    put(weights, added.first, weight);
+    const std::size_t source = numberFor(first);
+    const std::size_t target = numberFor(second);
+    bool entered = false;
+    const std::size_t entry = slotOf.findOrEnter(source, target, pairs.size(), entered);
+    if (entered) {
+      pairs.push_back(Pair{source, target, weight});
+    } else {
+      // The pair keeps one edge, which takes the weight of its last line.
+      errors.addError("Failed to add an edge to graph.", lineNumber, line);
+      pairs[entry].weight = weight;
+    }
+  }
+
+  std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) {
+    return a.source != b.source ? a.source < b.source : a.target < b.target;
+  });
+  for (const Pair& pair : pairs) {
+    auto added = add_edge(vertexOf[pair.source], vertexOf[pair.target], graph);
+    CORVANE_ASSERT(added.second);
+    put(weights, added.first, pair.weight);
   }
   if (errors.getErrorCount() > 0) throw errors;
 }

@@ -115,6 +115,40 @@ BOOST_AUTO_TEST_CASE(faulty_lines_are_collected_with_numbers) {
 BOOST_AUTO_TEST_CASE(a_repeated_pair_is_reported_at_its_later_line) {
   PairGraph graph;
   checkErrors(read("h\na b 3\nb a 1\na b 5\n", graph), {{kDuplicate, 4, "a b 5"}});
+  BOOST_TEST(num_edges(graph) == 2u);
+  BOOST_TEST(weight(graph, 0, 1) == 5.0);  // the one edge takes the weight of the later line
+}
+
+BOOST_AUTO_TEST_CASE(repeats_are_found_among_many_pairs) {
+  // Enough pairs for the pair index to grow several times before the repeats.
+  std::string text = "h\n";
+  const int count = 5000;
+  for (int i = 0; i < count; ++i) text += "s" + std::to_string(i % 70) + " t" + std::to_string(i) + " 1\n";
+  for (int i = count - 1; i >= 0; i -= 1000) text += "s" + std::to_string(i % 70) + " t" + std::to_string(i) + " 2\n";
+  PairGraph graph;
+  const std::vector<LineError> errors = read(text, graph);
+  BOOST_REQUIRE_EQUAL(errors.size(), 5u);
+  for (std::size_t k = 0; k < errors.size(); ++k) {
+    BOOST_TEST(errors[k].message == kDuplicate);
+    BOOST_TEST(errors[k].line == count + 2 + static_cast<int>(k));
+  }
+  BOOST_TEST(num_edges(graph) == static_cast<std::size_t>(count));
+}
+
+BOOST_AUTO_TEST_CASE(out_edges_are_listed_by_target_number) {
+  PairGraph graph;
+  // b = 0, a = 1, c = 2; a's pairs come in the file as a-c, then a-b.
+  BOOST_TEST(read("h\nb a 1\na c 2\na b 3\nc a 4\n", graph).empty());
+  std::vector<std::size_t> targets;
+  boost::graph_traits<PairGraph>::out_edge_iterator edge, edgeEnd;
+  for (boost::tie(edge, edgeEnd) = out_edges(1, graph); edge != edgeEnd; ++edge) {
+    targets.push_back(target(*edge, graph));
+  }
+  BOOST_TEST(targets == (std::vector<std::size_t>{0, 2}));
+  std::vector<std::size_t> sources;
+  boost::graph_traits<PairGraph>::in_edge_iterator in, inEnd;
+  for (boost::tie(in, inEnd) = in_edges(1, graph); in != inEnd; ++in) sources.push_back(source(*in, graph));
+  BOOST_TEST(sources == (std::vector<std::size_t>{0, 2}));
 }
 
 BOOST_AUTO_TEST_CASE(a_failed_weight_keeps_its_preset_value) {
