@@ -74,6 +74,8 @@ class Bridge:
                                         folder, preload=self.args.preload)
         for problem in problems:
             check(False, problem)
+        check("Sanitizer" not in done.stderr and "runtime error:" not in done.stderr,
+              f"{folder}: sanitizer report {done.stderr}")
         lines = []
         if os.path.exists(os.path.join(folder, "harness.txt")):
             with open(os.path.join(folder, "harness.txt"), encoding="utf-8") as f:

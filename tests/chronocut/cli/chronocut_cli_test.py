@@ -62,7 +62,11 @@ def missing(what):
 def run(args, program="Chronocut", timeout=120):
     """Runs Chronocut with `program` as the name it was started by."""
     done = subprocess.run([program] + args, executable=CHRONOCUT, capture_output=True, timeout=timeout)
-    return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
+    err = done.stderr.decode("utf-8")
+    # A sanitizer build reports memory and undefined-behaviour errors here;
+    # on the error paths the exit status alone would not tell them apart.
+    check("Sanitizer" not in err and "runtime error:" not in err, f"{args}: sanitizer report {err}")
+    return done.returncode, done.stdout.decode("utf-8"), err
 
 
 def write(path, data):
