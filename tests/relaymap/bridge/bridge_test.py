@@ -1,0 +1,314 @@
+#!/usr/bin/env python3
+"""End-to-end test of relaymaplib: a real JVM (-Xcheck:jni) loads the library
+through the test host classes and runs the engine as a Java application would,
+and the console program runs the same networks for comparison. Runs in the
+current (scratch) folder, one subfolder per case."""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import jvmrun  # noqa: E402
+
+OPTION_FILE = ".tmp_relaymap_file.tmp"
+LOG_FILE = ".log_relaymap_file.tmp"
+TIMING = re.compile(r"^i The program processed the file in [0-9][0-9.e+-]* minutes\.$")
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message)
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write_network(folder, base, words, pairs):
+    """Words are (word, frequency) with ids 1, 2, ...; pairs (id, id, frequency)."""
+    with open(os.path.join(folder, base + ".wtg"), "w", newline="") as f:
+        f.write("\ufeffWORD  ID NUMBER  FREQUENCY\r\n")
+        for i, (word, frequency) in enumerate(words, 1):
+            f.write("%s  %010d        %010d\r\n" % (word, i, frequency))
+    with open(os.path.join(folder, base + ".ptg"), "w", newline="") as f:
+        f.write("\ufeffWORD 1  WORD 2  FREQUENCY\r\n")
+        for a, b, frequency in pairs:
+            f.write("%010d        %010d        %r\r\n" % (a, b, frequency))
+
+
+# The triangle a - b (2), b - c (4), a - c (1) and a word without pairs.
+TRIANGLE = ([("a", 3), ("b", 4), ("c", 5), ("lone", 3)], [(1, 2, 2), (2, 3, 4), (1, 3, 1)])
+
+
+class Bridge:
+    def __init__(self, args):
+        self.args = args
+
+    def run(self, folder, harness="host", cancel_at=0, calls=1):
+        if harness == "host":
+            classpath, main_class = os.path.join(self.args.classes, "host"), "HostHarness"
+            args = [self.args.library, cancel_at, calls]
+        else:
+            classpath, main_class = os.path.join(self.args.classes, "plain"), "PlainHarness"
+            args = [self.args.library]
+        done, problems = jvmrun.run_jvm(self.args.java, classpath, main_class, args, folder,
+                                        preload=self.args.preload)
+        for problem in problems:
+            check(False, problem)
+        lines = []
+        harness_file = os.path.join(folder, "harness.txt")
+        if os.path.exists(harness_file):
+            with open(harness_file, encoding="utf-8") as f:
+                lines = f.read().splitlines()
+        return lines, done.stdout
+
+
+def prepare(folder, options, network=TRIANGLE, base="net"):
+    os.makedirs(folder)
+    write_network(folder, base, *network)
+    if options is not None:
+        with open(os.path.join(folder, OPTION_FILE), "wb") as f:
+            f.write(options.encode("utf-8"))
+    return folder
+
+
+def console(relaymap, folder, args, base="net"):
+    """Runs the console program in `folder` on base.wtg; returns its path list
+    (None when it wrote none) and stdout."""
+    with open(os.path.join(folder, "list.txt"), "w") as f:
+        f.write(base + ".wtg\n")
+    listed = os.path.join(folder, base + ".relaymap.txt")
+    if os.path.exists(listed):
+        os.remove(listed)
+    done = subprocess.run([relaymap] + args + ["-f", "list.txt"], cwd=folder, capture_output=True, timeout=300)
+    check(done.returncode == 0, "console Relaymap %s exited %d" % (args, done.returncode))
+    return (read_bytes(listed) if os.path.exists(listed) else None), done.stdout.decode()
+
+
+def exchange_lines(folder):
+    data = read_bytes(os.path.join(folder, LOG_FILE))
+    check(b"\n" not in data.replace(b"\r\n", b""), f"{folder}: log exchange file has bare LF line ends")
+    return data.decode("utf-8").split("\r\n")[:-1]
+
+
+def results(lines):
+    return [int(line.split()[1]) for line in lines if line.startswith("result ")]
+
+
+def progress(lines):
+    return [float(line.split()[1]) for line in lines if line.startswith("progress ")]
+
+
+def questions(lines):
+    return [int(line.split()[1]) for line in lines if line.startswith("questions ")][0]
+
+
+def listed(folder, name="net.wtg.relaymap.txt"):
+    path = os.path.join(folder, name)
+    return read_bytes(path) if os.path.exists(path) else None
+
+
+def test_run_matches_console_program(bridge, relaymap):
+    options = ("wtgfilepath net.wtg\nptgfilepath net.ptg\nseedword a\ntargetword c\n"
+               "maxpathsize 20\nmaxpathweight 20.0\nnumberofpaths 40\n")
+    folder = prepare("run", options)
+    lines, _ = bridge.run(folder)
+    check(results(lines) == [0], f"run: results {results(lines)}")
+    expected, _ = console(relaymap, folder, ["-s", "a", "-t", "c"])
+    check(expected is not None and listed(folder) == expected, "run: path list differs from the console program's")
+    log = exchange_lines(folder)
+    check(log[:8] == ["c WTG file: net.wtg", "c PTG file: net.ptg", "c Seed word: a", "c Target word: c",
+                      "i Reading files.", "i Processing data.", "i Writing paths list to: net.wtg.relaymap.txt",
+                      log[7] if len(log) > 7 else ""] and len(log) == 8 and TIMING.match(log[7]),
+          f"run: log exchange lines {log}")
+    network_log = os.path.join(folder, "net.wtg.log")
+    check(os.path.exists(network_log) and b"Writing paths list to: net.wtg.relaymap.txt" in read_bytes(network_log),
+          "run: the network's log net.wtg.log")
+    check(progress(lines) == [0.01, 0.2, 0.9], f"run: progress {progress(lines)}")
+    check(questions(lines) == 5, f"run: {questions(lines)} cancellation questions")
+
+    # No target word: the central word, as the console program finds it.
+    for options, name in (("wtgfilepath net.wtg\nptgfilepath net.ptg\nseedword c\n", "central"),
+                          ("wtgfilepath net.wtg\nptgfilepath net.ptg\nseedword c\ntargetword\n", "central-empty")):
+        folder = prepare(name, options)
+        lines, _ = bridge.run(folder)
+        check(results(lines) == [0], f"{name}: results {results(lines)}")
+        expected, _ = console(relaymap, folder, ["-s", "c", "--UseCentralWord"])
+        check(expected is not None and listed(folder) == expected, f"{name}: path list differs from the console's")
+        check("c Using Central Word for the target" in exchange_lines(folder), f"{name}: central-word line")
+        check(progress(lines) == [0.01, 0.2, 0.5, 0.9], f"{name}: progress {progress(lines)}")
+
+
+def test_starting_values(bridge, relaymap):
+    """Without the three limits the bridge searches as the console program does
+    without -l and -n: 20 links, weight 20.0, 40 chains."""
+    networks = {
+        # 45 routes of distinct weights: the count matters.
+        "fan": ([("s", 3), ("t", 3)] + [("m%d" % i, 3) for i in range(45)],
+                [p for i in range(45) for p in ((1, i + 3, i + 1), (i + 3, 2, i + 1))]),
+        # A path of 22 links of weight 1: the link limit matters.
+        "path": ([("p%d" % i, 3) for i in range(23)], [(i, i + 1, 1) for i in range(1, 23)]),
+        # Three links of weight 8: the weight bound matters.
+        "heavy": ([("h0", 3), ("h1", 3), ("h2", 3), ("h3", 3)], [(1, 2, 0.125), (2, 3, 0.125), (3, 4, 0.125)]),
+    }
+    searches = {"fan": ("s", "t"), "path": ("p0", "p20"), "heavy": ("h0", "h3")}
+    for name, network in networks.items():
+        seed, target = searches[name]
+        folder = prepare("defaults-" + name, f"wtgfilepath net.wtg\nptgfilepath net.ptg\nseedword {seed}\n"
+                                             f"targetword {target}\n", network)
+        lines, _ = bridge.run(folder)
+        check(results(lines) == [0], f"defaults {name}: results {results(lines)}")
+        expected, _ = console(relaymap, folder, ["-s", seed, "-t", target])
+        check(listed(folder) == expected, f"defaults {name}: differs from the console program's defaults")
+        if name == "fan":
+            check(expected is not None and expected.count(b"\r\n[") == 40 + 2 * 10, "defaults fan: 40 chains")
+        if name == "path":
+            check(expected is not None, "defaults path: 20 links reach p20")
+            target = "p21"
+            with open(os.path.join(folder, OPTION_FILE), "w") as f:
+                f.write(f"wtgfilepath net.wtg\nptgfilepath net.ptg\nseedword p0\ntargetword {target}\n")
+            bridge.run(folder)
+            check("w No string found to connect 'p0' to 'p21'." in exchange_lines(folder),
+                  "defaults path: 21 links are too many")
+        if name == "heavy":
+            check(expected is None and "w No string found to connect 'h0' to 'h3'." in exchange_lines(folder),
+                  "defaults heavy: weight 24 is above 20.0")
+
+
+def test_cancellation(bridge):
+    for k in range(1, 6):
+        folder = prepare(f"cancel-{k}", "wtgfilepath net.wtg\nptgfilepath net.ptg\nseedword a\ntargetword c\n")
+        lines, _ = bridge.run(folder, cancel_at=k)
+        check(results(lines) == [0], f"cancel {k}: results {results(lines)}")
+        check(questions(lines) == k, f"cancel {k}: asked {questions(lines)} times")
+        log = exchange_lines(folder)
+        check(log and log[-1] == "w Processing was stopped.", f"cancel {k}: log {log}")
+        check(listed(folder) is None, f"cancel {k}: a path list was written")
+
+
+def test_host_without_callbacks(bridge, relaymap):
+    folder = prepare("plain", "wtgfilepath net.wtg\nptgfilepath net.ptg\nseedword a\ntargetword c\n")
+    lines, _ = bridge.run(folder, harness="plain")
+    check(results(lines) == [0], f"plain: results {results(lines)}")
+    expected, _ = console(relaymap, folder, ["-s", "a", "-t", "c"])
+    check(listed(folder) == expected, "plain: path list differs from the console program's")
+
+
+def test_missing_option_file(bridge):
+    folder = prepare("missing", None)
+    lines, _ = bridge.run(folder, calls=2)
+    check(results(lines) == [1, 1], f"missing: results {results(lines)}")
+    log = exchange_lines(folder)
+    check(log == ["e Problem with option file : Failed to open file", "\tFilename: " + OPTION_FILE],
+          f"missing: log {log}")
+    check(questions(lines) == 0 and progress(lines) == [], "missing: no callbacks")
+
+
+def test_options(bridge):
+    # A byte-order mark, names in any case with blanks around them, CR LF and
+    # a last line without a line end; an unknown name goes to standard output.
+    options = ("\ufeff  WtgFilePath   net.wtg  \r\n"
+               "foo bar\r\n"
+               "\r\n"
+               "PTGFILEPATH net.ptg\r\n"
+               "SeedWord a\r\n"
+               "targetWORD c\r\n"
+               "maxpathweight 0.75")
+    folder = prepare("options", options)
+    lines, stdout = bridge.run(folder)
+    check(results(lines) == [0], f"options: results {results(lines)}")
+    check(stdout == "ERROR: foo = bar. Input not recognized.\n", f"options: stdout {stdout!r}")
+    text = listed(folder)
+    check(text is not None and text.endswith(b"All paths\r\n[0.7500] a -> b -> c  (3.0000)\r\n"),
+          f"options: weight bound 0.75 keeps one chain: {text!r}")
+
+    # A size that is not a number counts as 0: only the seed itself can be reached.
+    folder = prepare("size-text", "wtgfilepath net.wtg\nptgfilepath net.ptg\nseedword a\ntargetword c\n"
+                                  "maxpathsize ten\n")
+    lines, _ = bridge.run(folder)
+    check(results(lines) == [0] and "w No string found to connect 'a' to 'c'." in exchange_lines(folder),
+          "options: maxpathsize ten")
+
+
+def test_failures(bridge):
+    # The network's log cannot be created: the run ends with 1, nothing is searched.
+    folder = prepare("no-log", "wtgfilepath nowhere/net.wtg\nptgfilepath net.ptg\nseedword a\ntargetword c\n")
+    lines, _ = bridge.run(folder)
+    check(results(lines) == [1], f"no-log: results {results(lines)}")
+    check(questions(lines) == 0, "no-log: the engine ran")
+
+    # No word-tag file named: the log is ".log", the engine cannot read its input.
+    folder = prepare("no-input", "seedword a\ntargetword c\n")
+    lines, _ = bridge.run(folder)
+    check(results(lines) == [0], f"no-input: results {results(lines)}")
+    check(os.path.exists(os.path.join(folder, ".log")), "no-input: log .log")
+    log = exchange_lines(folder)
+    check(any(line.startswith("e Failed to open file") for line in log), f"no-input: log {log}")
+    check(not os.path.exists(os.path.join(folder, ".relaymap.txt")), "no-input: a path list was written")
+
+    # Missing words and no chain are logged; the result is 0.
+    cases = [("seedword x\ntargetword c\n", "e Seed word could not be found."),
+             ("seedword a\ntargetword x\n", "e Target word could not be found."),
+             ("seedword a\ntargetword lone\n", "w No string found to connect 'a' to 'lone'.")]
+    for i, (words, line) in enumerate(cases):
+        folder = prepare(f"words-{i}", "wtgfilepath net.wtg\nptgfilepath net.ptg\n" + words)
+        lines, _ = bridge.run(folder)
+        check(results(lines) == [0] and line in exchange_lines(folder), f"words {i}: {exchange_lines(folder)}")
+
+    # An empty network has no central word.
+    folder = prepare("no-centre", "wtgfilepath net.wtg\nptgfilepath net.ptg\nseedword a\n", (TRIANGLE[0], []))
+    lines, _ = bridge.run(folder)
+    check(results(lines) == [0] and "e Central word was not found." in exchange_lines(folder), "no-centre")
+
+
+def test_repeated_calls(bridge):
+    folder = prepare("repeated", "wtgfilepath net.wtg\nptgfilepath net.ptg\nseedword a\ntargetword c\n")
+    lines, _ = bridge.run(folder, calls=3)
+    check(results(lines) == [0, 0, 0], f"repeated: results {results(lines)}")
+    log = exchange_lines(folder)
+    check(sum(1 for line in log if line.startswith("c WTG file:")) == 1, "repeated: each call empties the log file")
+    check(progress(lines) == [0.01, 0.2, 0.9] * 3, f"repeated: progress {progress(lines)}")
+    system_log = os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")
+    check(os.path.exists(system_log) and read_bytes(system_log).count(b"---New Log---") >= 3,
+          "repeated: one system-log start per call")
+
+
+def test_one_export(library):
+    for problem in jvmrun.export_problems(library, "Java_relaymap_Engine_runCpp"):
+        check(False, problem)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--java", required=True)
+    parser.add_argument("--classes", required=True)
+    parser.add_argument("--library", required=True)
+    parser.add_argument("--relaymap", required=True)
+    parser.add_argument("--preload", default="")
+    args = parser.parse_args()
+    bridge = Bridge(args)
+
+    test_one_export(args.library)
+    test_run_matches_console_program(bridge, args.relaymap)
+    test_starting_values(bridge, args.relaymap)
+    test_cancellation(bridge)
+    test_host_without_callbacks(bridge, args.relaymap)
+    test_missing_option_file(bridge)
+    test_options(bridge)
+    test_failures(bridge)
+    test_repeated_calls(bridge)
+
+    if failures:
+        print(f"{len(failures)} check(s) failed")
+        sys.exit(1)
+    print("all checks passed")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,396 @@
+#!/usr/bin/env python3
+"""End-to-end checks of the Relaymap console program.
+
+Usage: relaymap_cli_test.py <Relaymap executable> <group>
+
+Runs the real executable in the current folder (a fresh scratch folder with
+HOME and XDG_STATE_HOME inside it) and compares what it prints and writes.
+The networks are written by the test itself in the layout Tessel writes."""
+
+import os
+import shutil
+import subprocess
+import sys
+
+RELAYMAP = os.path.abspath(sys.argv[1])
+BOM = b"\xef\xbb\xbf"
+
+HELP = "".join(line + "\n" for line in [
+    "Relaymap Help",
+    "usage: 1. Relaymap -s seed -t target [-l 20] [-n 40] -f wtgList.txt",
+    "       2. Relaymap -s seed --UseCentralWord [-l 20] [-n 40] -f wtgList.txt",
+    "",
+    " --UseCentralWord : use the most central word in the network, ignore target",
+    " -s seed          : use string 'seed' as the starting point for a search",
+    " -t target        : use string 'seed' as the ending point for a search",
+    " -l 20            : maximum number of words in a string;",
+    "                    must be greater than 0; default is 20",
+    " -n 40            : desired number of strings in the output;",
+    "                    must be greater than 0; default is 40",
+    " -f wtgList.txt   : file with a list of *.wtg data files",
+    "",
+])
+
+# The triangle a - b (2), b - c (4), a - c (1): two chains from a to c.
+TRIANGLE_WORDS = [("a", 3), ("b", 4), ("c", 5)]
+TRIANGLE_PAIRS = [(1, 2, 2), (2, 3, 4), (1, 3, 1)]
+TRIANGLE_LIST = (
+    "[Distance] path (Average pair frequency) \r\n"
+    "\r\n"
+    "Strings with low average pair frequency: \r\n"
+    "[1.0000] a -> c  (1.0000)\r\n"
+    "\r\n"
+    "Strings with high average pair frequency: \r\n"
+    "[0.7500] a -> b -> c  (3.0000)\r\n"
+    "\r\n"
+    "\r\n"
+    "All paths\r\n"
+    "[0.7500] a -> b -> c  (3.0000)\r\n"
+    "[1.0000] a -> c  (1.0000)\r\n").encode()
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL: " + what)
+
+
+def check_equal(actual, expected, what):
+    if actual != expected:
+        failures.append(what)
+        print("FAIL: %s\n  expected: %r\n  actual:   %r" % (what, expected, actual))
+
+
+def run(args, stdin=""):
+    """Runs Relaymap; returns (exit status, stdout, stderr) as text."""
+    result = subprocess.run([RELAYMAP] + args, input=stdin.encode("utf-8"), stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, timeout=120)
+    err = result.stderr.decode("utf-8", "replace")
+    check("Sanitizer" not in err and "runtime error:" not in err, "%s: sanitizer report\n%s" % (args, err))
+    return result.returncode, result.stdout.decode("utf-8", "replace"), err
+
+
+def fresh_folder(name):
+    path = os.path.abspath(name)
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(path)
+    os.chdir(path)
+    return path
+
+
+def write_network(base, words, pairs, bom=True):
+    """Word-tag and pair-tag files in Tessel's layout; words are (word,
+    frequency) with ids 1, 2, ...; pairs are (id, id, frequency)."""
+    width = max([len(w.encode()) for w, _ in words] + [0]) + 2
+    wtg = "WORD".ljust(width) + "  " + "ID NUMBER".ljust(18) + "FREQUENCY\r\n"
+    for i, (word, frequency) in enumerate(words, 1):
+        wtg += word + " " * (width - len(word.encode())) + "  %010d        %010d\r\n" % (i, frequency)
+    ptg = "WORD 1".ljust(18) + "WORD 2".ljust(18) + "FREQUENCY\r\n"
+    for a, b, frequency in pairs:
+        ptg += "%010d        %010d        %010d\r\n" % (a, b, frequency)
+    for name, text in ((base + ".wtg", wtg), (base + ".ptg", ptg)):
+        with open(name, "wb") as f:
+            f.write((BOM if bom else b"") + text.encode("utf-8"))
+
+
+def write_text(name, text):
+    with open(name, "wb") as f:
+        f.write(text.encode("utf-8"))
+
+
+def read_bytes(name):
+    with open(name, "rb") as f:
+        return f.read()
+
+
+def argument_error(option):
+    return ('ERROR: Invalid or missing argument for "%s"\n' % option +
+            "try: Relaymap --help   or   Relaymap -h\nRelaymap program terminated\n\n")
+
+
+def console_lines(seed, target=None):
+    head = "\nWTG file: net.wtg\nPTG file: net.ptg\nSeed word: %s\n" % seed
+    return head + ("Using Central Word for the target\n" if target is None else "Target word: %s\n" % target)
+
+
+# ---------------------------------------------------------------- groups
+
+def test_help():
+    fresh_folder("help")
+    for args in (["-h"], ["--help"], ["-s", "a", "-t", "b", "-h", "-f", "none.txt"], ["-l", "0", "--help"]):
+        status, out, _ = run(args)
+        check_equal((status, out), (0, HELP), "help text for %s" % args)
+    check(not os.listdir("."), "help writes no file")
+
+
+def test_arguments():
+    fresh_folder("arguments")
+    write_network("net", TRIANGLE_WORDS, TRIANGLE_PAIRS)
+    write_text("list.txt", "net.wtg\n")
+    cases = [
+        (["-t", "c", "-f", "list.txt"], "-s"),
+        (["-s", "a"], "-t"),
+        (["-s", "a", "-t", "c"], "-f"),
+        (["-t", "c"], "-s"),
+        (["-s", "a", "-f", "list.txt"], "-t"),
+        (["-s", "a", "-t", "c", "-l", "0", "-f", "list.txt"], "-l"),
+        (["-s", "a", "-t", "c", "-l", "abc", "-f", "list.txt"], "-l"),
+        (["-s", "a", "-t", "c", "-l", "2.5", "-f", "list.txt"], "-l"),
+        (["-s", "a", "-t", "c", "-n", "-3", "-f", "list.txt"], "-n"),
+        (["-s", "a", "-t", "c", "-n", "0", "-l", "0", "-f", "list.txt"], "-l"),
+        (["-s", "a", "-t", "c", "-f", "list.txt", "-n"], "-n"),
+        (["-s", "a", "-t", "c", "-f"], "-f"),
+        (["-s"], "-s"),
+        (["--UseCentralWord", "-f", "list.txt"], "-s"),
+    ]
+    for args, option in cases:
+        status, out, _ = run(args)
+        check_equal((status, out), (1, argument_error(option)), "error text for %s" % args)
+    check(not os.path.exists("net.relaymap.txt"), "no run after an argument error")
+
+    # A target with --UseCentralWord is ignored, with a line saying so.
+    status, out, _ = run(["-s", "a", "-t", "c", "--UseCentralWord", "-f", "list.txt"])
+    check_equal(status, 0, "-t with --UseCentralWord: exit status")
+    check(out.startswith('Argument "-t" ignored because "--UseCentralWord" was used.\n' + console_lines("a")),
+          "-t with --UseCentralWord: %r" % out)
+    # The central word of the triangle is b (distance sums a 1.25, b 0.75, c 1.0).
+    check(b"] a -> b  (2.0000)\r\n" in read_bytes("net.relaymap.txt"), "-t with --UseCentralWord: target b")
+
+    # Words are taken trimmed; an unknown word that looks like an option is ignored.
+    status, out, _ = run(["-s", " a ", "-t", "c\t", "-x", "-f", "list.txt"])
+    check_equal(status, 0, "trimmed words: exit status")
+    check_equal(read_bytes("net.relaymap.txt"), TRIANGLE_LIST, "trimmed words: path list")
+
+
+def test_list():
+    fresh_folder("list")
+    os.makedirs("old.data")
+    os.makedirs("sub")
+    write_network("old.data/news", TRIANGLE_WORDS, TRIANGLE_PAIRS)
+    write_network("sub/two", TRIANGLE_WORDS, TRIANGLE_PAIRS)
+    write_network("plain", TRIANGLE_WORDS, TRIANGLE_PAIRS)
+    # A byte-order mark, CR LF line ends, blank and tab-only lines, blanks
+    # around a name, control bytes inside one, and a name whose only '.' lies
+    # in its folder.
+    write_text("list.txt", "\ufeffold.data/news\r\n \t \r\n\r\n  sub/two.whatever  \r\nplain.t\x01xt\r\n")
+    status, out, _ = run(["-s", "a", "-t", "c", "-f", "list.txt"])
+    check_equal(status, 0, "list: exit status")
+    for base in ("old.data/news", "sub/two", "plain"):
+        check(os.path.exists(base + ".relaymap.txt") and read_bytes(base + ".relaymap.txt") == TRIANGLE_LIST,
+              "list: path list of %s" % base)
+        check(os.path.exists(base + ".relaymap.log"), "list: log of %s" % base)
+    check_equal(out.count("WTG file: "), 3, "list: three networks processed")
+    check(out.index("old.data/news.wtg") < out.index("sub/two.wtg") < out.index("plain.wtg"), "list: in order")
+
+    # A list file that cannot be opened: nothing is processed, nothing said.
+    fresh_folder("nolist")
+    write_network("net", TRIANGLE_WORDS, TRIANGLE_PAIRS)
+    os.makedirs("folder.txt")
+    for name in ("missing.txt", "folder.txt"):
+        status, out, _ = run(["-s", "a", "-t", "c", "-f", name])
+        check_equal((status, out), (0, ""), "unopenable list %s" % name)
+    check_equal(sorted(os.listdir(".")), ["folder.txt", "net.ptg", "net.wtg"], "unopenable list writes nothing")
+
+
+def test_outputs():
+    fresh_folder("outputs")
+    write_network("net", TRIANGLE_WORDS, TRIANGLE_PAIRS)
+    write_text("list.txt", "net.txt\n")
+    status, out, _ = run(["-s", "a", "-t", "c", "-f", "list.txt"])
+    check_equal(status, 0, "outputs: exit status")
+    check_equal(out, console_lines("a", "c") + "\nWriting paths list to: net.relaymap.txt\n", "outputs: console")
+    check_equal(read_bytes("net.relaymap.txt"), TRIANGLE_LIST, "outputs: path list bytes (no mark, CR LF)")
+    check_equal(read_bytes("net.relaymap.log"), out.replace("\n", "\r\n").encode(), "outputs: per-network log")
+    system_log = os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")
+    log_text = read_bytes(system_log).decode() if os.path.exists(system_log) else ""
+    check("Relaymap: Processing Data Files." in log_text and "Reading files." in log_text and
+          "The program processed the file in " in log_text, "outputs: progress lines in the system log")
+
+    # Inputs without byte-order marks, a directed network and pairs whose ids
+    # name no word: those are reported on standard output.
+    fresh_folder("problems")
+    write_network("net", TRIANGLE_WORDS, [(1, 2, 2), (2, 1, 1), (2, 3, 4), (1, 3, 1), (1, 9, 3), (8, 3, 2),
+                                          (7, 9, 2)], bom=False)
+    write_text("list.txt", "net\n")
+    status, out, _ = run(["-s", "a", "-t", "c", "-f", "list.txt"])
+    check_equal(status, 0, "problems: exit status")
+    check(out.startswith(console_lines("a", "c") + "Word with ID 9 caused problem!\nWord with ID 8 caused problem!\n"
+                         "Words with IDs 7 and 9 caused problem!\n"), "problems: console %r" % out)
+    check(b"[0.7500] a -> b -> c  (3.0000)" in read_bytes("net.relaymap.txt"), "problems: chain a b c")
+    os.remove("net.relaymap.txt")
+    status, out, _ = run(["-s", "b", "-t", "c", "-f", "list.txt"])
+    lines = read_bytes("net.relaymap.txt").decode().split("\r\n")
+    check_equal(lines[lines.index("All paths") + 1:], ["[0.2500] b -> c  (4.0000)", "[2.0000] b -> a -> c  (1.0000)",
+                                                       ""], "problems: directed chains from b")
+    os.remove("net.relaymap.txt")
+    status, out, _ = run(["-s", "c", "-t", "a", "-f", "list.txt"])
+    check(out.endswith("\nNo string found to connect 'c' to 'a'.\n") and not os.path.exists("net.relaymap.txt"),
+          "problems: no chain against the direction")
+
+    # Chains of equal weight come in the order of the search's heap.
+    fresh_folder("ties")
+    write_network("net", [("s", 3), ("a", 3), ("b", 3), ("c", 3), ("t", 3)],
+                  [(1, 2, 1), (1, 3, 1), (1, 4, 1), (2, 5, 1), (3, 5, 1), (4, 5, 1)])
+    write_text("list.txt", "net.wtg\n")
+    run(["-s", "s", "-t", "t", "-f", "list.txt"])
+    lines = read_bytes("net.relaymap.txt").decode().split("\r\n")
+    check_equal(lines[lines.index("All paths") + 1:],
+                ["[2.0000] s -> a -> t  (1.0000)", "[2.0000] s -> c -> t  (1.0000)", "[2.0000] s -> b -> t  (1.0000)",
+                 ""], "ties: heap order")
+
+
+def test_limits():
+    fresh_folder("limits")
+    # A path of 23 words (22 links), each pair of frequency 1 (weight 1.0).
+    words = [("p%d" % i, 3) for i in range(23)]
+    write_network("net", words, [(i, i + 1, 1) for i in range(1, 23)])
+    write_text("list.txt", "net.wtg\n")
+
+    def chains(args):
+        if os.path.exists("net.relaymap.txt"):
+            os.remove("net.relaymap.txt")
+        status, out, _ = run(args + ["-f", "list.txt"])
+        check_equal(status, 0, "limits %s: exit status" % args)
+        if not os.path.exists("net.relaymap.txt"):
+            return None, out
+        lines = read_bytes("net.relaymap.txt").decode().split("\r\n")
+        return lines[lines.index("All paths") + 1:-1], out
+
+    # Default: at most 20 links and weight 20.0.
+    found, _ = chains(["-s", "p0", "-t", "p20"])
+    check_equal(found, ["[20.0000] " + " -> ".join("p%d" % i for i in range(21)) + "  (1.0000)"], "20 links")
+    found, out = chains(["-s", "p0", "-t", "p21"])
+    check(found is None and "\nNo string found to connect 'p0' to 'p21'.\n" in out, "21 links are too many")
+    # -l lifts the weight bound.
+    found, _ = chains(["-s", "p0", "-t", "p22", "-l", "22"])
+    check(found is not None and found[0].startswith("[22.0000] p0 -> p1"), "-l 22 finds the whole path")
+    found, _ = chains(["-s", "p0", "-t", "p5", "-l", "5"])
+    check(found is not None and len(found) == 1, "-l 5 reaches five links")
+    found, out = chains(["-s", "p0", "-t", "p5", "-l", "4"])
+    check(found is None and "No string found to connect 'p0' to 'p5'." in out, "-l 4 does not")
+
+    # -n: a fan of 10 routes of distinct weights from s to t; ties at the last weight all come.
+    fresh_folder("count")
+    words = [("s", 3), ("t", 3)] + [("m%d" % i, 3) for i in range(10)]
+    pairs = []
+    for i in range(10):
+        frequency = 1 if i in (3, 4, 5) else i + 2
+        pairs += [(1, i + 3, frequency), (i + 3, 2, frequency)]
+    write_network("net", words, pairs)
+    write_text("list.txt", "net.wtg\n")
+    found, _ = chains(["-s", "s", "-t", "t", "-n", "2"])
+    check_equal(len(found), 2, "-n 2 gives two chains")
+    found, _ = chains(["-s", "s", "-t", "t", "-n", "8"])
+    check_equal(len(found), 10, "-n 8: the three chains tied at the last weight all come")
+    found, _ = chains(["-s", "s", "-t", "t"])
+    check_equal(len(found), 10, "default count: every chain")
+
+
+def test_questions():
+    fresh_folder("questions")
+    write_network("net", TRIANGLE_WORDS, TRIANGLE_PAIRS)
+    intro = ("Two files will be used: *.wtg and *.ptg\n"
+             "They must to be located in the same directory (folder) and have the same base name.\n")
+    file_q = "What is the name of the *.wtg file you wish to analyze? : "
+    seed_q = "What is the seed word? : "
+    choice = ("You can choose target word or you can use the most central word in the network.\n"
+              "Do you want to choose target word from *.wtg file? (yes/no) : ")
+    target_q = "What is the target word from the *.wtg file? : "
+    length_q = "Maximum distance between seed and target? : "
+    count_q = "Desired number of strings in the output? : "
+    invalid = "Invalid number entered. Please reenter number:\n"
+    positive = "Please input a number greater than 0.\n"
+
+    answers = "missing.wtg\nnet.wtg\r\n  a \nmaybe\n YES \nc\nabc\n0\n-2\n5\n\n1\n"
+    status, out, _ = run([], answers)
+    expected = (intro + file_q + "cannot open missing.wtg\nPlease reenter filename\n" + file_q + seed_q + choice +
+                "Please enter, yes or no.\n" + choice + target_q + length_q + invalid + length_q + positive +
+                length_q + positive + length_q + count_q + invalid + count_q + console_lines("a", "c") +
+                "\nWriting paths list to: net.relaymap.txt\n")
+    check_equal((status, out), (0, expected), "questions: target word")
+    lines = read_bytes("net.relaymap.txt").decode().split("\r\n")
+    check_equal(lines[lines.index("All paths") + 1:], ["[0.7500] a -> b -> c  (3.0000)", ""], "questions: one chain")
+    check(os.path.exists("net.relaymap.log"), "questions: per-network log")
+
+    status, out, _ = run([], "net.wtg\nc\nn\n1\n40\n")
+    check_equal(out, intro + file_q + seed_q + choice +
+                "The most central word in the network will be used as the target. \n" + length_q + count_q +
+                console_lines("c") + "\nWriting paths list to: net.relaymap.txt\n", "questions: central word")
+    check(b"[0.2500] c -> b  (4.0000)" in read_bytes("net.relaymap.txt"), "questions: chain to the central word")
+
+    # Standard input that ends stops the questions, whichever one is open.
+    ended = "\nERROR: Standard input ended before all questions were answered.\nRelaymap program terminated\n"
+    for answers in ("", "nothing.wtg\n", "net.wtg\n", "net.wtg\na\nmaybe\n", "net.wtg\na\ny\n", "net.wtg\na\ny\nc\nx\n",
+                    "net.wtg\na\ny\nc\n2\n0"):
+        status, out, _ = run([], answers)
+        check_equal((status, out.endswith(ended)), (1, True), "questions: input ends after %r" % answers)
+
+
+def test_failures():
+    fresh_folder("failures")
+    write_network("net", TRIANGLE_WORDS + [("lone", 3)], TRIANGLE_PAIRS)
+    write_network("empty", TRIANGLE_WORDS, [])
+    write_text("bad.wtg", "WORD ID FREQUENCY\na 1 3\n")
+    with open("bad.ptg", "wb") as f:
+        f.write(b"\xff\xfe\x00\x00garbage\xff")
+    write_text("list.txt", "net.wtg\n")
+    cases = [
+        (["-s", "x", "-t", "c"], "\nERROR: Seed word could not be found.\n"),
+        (["-s", "a", "-t", "x"], "\nERROR: Target word could not be found.\n"),
+        (["-s", "a", "-t", "lone"], "\nNo string found to connect 'a' to 'lone'.\n"),
+        (["-s", "lone", "--UseCentralWord"], "\nNo string found to connect 'lone' to the central word (b).\n"),
+    ]
+    for args, tail in cases:
+        status, out, _ = run(args + ["-f", "list.txt"])
+        check_equal(status, 0, "%s: exit status" % args)
+        check(out.endswith(tail), "%s: console ends %r, got %r" % (args, tail, out))
+        check(not os.path.exists("net.relaymap.txt"), "%s: no path list" % args)
+        check(read_bytes("net.relaymap.log").decode().endswith(tail.replace("\n", "\r\n")), "%s: log" % args)
+
+    write_text("list.txt", "empty.wtg\nmissing.wtg\nbad.wtg\nnet.wtg\n")
+    status, out, _ = run(["-s", "a", "--UseCentralWord", "-f", "list.txt"])
+    check_equal(status, 0, "failing networks: exit status")
+    check("\nERROR: Central word was not found.\n" in out, "empty network: central word not found")
+    check("\nERROR: Failed to open file\n\tFilename: missing.wtg\n" in out, "missing input: error text")
+    check("WTG file: bad.wtg" in out and out.count("ERROR: ") == 3, "undecodable input: an error %r" % out)
+    check(os.path.exists("net.relaymap.txt"), "failing networks: the next network is processed")
+
+    # A path list that cannot be written is an error and fails the run.
+    os.remove("net.relaymap.txt")
+    os.makedirs("net.relaymap.txt")
+    write_text("list.txt", "net.wtg\n")
+    status, out, _ = run(["-s", "a", "-t", "c", "-f", "list.txt"])
+    check_equal(status, 1, "unwritable path list: exit status")
+    check(out.endswith("\nWriting paths list to: net.relaymap.txt\n\nERROR: Problem with path list : "
+                       "Failed to open file\n\tFilename: net.relaymap.txt\n"), "unwritable path list: %r" % out)
+    os.rmdir("net.relaymap.txt")
+
+    # A network log that cannot be created ends the run.
+    write_network("later", TRIANGLE_WORDS, TRIANGLE_PAIRS)
+    os.remove("net.relaymap.log")
+    os.makedirs("net.relaymap.log")
+    write_text("list.txt", "net.wtg\nlater.wtg\n")
+    status, out, _ = run(["-s", "a", "-t", "c", "-f", "list.txt"])
+    check_equal((status, out), (1, "\nUnexpecte Error. Exiting...\n"), "uncreatable log")
+    check(not os.path.exists("later.relaymap.txt") and not os.path.exists("later.relaymap.log"),
+          "uncreatable log: later networks are not processed")
+
+
+GROUPS = {
+    "help": test_help,
+    "arguments": test_arguments,
+    "list": test_list,
+    "outputs": test_outputs,
+    "limits": test_limits,
+    "questions": test_questions,
+    "failures": test_failures,
+}
+
+if __name__ == "__main__":
+    GROUPS[sys.argv[2]]()
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        sys.exit(1)
+    print("all checks passed")
