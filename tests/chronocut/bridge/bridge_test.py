@@ -150,6 +150,11 @@ def test_no_default_dates(bridge):
                                      "e File will not be processed."], f"nodates: log {exchange_lines(folder)}")
     check(not os.path.exists(os.path.join(folder, "out.txt")), "nodates: an output was written")
 
+    # A mode and nothing else: the five other settings are named in order.
+    folder = prepare("modeonly", ["paragraph="])
+    results, _, _, _ = bridge.run(folder)
+    check(results == [0] and exchange_lines(folder) == VALIDATION[1:], f"modeonly: log {exchange_lines(folder)}")
+
 
 def test_refused_options(bridge):
     # A name the option table does not have ends the reading before anything
