@@ -1,4 +1,4 @@
-// The engine's runs on real files: the two outputs of the documented example
+// The engine's runs on real files: the two outputs of the report example
 // and of paragraph layouts, what each failure logs and leaves behind,
 // cancellation before each section, and the one progress report.
 #include <boost/test/unit_test.hpp>
@@ -47,7 +47,7 @@ struct OutputCase {
 };
 
 const OutputCase kOutputCases[] = {
-    {"the documented example", kExample, "Orvel Tamber Brenno\r\nPellut\r\nTamber Brenno\r\n",
+    {"the report example", kExample, "Orvel Tamber Brenno\r\nPellut\r\nTamber Brenno\r\n",
      "Orvel Tamber Brenno->Orvel_Tamber_Brenno\r\nTamber Brenno->Orvel_Tamber_Brenno\r\nPellut->Pellut\r\n"},
     {"the example in UTF-16", utf16le(kExample), "Orvel Tamber Brenno\r\nPellut\r\nTamber Brenno\r\n",
      "Orvel Tamber Brenno->Orvel_Tamber_Brenno\r\nTamber Brenno->Orvel_Tamber_Brenno\r\nPellut->Pellut\r\n"},

@@ -1,4 +1,4 @@
-// The noun dictionary on the documented examples: what learning stores (and
+// The noun dictionary on tables of examples: what learning stores (and
 // under which group), and what finding records where learned nouns overlap.
 #include <boost/test/unit_test.hpp>
 
@@ -194,7 +194,7 @@ BOOST_AUTO_TEST_CASE(learning_after_finding_extends_what_later_finding_sees) {
   BOOST_TEST(dictionary.getExtractedVector() == (Groups{{"Tamber"}, {"Tamber Brenno"}}));
 }
 
-// The example paragraph of the engine's documentation, as one section.
+// The two-sentence report of the engine checks, as one section.
 BOOST_AUTO_TEST_CASE(the_worked_example) {
   const std::string text =
       "The report names Orvel Tamber Brenno and Pellut. Later Orvel Tamber Brenno met Tamber Brenno and Pellut "
