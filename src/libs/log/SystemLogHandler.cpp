@@ -7,6 +7,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include "exceptions/IoErrors.h"
 #include "log/Log.h"
 #include "platform/StateDirectory.h"
 #include "platform/TextOutputFile.h"
@@ -37,7 +38,7 @@ SystemLogHandler::SystemLogHandler() {
 
   std::unique_ptr<platform::TextOutputFile> file(new platform::TextOutputFile(path, std::ios::out | std::ios::app));
   if (file->good()) *file << std::endl << "---New Log---" << std::endl;
-  if (!file->good()) throw std::runtime_error("System log could not be opened: " + path);
+  if (!file->good()) BOOST_THROW_EXCEPTION(io_error("System log could not be opened: " + path));
 
   setStream(file.release(), true);
   setShowLocation(true);
@@ -49,7 +50,8 @@ SystemLogHandler::~SystemLogHandler() {}
 std::string SystemLogHandler::getLogPath(const std::string& baseName) {
   const std::string state = platform::userStateDirectory();
   if (state.empty()) {
-    throw std::runtime_error("No folder for the system log: neither XDG_STATE_HOME nor a home folder is known.");
+    BOOST_THROW_EXCEPTION(
+        io_error("No folder for the system log: neither XDG_STATE_HOME nor a home folder is known."));
   }
   const std::string folder = state + "/Corvane";
   fs::create_directories(folder);

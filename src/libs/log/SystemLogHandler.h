@@ -11,7 +11,9 @@
 class SystemLogHandler : public StreamLogHandler {
  public:
   // Finds, rotates, opens and starts the system log. Throws std::runtime_error
-  // (or the filesystem library's error) when it cannot.
+  // when something other than a file stands at the log's path, io_error when
+  // there is no folder for it or it does not open, and the filesystem
+  // library's error when a folder cannot be made or the log moved aside.
   SystemLogHandler();
   ~SystemLogHandler() override;
 

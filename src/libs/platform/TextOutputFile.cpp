@@ -1,7 +1,6 @@
 #include "platform/TextOutputFile.h"
 
-#include <cstring>
-
+#include "platform/CrlfLines.h"
 #include "platform/FileIdentity.h"
 
 namespace platform {
@@ -34,17 +33,10 @@ bool CrlfFileBuf::close() {
 
 // Moves the put area to the file, writing CR LF for each LF.
 bool CrlfFileBuf::drain() {
-  const char* begin = pbase();
-  const char* const end = pptr();
-  bool ok = true;
-  while (ok && begin < end) {
-    const void* found = std::memchr(begin, '\n', static_cast<std::size_t>(end - begin));
-    const char* stop = found ? static_cast<const char*>(found) : end;
-    const std::streamsize length = stop - begin;
-    if (length > 0 && file_.sputn(begin, length) != length) ok = false;
-    if (ok && found && file_.sputn("\r\n", 2) != 2) ok = false;
-    begin = found ? stop + 1 : end;
-  }
+  const bool ok = writeCrlf(pbase(), pptr(), [this](const char* data, std::size_t size) {
+    const std::streamsize length = static_cast<std::streamsize>(size);
+    return file_.sputn(data, length) == length;
+  });
   setp(buffer_.data(), buffer_.data() + buffer_.size());
   return ok;
 }

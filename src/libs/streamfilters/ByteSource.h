@@ -12,6 +12,8 @@
 #include <string>
 #include <utility>
 
+#include "utils/Utf8Unit.h"
+
 namespace corvane {
 
 class ByteSource {
@@ -82,6 +84,16 @@ class ByteSource {
     return true;
   }
   bool ended() const { return ended_; }
+
+  // Bulk access by UTF-8 unit: the unconsumed bytes as unsigned bytes, and
+  // where their complete units end (the last unit may go on in the next
+  // block, unless the input has ended).
+  const unsigned char* unitBegin() const { return reinterpret_cast<const unsigned char*>(pos_); }
+  const unsigned char* unitEnd() const { return reinterpret_cast<const unsigned char*>(end_); }
+  const unsigned char* completeUnitsEnd() const {
+    return reinterpret_cast<const unsigned char*>(completeUtf8Units(pos_, end_, ended_));
+  }
+  void consume(const unsigned char* upTo) { pos_ = reinterpret_cast<const char*>(upTo); }
 
   // Leaves the stream in the state a byte-wise read to its end would have
   // left: eofbit, and failbit where the last read found no data.

@@ -45,10 +45,9 @@ void SpaceFilter::filter(std::istream& in, std::ostream& out) {
   // treats the complete units read so far; the last one waits for the next
   // block.
   while (source.readMore() || source.begin() != source.end()) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(source.begin());
-    const unsigned char* end = reinterpret_cast<const unsigned char*>(source.end());
-    const unsigned char* limit = reinterpret_cast<const unsigned char*>(
-        corvane::completeUtf8Units(source.begin(), source.end(), source.ended()));
+    const unsigned char* p = source.unitBegin();
+    const unsigned char* const end = source.unitEnd();
+    const unsigned char* const limit = source.completeUnitsEnd();
     while (p < limit) {
       if (!newlineDone && !blankLineDone && !afterMarker) {
         // Between line ends and marks, text goes out as it is and a run of
@@ -79,8 +78,7 @@ void SpaceFilter::filter(std::istream& in, std::ostream& out) {
       }
 
       const unsigned char lead = *p;
-      const unsigned char* unitEnd = p + 1;
-      while (unitEnd < end && corvane::isContinuationByte(static_cast<char>(*unitEnd))) ++unitEnd;
+      const unsigned char* unitEnd = corvane::utf8UnitEnd(p, end);
       const std::size_t unitSize = static_cast<std::size_t>(unitEnd - p);
       const char* unit = reinterpret_cast<const char*>(p);
       p = unitEnd;
@@ -121,7 +119,7 @@ void SpaceFilter::filter(std::istream& in, std::ostream& out) {
       sink.write(unit, unitSize);
       spaceDone = newlineDone = blankLineDone = afterMarker = false;
     }
-    source.consume(reinterpret_cast<const char*>(p));
+    source.consume(p);
   }
   source.finish(std::ios::eofbit);
   sink.flush();

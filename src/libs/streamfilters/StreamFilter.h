@@ -1,7 +1,9 @@
 // The interface of every text filter: read an input stream to its end and
-// write the filtered text to an output stream. Filters are chained as a
-// std::vector of std::shared_ptr<StreamFilter>, each run over the previous
-// one's output in a fresh string stream.
+// write the filtered text to an output stream. A chain of filters is a
+// std::vector of std::shared_ptr<StreamFilter>, each reading what the one
+// before it wrote. Tessel runs its chain between two string buffers that it
+// reuses from stage to stage, not through string streams, so a filter uses
+// only the stream operations (reading, seeking its input, writing).
 #ifndef CORVANE_STREAMFILTERS_STREAMFILTER_H
 #define CORVANE_STREAMFILTERS_STREAMFILTER_H
 

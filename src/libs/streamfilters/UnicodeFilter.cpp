@@ -47,24 +47,19 @@ void UnicodeFilter::filter(std::istream& in, std::ostream& out) {
   // pass treats the complete units read so far; the last one waits for the
   // next block, as may its line end.
   while (source.readMore() || source.begin() != source.end()) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(source.begin());
-    const unsigned char* end = reinterpret_cast<const unsigned char*>(source.end());
-    const unsigned char* limit = reinterpret_cast<const unsigned char*>(
-        corvane::completeUtf8Units(source.begin(), source.end(), source.ended()));
+    const unsigned char* p = source.unitBegin();
+    const unsigned char* const end = source.unitEnd();
+    const unsigned char* const limit = source.completeUnitsEnd();
     while (p < limit) {
-      // Runs of plain ASCII go out as they are, all but a last byte that
-      // continuation bytes follow.
-      const unsigned char* run = p;
-      while (run < limit && kPlain[*run]) ++run;
-      if (run < end && corvane::isContinuationByte(static_cast<char>(*run)) && run > p) --run;
+      // Runs of plain ASCII go out as they are.
+      const unsigned char* run = corvane::plainRunEnd(p, limit, end, kPlain);
       if (run > p) {
         sink.write(reinterpret_cast<const char*>(p), static_cast<std::size_t>(run - p));
         p = run;
         if (p >= limit) break;
       }
 
-      const unsigned char* unitEnd = p + 1;
-      while (unitEnd < end && corvane::isContinuationByte(static_cast<char>(*unitEnd))) ++unitEnd;
+      const unsigned char* unitEnd = corvane::utf8UnitEnd(p, end);
       const unsigned char lead = *p;
       if (unitEnd == p + 1 && lead < 0x80) {
         // Only a carriage return comes here: a line end, with its LF.
@@ -90,7 +85,7 @@ void UnicodeFilter::filter(std::istream& in, std::ostream& out) {
       }
       p = unitEnd;
     }
-    source.consume(reinterpret_cast<const char*>(p));
+    source.consume(p);
     if (source.ended() && p == end) break;
   }
   source.finish(std::ios::eofbit);

@@ -13,21 +13,16 @@
 
 void toUtf8Stream(std::istream& in, std::ostream& out) {
   try {
-    const std::string encoding = getEncoding(in, true);
-    if (encoding.empty()) BOOST_THROW_EXCEPTION(unknown_encoding_error());
+    const std::string encoding = detectEncoding(in);
 
     // Every input goes through the converter, UTF-8 included: converting
     // UTF-8 to itself is what finds its invalid bytes. Bad bytes are dropped
     // and counted, and any count rejects the input before `out` is touched.
     std::stringstream converted;
-    {
-      EncodingConverter converter(encoding, "UTF-8", "");
-      converter.filter(in, converted);
-      if (converter.getErrorCount() != 0) {
-        BOOST_THROW_EXCEPTION(read_error("Invalid character(s)")
-                              << err_source_encoding(encoding)
-                              << err_error_count(static_cast<std::uint32_t>(converter.getErrorCount())));
-      }
+    const std::size_t dropped = convertToUtf8(in, encoding, converted, "");
+    if (dropped != 0) {
+      BOOST_THROW_EXCEPTION(read_error("Invalid character(s)")
+                            << err_source_encoding(encoding) << err_error_count(static_cast<std::uint32_t>(dropped)));
     }
 
     UnicodeFilter cleaner("");
@@ -49,4 +44,29 @@ void toUtf8Stream(const std::string& fileName, std::ostream& out) {
   std::ifstream in(fileName, std::ios::in | std::ios::binary);
   checkOpenedFile(in, fileName, "");
   toUtf8Stream(in, out);
+}
+
+void readUtf8File(const std::string& fileName, const std::string& description,
+                  const std::function<void(std::istream&)>& use) {
+  try {
+    std::stringstream text;
+    toUtf8Stream(fileName, text);
+    use(text);
+  } catch (io_error& e) {
+    e << err_file_description(description) << err_filename(fileName);
+    throw;
+  }
+}
+
+std::string detectEncoding(std::istream& in) {
+  const std::string encoding = getEncoding(in, true);
+  if (encoding.empty()) BOOST_THROW_EXCEPTION(unknown_encoding_error());
+  return encoding;
+}
+
+std::size_t convertToUtf8(std::istream& in, const std::string& encoding, std::ostream& out,
+                          const std::string& replacement) {
+  EncodingConverter converter(encoding, "UTF-8", replacement);
+  converter.filter(in, out);
+  return static_cast<std::size_t>(converter.getErrorCount());
 }

@@ -1,8 +1,13 @@
-// Reads a whole input, in whatever encoding its byte-order mark or first bytes
-// reveal, as normalised UTF-8 text: the one way the engines read their inputs.
+// Reads an input, in whatever encoding its byte-order mark or first bytes
+// reveal, as UTF-8: the one way the suite's programs read their inputs. Lists
+// and settings are read strictly and cleaned (toUtf8Stream); a text to be
+// analysed may take the two steps itself, leniently (detectEncoding, then
+// convertToUtf8 unless it is ASCII or UTF-8 already).
 #ifndef CORVANE_TEXT_UTF8STREAM_H
 #define CORVANE_TEXT_UTF8STREAM_H
 
+#include <cstddef>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -21,5 +26,23 @@ void toUtf8Stream(std::istream& in, std::ostream& out);
 // The same for a named file; file_open_error tagged with the name when it
 // cannot be opened.
 void toUtf8Stream(const std::string& fileName, std::ostream& out);
+
+// Reads the named list or settings file with toUtf8Stream and hands its text
+// to `use` as a stream. An io_error on the way, `use`'s own included, gets
+// the file's description (what the file is for) and name before it passes on.
+void readUtf8File(const std::string& fileName, const std::string& description,
+                  const std::function<void(std::istream&)>& use);
+
+// The encoding of `in`, which must stand at its start and be good: from its
+// byte-order mark, which is skipped, or from its first bytes; "ASCII" for an
+// empty input. Throws unknown_encoding_error when none is recognised.
+std::string detectEncoding(std::istream& in);
+
+// Converts the rest of `in` from `encoding` to UTF-8 into `out`. A unit that
+// is not valid in the encoding becomes `replacement`; returns how many did.
+// Throws invalid_conversion_error when there is no conversion from the
+// encoding.
+std::size_t convertToUtf8(std::istream& in, const std::string& encoding, std::ostream& out,
+                          const std::string& replacement);
 
 #endif

@@ -8,8 +8,6 @@ namespace pajek {
 
 namespace {
 
-const std::size_t kFlushSize = 1 << 16;
-
 void appendNumber(std::string& buffer, std::size_t value) {
   char digits[24];
   std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
@@ -45,17 +43,6 @@ void appendArcLine(std::string& buffer, std::size_t source, std::size_t target, 
       std::to_chars(digits, digits + sizeof digits, weight, std::chars_format::general, 6);
   buffer.append(digits, result.ptr);
   buffer += '\n';
-}
-
-void flushIfLarge(std::ostream& out, std::string& buffer) {
-  if (buffer.size() >= kFlushSize) {
-    flush(out, buffer);
-  }
-}
-
-void flush(std::ostream& out, std::string& buffer) {
-  out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-  buffer.clear();
 }
 
 void setWeightFormat(std::ostream& out) {

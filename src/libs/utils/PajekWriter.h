@@ -14,6 +14,8 @@
 #include <boost/graph/properties.hpp>
 #include <boost/property_map/property_map.hpp>
 
+#include "utils/LineBlocks.h"
+
 namespace corvane {
 namespace pajek {
 
@@ -23,10 +25,6 @@ void appendVerticesLine(std::string& buffer, std::size_t vertexCount);
 void appendVertexLine(std::string& buffer, std::size_t number, std::string_view name);
 void appendArcsLine(std::string& buffer);
 void appendArcLine(std::string& buffer, std::size_t source, std::size_t target, double weight);
-
-// Writes the buffer out and empties it once it has grown large.
-void flushIfLarge(std::ostream& out, std::string& buffer);
-void flush(std::ostream& out, std::string& buffer);
 
 // Leaves the stream's number format as the network's weights are written:
 // default notation, precision 6, no width or alignment.
@@ -52,7 +50,7 @@ std::ostream& writePajek(const Graph& graph, std::ostream& out, NameMap names, W
   for (boost::tie(vertex, vertexEnd) = vertices(graph); vertex != vertexEnd; ++vertex) {
     const std::string& name = get(names, *vertex);
     pajek::appendVertexLine(buffer, static_cast<std::size_t>(get(index, *vertex)) + 1, name);
-    pajek::flushIfLarge(out, buffer);
+    corvane::flushIfLarge(out, buffer);
   }
   pajek::appendArcsLine(buffer);
   pajek::setWeightFormat(out);
@@ -62,10 +60,10 @@ std::ostream& writePajek(const Graph& graph, std::ostream& out, NameMap names, W
     for (boost::tie(edge, edgeEnd) = out_edges(*vertex, graph); edge != edgeEnd; ++edge) {
       std::size_t targetNumber = static_cast<std::size_t>(get(index, target(*edge, graph))) + 1;
       pajek::appendArcLine(buffer, sourceNumber, targetNumber, static_cast<double>(get(weights, *edge)));
-      pajek::flushIfLarge(out, buffer);
+      corvane::flushIfLarge(out, buffer);
     }
   }
-  pajek::flush(out, buffer);
+  corvane::flushLines(out, buffer);
   return out;
 }
 

@@ -13,6 +13,7 @@
 #include "exceptions/IoErrors.h"
 #include "platform/FileIdentity.h"
 #include "utils/ByteClass.h"
+#include "utils/Utf8Unit.h"
 
 namespace {
 
@@ -67,44 +68,14 @@ bool isUtf16Pattern(const unsigned char* probe, std::size_t size, bool bigEndian
 bool isUtf8Start(const unsigned char* probe, std::size_t size, bool cutAllowed) {
   std::size_t i = 0;
   while (i < size) {
-    unsigned char lead = probe[i];
-    if (lead == 0) return false;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length;
-    unsigned char low = 0x80;  // bounds of the first continuation byte
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead == 0xE0) {
-      length = 3;
-      low = 0xA0;
-    } else if (lead == 0xED) {
-      length = 3;
-      high = 0x9F;
-    } else if (lead >= 0xE1 && lead <= 0xEF) {
-      length = 3;
-    } else if (lead == 0xF0) {
-      length = 4;
-      low = 0x90;
-    } else if (lead >= 0xF1 && lead <= 0xF3) {
-      length = 4;
-    } else if (lead == 0xF4) {
-      length = 4;
-      high = 0x8F;
-    } else {
-      return false;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
+    if (probe[i] == 0) return false;
+    const corvane::Utf8Lead lead = corvane::utf8Lead(probe[i]);
+    if (lead.length == 0) return false;
+    for (std::size_t k = 1; k < lead.length; ++k) {
       if (i + k >= size) return cutAllowed;
-      unsigned char byte = probe[i + k];
-      unsigned char min = (k == 1) ? low : 0x80;
-      unsigned char max = (k == 1) ? high : 0xBF;
-      if (byte < min || byte > max) return false;
+      if (!corvane::fitsUtf8Lead(lead, k, probe[i + k])) return false;
     }
-    i += length;
+    i += lead.length;
   }
   return true;
 }

@@ -19,6 +19,7 @@
 #include "exceptions/Assert.h"
 #include "exceptions/ExceptionBase.h"
 #include "utils/ByteClass.h"
+#include "utils/Utf8Unit.h"
 
 namespace {
 
@@ -439,40 +440,7 @@ std::string& concatLong(std::string& s, long n) { return appendInteger(s, n); }
 // ---------------------------------------------------------------- UTF-8
 
 bool parseUTF8(const std::string& s, unsigned int& codePoint) {
-  const std::size_t size = s.size();
-  if (size == 0 || size > 4) return false;
-  const unsigned char lead = static_cast<unsigned char>(s[0]);
-
-  std::size_t ones = 0;  // leading one-bits of the lead byte, bit 7 down to bit 1
-  while (ones < 7 && (lead & (0x80u >> ones)) != 0) ++ones;
-
-  if (ones == 0) {
-    if (size != 1) return false;
-    codePoint = lead;
-    return true;
-  }
-  if (ones == 1 || ones != size) return false;
-
-  unsigned int result = lead & (0x7Fu >> ones);
-  for (std::size_t i = 1; i < size; ++i) {
-    const unsigned char byte = static_cast<unsigned char>(s[i]);
-    if ((byte & 0xC0) != 0x80) return false;
-    result = result * 64 + (byte - 0x80);
-  }
-  // Overlong forms, surrogates and values beyond U+10FFFF are not UTF-8.
-  switch (size) {
-    case 2:
-      if (result < 0x80) return false;
-      break;
-    case 3:
-      if (result < 0x800 || (result >= 0xD800 && result <= 0xDFFF)) return false;
-      break;
-    default:
-      if (result < 0x10000 || result > 0x10FFFF) return false;
-      break;
-  }
-  codePoint = result;
-  return true;
+  return corvane::decodeUtf8Unit(reinterpret_cast<const unsigned char*>(s.data()), s.size(), codePoint);
 }
 
 bool unicodeToUTF8(const unsigned int& codePoint, std::string& out) {

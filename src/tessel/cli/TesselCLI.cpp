@@ -84,6 +84,8 @@ bool TesselCLI::isCancelled() { return false; }
 
 void TesselCLI::setProgress(double) {}
 
+void TesselCLI::reportDiagnostic(const std::string& details) { std::cerr << details << std::endl; }
+
 int TesselCLI::run(int argc, char** argv) {
   Log& log = Log::getInstance();
   log.addHandler(new StreamLogHandler(&std::cout, false));

@@ -30,6 +30,11 @@ class TesselCLI : public TesselBase {
   // with status 1 when standard input ends before every question is answered.
   void interactive(std::vector<std::string>& files);
 
+ protected:
+  // The details of an error nobody expected go to standard error, where a
+  // console user or a calling script sees them.
+  void reportDiagnostic(const std::string& details) override;
+
  private:
   // False when the command line named no list file: the run then fails.
   bool hasFileList;

@@ -2,6 +2,9 @@
 
 #include "tessel/engine/WordCycle.h"
 
+EnglishFilter::EnglishFilter(const Endings& endings)
+    : EnglishFilter(endings.is, endings.am, endings.are, endings.will, endings.would, endings.negation) {}
+
 EnglishFilter::EnglishFilter(bool replaceIs, bool replaceAm, bool replaceAre, bool replaceWill,
                              bool replaceWould, bool replaceNot)
     : replaceIs(replaceIs),

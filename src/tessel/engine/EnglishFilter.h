@@ -12,6 +12,17 @@
 
 class EnglishFilter : public StreamFilter {
  public:
+  // Which endings become words, by name.
+  struct Endings {
+    bool is = false;        // "'s" becomes " is"
+    bool am = false;        // "'m" becomes " am"
+    bool are = false;       // "'re" becomes " are"
+    bool will = false;      // "'ll" becomes " will"
+    bool would = false;     // "'d" becomes " would"
+    bool negation = false;  // "n't" becomes " not"
+  };
+
+  explicit EnglishFilter(const Endings& endings);
   EnglishFilter(bool replaceIs, bool replaceAm, bool replaceAre, bool replaceWill, bool replaceWould,
                 bool replaceNot);
   ~EnglishFilter() override;

@@ -6,12 +6,6 @@
 namespace corvane {
 namespace field {
 
-namespace {
-
-const std::size_t kBlockSize = 1 << 16;
-
-}  // namespace
-
 void appendLeft(std::string& line, std::string_view text, std::size_t width) {
   line.append(text.data(), text.size());
   if (text.size() < width) {
@@ -56,17 +50,6 @@ void appendFixed6(std::string& line, double value) {
   std::to_chars_result result =
       std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 6);
   line.append(digits, result.ptr);
-}
-
-void flushIfLarge(std::ostream& out, std::string& lines) {
-  if (lines.size() >= kBlockSize) {
-    flush(out, lines);
-  }
-}
-
-void flush(std::ostream& out, std::string& lines) {
-  out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
-  lines.clear();
 }
 
 }  // namespace field

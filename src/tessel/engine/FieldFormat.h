@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "utils/LineBlocks.h"
+
 namespace corvane {
 namespace field {
 
@@ -28,9 +30,10 @@ void appendInteger(std::string& line, std::int64_t value);
 // "nan" for a value that is not a number.
 void appendFixed6(std::string& line, double value);
 
-// Writes the collected lines once they fill a block, or all of them.
-void flushIfLarge(std::ostream& out, std::string& lines);
-void flush(std::ostream& out, std::string& lines);
+// The block writers of utils/LineBlocks.h under the names the section matrix
+// writer calls them by.
+inline void flushIfLarge(std::ostream& out, std::string& lines) { corvane::flushIfLarge(out, lines); }
+inline void flush(std::ostream& out, std::string& lines) { corvane::flushLines(out, lines); }
 
 }  // namespace field
 }  // namespace corvane

@@ -46,6 +46,9 @@ bool isDroppedCodePoint(unsigned int cp) {
 
 }  // namespace
 
+PunctuationFilter::PunctuationFilter(Compounds compounds)
+    : keep(compounds == Compounds::Keep), replacement(compounds == Compounds::Separate ? " " : "") {}
+
 PunctuationFilter::PunctuationFilter() : keep(true) {}
 
 PunctuationFilter::PunctuationFilter(std::string replacement)
@@ -66,25 +69,12 @@ void PunctuationFilter::filter(std::istream& in, std::ostream& out) {
   const char* const mark = SENTENCE_MARK.data();
   const std::size_t markSize = SENTENCE_MARK.size();
   while (source.readMore() || source.begin() != source.end()) {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(source.begin());
-    const unsigned char* end = reinterpret_cast<const unsigned char*>(source.end());
-    const unsigned char* limit = end;
-    if (!source.ended()) {
-      while (limit > p && corvane::isContinuationByte(static_cast<char>(limit[-1]))) {
-        --limit;
-      }
-      limit = limit > p ? limit - 1 : p;
-    }
+    const unsigned char* p = source.unitBegin();
+    const unsigned char* const end = source.unitEnd();
+    const unsigned char* const limit = source.completeUnitsEnd();
     while (p < limit) {
-      // Letters, digits, blanks and the like go out as they are, all but a
-      // last byte that continuation bytes follow.
-      const unsigned char* run = p;
-      while (run < limit && kPlain[*run]) {
-        ++run;
-      }
-      if (run < end && corvane::isContinuationByte(static_cast<char>(*run)) && run > p) {
-        --run;
-      }
+      // Letters, digits, blanks and the like go out as they are.
+      const unsigned char* run = corvane::plainRunEnd(p, limit, end, kPlain);
       if (run > p) {
         sink.write(reinterpret_cast<const char*>(p), static_cast<std::size_t>(run - p));
         p = run;
@@ -94,10 +84,7 @@ void PunctuationFilter::filter(std::istream& in, std::ostream& out) {
       }
 
       const unsigned char lead = *p;
-      const unsigned char* characterEnd = p + 1;
-      while (characterEnd < end && corvane::isContinuationByte(static_cast<char>(*characterEnd))) {
-        ++characterEnd;
-      }
+      const unsigned char* characterEnd = corvane::utf8UnitEnd(p, end);
       const char* character = reinterpret_cast<const char*>(p);
       const std::size_t size = static_cast<std::size_t>(characterEnd - p);
       p = characterEnd;
@@ -125,7 +112,7 @@ void PunctuationFilter::filter(std::istream& in, std::ostream& out) {
         sink.write(character, size);
       }
     }
-    source.consume(reinterpret_cast<const char*>(p));
+    source.consume(p);
   }
   source.finish(std::ios::eofbit);
   sink.flush();

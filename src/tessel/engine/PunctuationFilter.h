@@ -13,6 +13,11 @@
 
 class PunctuationFilter : public StreamFilter {
  public:
+  // What becomes of compound words, whose parts '-' and '/' hold together:
+  // they stay as they are, split into their parts, or join into one word.
+  enum class Compounds { Keep, Separate, Combine };
+
+  explicit PunctuationFilter(Compounds compounds);
   // Keep mode: '-' and '/' stay in the text.
   PunctuationFilter();
   // '-' and '/' become the replacement ("" joins compounds, " " splits them).

@@ -16,6 +16,7 @@
 
 #include "tessel/engine/FieldFormat.h"
 #include "tessel/engine/WordGraph.h"
+#include "utils/LineBlocks.h"
 
 // (-1 * p) * ln(p) with p = a / b.
 double entropyTerm(double a, double b);
@@ -63,9 +64,9 @@ std::ostream& writeWordStatistics(const Graph& graph, std::ostream& out, Frequen
     lines += ',';
     field::appendFixed6(lines, entropyTerm(frequency, total));
     lines += '\n';
-    field::flushIfLarge(out, lines);
+    corvane::flushIfLarge(out, lines);
   }
-  field::flush(out, lines);
+  corvane::flushLines(out, lines);
   return out;
 }
 
@@ -126,9 +127,9 @@ std::ostream& writePairStatistics(const Graph& graph, std::ostream& out, Frequen
     lines += ',';
     field::appendFixed6(lines, std::log(pairShare / expected));
     lines += '\n';
-    field::flushIfLarge(out, lines);
+    corvane::flushIfLarge(out, lines);
   });
-  field::flush(out, lines);
+  corvane::flushLines(out, lines);
   return out;
 }
 

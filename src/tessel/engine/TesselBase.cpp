@@ -1,15 +1,11 @@
 #include "tessel/engine/TesselBase.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cstdint>
-#include <cstring>
 #include <fstream>
-#include <iostream>
+#include <istream>
+#include <ostream>
 #include <sstream>
-#include <streambuf>
 #include <utility>
-
 
 #include <boost/exception/diagnostic_information.hpp>
 #include <boost/throw_exception.hpp>
@@ -19,26 +15,15 @@
 #include "exceptions/IoErrors.h"
 #include "exceptions/ProcessingErrors.h"
 #include "log/Log.h"
-#include "platform/PageRelease.h"
 #include "platform/TextOutputFile.h"
-#include "streamfilters/CharacterFilter.h"
-#include "streamfilters/ChineseFilter.h"
 #include "streamfilters/DropFilter.h"
-#include "streamfilters/EncodingConverter.h"
 #include "streamfilters/ErrorPrinters.h"
-#include "streamfilters/HtmlFilter.h"
-#include "streamfilters/InputFormatException.h"
-#include "streamfilters/ReplaceFilter.h"
-#include "streamfilters/SentenceFilter.h"
-#include "streamfilters/SpaceFilter.h"
-#include "streamfilters/StreamFilter.h"
 #include "streamfilters/UnicodeFilter.h"
-#include "tessel/engine/EnglishFilter.h"
-#include "tessel/engine/PorterFilter.h"
-#include "tessel/engine/PunctuationFilter.h"
+#include "tessel/engine/FilterChain.h"
 #include "tessel/engine/TesselWriter.h"
 #include "tessel/engine/WordCounter.h"
-#include "tessel/engine/WordFilter.h"
+#include "text/StringSink.h"
+#include "text/StringSource.h"
 #include "text/Utf8Stream.h"
 #include "utils/SelectValidator.h"
 #include "utils/StreamFunc.h"
@@ -47,159 +32,21 @@
 
 namespace {
 
+// The periods of a file's progress: its start, reading, filtering, counting
+// and writing the whole text, its end, and a last one that finishing the file
+// completes. A select list replaces the counting period by one per section.
 const int kPeriodCount = 6;
+
+// A section that has grown past this many bytes ends at its next empty line,
+// so that one pass of the filter chain holds a bounded piece of a large text
+// (with its two working buffers) rather than the whole of it.
 const int kSectionSizeThreshold = 100000000;
-
-// Collects what is written into a string the way a text-mode file stores it:
-// every line feed becomes CR LF. Reading that back line by line, with one
-// trailing CR dropped per line, gives exactly the lines of a converted text
-// that went out to a text-mode file and came back.
-class TextModeSink : public std::streambuf {
- public:
-  explicit TextModeSink(std::string& target) : target(target) {}
-
- protected:
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) {
-      return traits_type::not_eof(c);
-    }
-    char byte = traits_type::to_char_type(c);
-    xsputn(&byte, 1);
-    return c;
-  }
-
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    const char* end = s + n;
-    while (s < end) {
-      const char* lineEnd = static_cast<const char*>(std::memchr(s, '\n', static_cast<std::size_t>(end - s)));
-      if (lineEnd == nullptr) {
-        target.append(s, end);
-        break;
-      }
-      target.append(s, lineEnd);
-      target.append("\r\n");
-      s = lineEnd + 1;
-    }
-    return n;
-  }
-
- private:
-  std::string& target;
-};
-
-// Reads a string in place, without a copy; seekable, as the sentence filter
-// needs its input to be.
-class StringSource : public std::streambuf {
- public:
-  explicit StringSource(std::string& text) {
-    char* begin = text.empty() ? nullptr : &text[0];
-    setg(begin, begin, begin + text.size());
-  }
-
- protected:
-  pos_type seekoff(off_type offset, std::ios::seekdir direction, std::ios::openmode which) override {
-    if ((which & std::ios::in) == 0) {
-      return pos_type(off_type(-1));
-    }
-    off_type base = direction == std::ios::beg ? 0 : direction == std::ios::cur ? gptr() - eback() : egptr() - eback();
-    off_type target = base + offset;
-    if (target < 0 || target > egptr() - eback()) {
-      return pos_type(off_type(-1));
-    }
-    setg(eback(), eback() + target, egptr());
-    return pos_type(target);
-  }
-
-  pos_type seekpos(pos_type position, std::ios::openmode which) override {
-    return seekoff(off_type(position), std::ios::beg, which);
-  }
-};
-
-// Reads a text for the last time: as reading moves on, the pages it has
-// passed are handed back to the system (their bytes then read as zeros), so
-// the text does not hold its memory while the counts made from it grow.
-// Strictly forward; the text is to be discarded afterwards.
-class SpentSource : public std::streambuf {
- public:
-  explicit SpentSource(std::string& text)
-      : end(text.empty() ? nullptr : &text[0] + text.size()),
-        released(text.empty() ? nullptr : &text[0]) {
-    setg(released, released, released);
-  }
-
- protected:
-  int_type underflow() override {
-    if (gptr() < egptr()) {
-      return traits_type::to_int_type(*gptr());
-    }
-    char* from = egptr();
-    release(from);
-    if (from == end) {
-      return traits_type::eof();
-    }
-    char* to = from + std::min<std::ptrdiff_t>(kWindow, end - from);
-    setg(from, from, to);
-    return traits_type::to_int_type(*from);
-  }
-
- private:
-  static constexpr std::ptrdiff_t kWindow = 4 << 20;
-
-  // Gives back the whole pages between what was released before and point.
-  void release(char* point) {
-    if (released != nullptr && platform::releasePages(released, point) == point) released = point;
-  }
-
-  char* const end;
-  char* released;
-};
-
-// Appends what is written to a string, which the caller may have sized
-// beforehand: no stream buffer doubling and copying as the text grows.
-class StringSink : public std::streambuf {
- public:
-  explicit StringSink(std::string& target) : target(target) {}
-
- protected:
-  int_type overflow(int_type c) override {
-    if (!traits_type::eq_int_type(c, traits_type::eof())) {
-      target.push_back(traits_type::to_char_type(c));
-    }
-    return traits_type::not_eof(c);
-  }
-
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    target.append(s, static_cast<std::size_t>(n));
-    return n;
-  }
-
-  pos_type seekoff(off_type offset, std::ios::seekdir direction, std::ios::openmode which) override {
-    if (offset == 0 && direction == std::ios::cur && (which & std::ios::out) != 0) {
-      return pos_type(static_cast<off_type>(target.size()));
-    }
-    return pos_type(off_type(-1));
-  }
-
- private:
-  std::string& target;
-};
-
-// Reads a list file whole as UTF-8; an input or output error on the way is
-// tagged with what the list is for and its path.
-template <class Build>
-void readListFile(const std::string& fileName, const char* description, Build build) {
-  try {
-    std::stringstream list;
-    toUtf8Stream(fileName, list);
-    build(list);
-  } catch (io_error& e) {
-    e << err_file_description(description) << err_filename(fileName);
-    throw;
-  }
-}
 
 }  // namespace
 
+// Between files the engine holds no text: the store it starts with never
+// splits (false, threshold 0) and stays empty; every file gets a fresh,
+// splitting one.
 TesselBase::TesselBase() : tracker(kPeriodCount), storage(false, 0) {}
 
 TesselBase::~TesselBase() {}
@@ -207,23 +54,9 @@ TesselBase::~TesselBase() {}
 bool TesselBase::processFile(std::string fileName) {
   try {
     Timer timer;
-    tracker.reset();
-    tracker.setPeriodCount(kPeriodCount);
-    std::string baseName = dropExtention(fileName);
-    storage = TextStorage(true, kSectionSizeThreshold);
-    lastCount = false;
-    sections.clear();
-    filters.clear();
-
+    const std::string baseName = startFile(fileName);
     handleFile(fileName, baseName);
-
-    tracker.finish();
-    if (isCancelled()) {
-      CORVANE_LOG(LOG_WARNING, "Processing was stopped.");
-      return false;
-    }
-    CORVANE_LOG(LOG_INFO, "The program processed the file in " << timer.secondsPassed() / 60.0 << " minutes.");
-    return true;
+    return finishFile(timer);
   } catch (interrupt_exception&) {
     CORVANE_LOG(LOG_WARNING, "Processing was stopped.");
   } catch (invalid_argument_error& e) {
@@ -231,19 +64,50 @@ bool TesselBase::processFile(std::string fileName) {
   } catch (io_error& e) {
     CORVANE_LOG(LOG_ERROR, e);
   } catch (exception_base& e) {
-    std::cerr << boost::diagnostic_information(e) << std::endl;
-    CORVANE_LOG(LOG_ERROR, "Unexpected exception " << e.what());
-    CORVANE_LOG(LOG_ERROR, "File " << fileName << " was not processed!");
+    reportUnexpected(fileName, boost::diagnostic_information(e), std::string("Unexpected exception ") + e.what());
   } catch (std::exception& e) {
-    std::cerr << "Exception: " << e.what() << std::endl;
-    CORVANE_LOG(LOG_ERROR, "Unexpected exception: " << e.what());
-    CORVANE_LOG(LOG_ERROR, "File " << fileName << " was not processed!");
+    reportUnexpected(fileName, std::string("Exception: ") + e.what(), std::string("Unexpected exception: ") + e.what());
   } catch (...) {
-    std::cerr << "Unknown exception." << std::endl;
-    CORVANE_LOG(LOG_ERROR, "Unexpected exception.");
-    CORVANE_LOG(LOG_ERROR, "File " << fileName << " was not processed!");
+    reportUnexpected(fileName, "Unknown exception.", "Unexpected exception.");
   }
+  // A failed file leaves its progress unfinished and the outputs written so
+  // far on disk.
   return false;
+}
+
+std::string TesselBase::startFile(const std::string& fileName) {
+  tracker.reset();
+  tracker.setPeriodCount(kPeriodCount);
+  storage = TextStorage(true, kSectionSizeThreshold);
+  lastCount = false;
+  sections.clear();
+  filters.clear();
+  return dropExtention(fileName);
+}
+
+bool TesselBase::finishFile(const Timer& timer) {
+  tracker.finish();
+  if (isCancelled()) {
+    CORVANE_LOG(LOG_WARNING, "Processing was stopped.");
+    return false;
+  }
+  CORVANE_LOG(LOG_INFO, "The program processed the file in " << timer.secondsPassed() / 60.0 << " minutes.");
+  return true;
+}
+
+void TesselBase::reportUnexpected(const std::string& fileName, const std::string& details,
+                                  const std::string& message) {
+  reportDiagnostic(details);
+  CORVANE_LOG(LOG_ERROR, message);
+  CORVANE_LOG(LOG_ERROR, "File " << fileName << " was not processed!");
+}
+
+void TesselBase::reportDiagnostic(const std::string& details) {
+  std::istringstream lines(details);
+  std::string line;
+  while (readTextLine(lines, line)) {
+    if (!line.empty()) CORVANE_LOG(LOG_ERROR, line);
+  }
 }
 
 void TesselBase::handleFile(const std::string fileName, const std::string baseName) {
@@ -291,7 +155,7 @@ void TesselBase::logConfig() { ::logConfig(config); }
 
 void TesselBase::readSelectList() {
   CORVANE_ASSERT(config.doSelect);
-  readListFile(config.selectFile, "select list", [this](std::istream& list) { parseSections(list, sections); });
+  readUtf8File(config.selectFile, "select list", [this](std::istream& list) { parseSections(list, sections); });
 }
 
 bool parseSections(std::istream& list, std::vector<std::shared_ptr<SelectValidator>>& sections) {
@@ -321,144 +185,73 @@ bool parseSections(std::istream& list, std::vector<std::shared_ptr<SelectValidat
   return list.good();
 }
 
+// The text is read leniently, unlike the lists and settings, which
+// toUtf8Stream rejects at the first bad byte: a text with a few broken
+// characters is still worth counting. So it takes the two steps of the
+// reading path itself. ASCII and UTF-8 are stored as read; the chain's
+// Unicode filter replaces their invalid sequences and counts them for the
+// warning. Other encodings are converted, each invalid unit becoming a space.
 void TesselBase::initSections(std::string fileName) {
   CORVANE_LOG(LOG_PROGRESS, "Reading text file.");
   std::ifstream in(fileName, std::ios::in | std::ios::binary);
-  std::string encoding = getEncoding(in, true);
-  if (encoding.empty()) {
-    BOOST_THROW_EXCEPTION(unknown_encoding_error() << err_file_description("text") << err_filename(fileName));
+  std::string encoding;
+  try {
+    encoding = detectEncoding(in);
+  } catch (unknown_encoding_error& e) {
+    e << err_file_description("text") << err_filename(fileName);
+    throw;
   }
   if (encoding == "ASCII" || encoding == "UTF-8") {
     storage.addText(in);
-    return;
+  } else {
+    storeConvertedText(in, encoding);
   }
-  // Other encodings are converted in memory; an unconvertible byte becomes
-  // a space and is counted.
-  EncodingConverter converter(encoding, "UTF-8", " ");
+}
+
+void TesselBase::storeConvertedText(std::istream& in, const std::string& encoding) {
+  // The converted text takes CR LF line ends, as it did when conversion went
+  // through a file written in text mode; the store drops one CR per line,
+  // so a converted text counts as it always has.
   std::string converted;
+  std::size_t replaced = 0;
   {
-    TextModeSink sink(converted);
+    corvane::CrlfStringSink sink(converted);
     std::ostream out(&sink);
-    converter.filter(in, out);
+    replaced = convertToUtf8(in, encoding, out, " ");
   }
-  in.close();
-  if (converter.getErrorCount() > 0) {
+  if (replaced > 0) {
     CORVANE_LOG(LOG_WARNING, "File contains invalid character(s) in " << encoding << " encoding. ");
-    CORVANE_LOG(LOG_WARNING, converter.getErrorCount() << " invalid characters found.");
+    CORVANE_LOG(LOG_WARNING, replaced << " invalid characters found.");
   }
-  StringSource source(converted);
+  corvane::StringSource source(converted);
   std::istream text(&source);
   storage.addText(text);
 }
 
 void TesselBase::initFilters() {
   filters.clear();
-  unicodeFilter = std::make_shared<UnicodeFilter>(" ");
-  filters.push_back(unicodeFilter);
-  if (config.filterHtml) {
-    filters.push_back(std::make_shared<HtmlFilter>());
-  }
-  if (config.filterCharacters) {
-    readListFile(config.characterFile, "character filter", [this](std::istream& list) {
-      filters.push_back(std::make_shared<CharacterFilter>(list, ""));
-    });
-  }
-  if (config.doReplace) {
-    try {
-      readListFile(config.replaceFile, "replacement list", [this](std::istream& list) {
-        filters.push_back(std::make_shared<ReplaceFilter>(list, "->"));
-      });
-    } catch (InputFormatException& e) {
-      CORVANE_LOG(LOG_ERROR, "There was a problem reading " << config.replaceFile);
-      for (int i = 0; i < e.getErrorCount(); ++i) {
-        CORVANE_LOG(LOG_ERROR, e.getErrorMessage(i) << " Line " << e.getLineNumber(i) << ": '" << e.getLineText(i)
-                                                    << "'");
-      }
-      BOOST_THROW_EXCEPTION(io_error("Reading failed."));
-    }
-  }
-  if (config.chineseFilter) {
-    filters.push_back(std::make_shared<ChineseFilter>());
-  }
-  if (config.linkUntilSentenceEnd) {
-    filters.push_back(std::make_shared<SentenceFilter>(SENTENCE_MARK));
-  }
-  filters.push_back(std::make_shared<WordFilter>());
-  if (config.filterEngEndings) {
-    filters.push_back(std::make_shared<EnglishFilter>(config.filterEngIsEnding, true, true, true, true, true));
-  } else if (config.filterEngIsEnding) {
-    filters.push_back(std::make_shared<EnglishFilter>(true, false, false, false, false, false));
-  }
-  if (config.removePunct) {
-    if (config.keepCompounds) {
-      filters.push_back(std::make_shared<PunctuationFilter>());
-    } else if (config.seperateCompounds) {
-      filters.push_back(std::make_shared<PunctuationFilter>(" "));
-    } else {
-      filters.push_back(std::make_shared<PunctuationFilter>(""));
-    }
-  }
-  if (config.doDrop && config.doInclude) {
-    BOOST_THROW_EXCEPTION(invalid_argument_error("Drop and include operations are not supported at the same time."));
-  }
-  dropFilter.reset();
-  bool dropDigitWords = !config.includeNumbers;
-  if (config.doDrop) {
-    readListFile(config.dropFile, "drop list", [this, dropDigitWords](std::istream& list) {
-      dropFilter = std::make_shared<DropFilter>(list, false, dropDigitWords);
-    });
-  } else if (config.doInclude) {
-    readListFile(config.includeFile, "include list", [this, dropDigitWords](std::istream& list) {
-      dropFilter = std::make_shared<DropFilter>(list, true, dropDigitWords);
-    });
-  } else if (dropDigitWords) {
-    dropFilter = std::make_shared<DropFilter>(true);
-  }
-  if (dropFilter) {
-    filters.push_back(dropFilter);
-  }
-  if (config.porter) {
-    filters.push_back(std::make_shared<PorterFilter>());
-  }
-  filters.push_back(std::make_shared<SpaceFilter>());
+  FilterChain chain(config);
+  filters = chain.stages();
+  unicodeFilter = chain.unicodeFilter();
+  dropFilter = chain.dropFilter();
 }
 
 void TesselBase::filterText() {
   CORVANE_LOG(LOG_PROGRESS, "Filtering text.");
   storage.requestAll();
-  // Each stage reads its predecessor's output and writes into the buffer
-  // the stage before that has finished with, so a part costs two buffers
-  // however long the chain, and they are sized once instead of doubling.
-  std::string current;
-  std::string next;
+  std::string text;
+  std::string spare;
   while (storage.isValid()) {
     checkStatus();
     // The part moves into the chain and its result moves back: the store
     // holds no second copy meanwhile.
-    current.clear();
-    current.swap(storage.currentText());
-    // Each buffer is sized once per part, with room for the stages that
-    // lengthen the text: a buffer reused keeps its pages, where a fresh one
-    // would fault them in again.
-    const std::size_t room = current.size() + current.size() / 2 + 64;
-    for (const std::shared_ptr<StreamFilter>& filter : filters) {
-      checkStatus();
-      next.clear();
-      const std::size_t needed = current.size() + current.size() / 8 + 64;
-      if (next.capacity() < needed) next.reserve(std::max(needed, room));
-      {
-        StringSource source(current);
-        std::istream in(&source);
-        StringSink sink(next);
-        std::ostream out(&sink);
-        filter->filter(in, out);
-      }
-      current.swap(next);
-    }
-    storage.currentText().swap(current);
-    // The other buffer holds every page a stage wrote to it; kept for the
+    text.clear();
+    text.swap(storage.currentText());
+    FilterChain::run(filters, text, spare, [this] { checkStatus(); });
+    storage.currentText().swap(text);
+    // The spare buffer holds every page a stage wrote to it; kept for the
     // next part, it would stand beside this part's result.
-    std::string().swap(next);
+    std::string().swap(spare);
     storage.next();
   }
 }
@@ -524,8 +317,8 @@ void TesselBase::processText(std::string suffix) {
   while (storage.isValid()) {
     // On the last count the text is read once more and dropped, so its
     // memory can go as it is read.
-    StringSource source(storage.currentText());
-    SpentSource spent(storage.currentText());
+    corvane::StringSource source(storage.currentText());
+    corvane::SpentStringSource spent(storage.currentText());
     std::istream part(lastCount ? static_cast<std::streambuf*>(&spent) : &source);
     counter.count(part, config);
     storage.next();

@@ -17,6 +17,7 @@ class DropFilter;
 class SelectValidator;
 class StreamFilter;
 class TesselWriter;
+class Timer;
 class UnicodeFilter;
 
 class TesselBase {
@@ -37,6 +38,14 @@ class TesselBase {
   ProgressTracker tracker;
 
  protected:
+  // Where the technical details of an error nobody expected go (the
+  // exception's type and where it was thrown), beside the level-5 lines the
+  // engine logs for it. The engine itself writes to no console: by default
+  // the details are logged at level 5, a line a message, which is what a
+  // bridge wants, as nobody reads a Java host's standard error; the console
+  // front end writes them to standard error.
+  virtual void reportDiagnostic(const std::string& details);
+
   // The stages of one file, in the order handleFile runs them. Each throws
   // on failure; processFile catches and logs.
   void handleFile(const std::string fileName, const std::string baseName);
@@ -64,6 +73,18 @@ class TesselBase {
   std::shared_ptr<UnicodeFilter> unicodeFilter;
   std::shared_ptr<DropFilter> dropFilter;
   std::vector<std::shared_ptr<StreamFilter>> filters;
+
+ private:
+  // The steps of processFile around the stages: a fresh start for the file
+  // (returns its base name), the closing lines of a file that went through,
+  // and the report of an error nobody expected.
+  std::string startFile(const std::string& fileName);
+  bool finishFile(const Timer& timer);
+  void reportUnexpected(const std::string& fileName, const std::string& details, const std::string& message);
+
+  // The steps of initSections: a text in ASCII or UTF-8 is stored as it is
+  // read, one in another encoding converted first.
+  void storeConvertedText(std::istream& in, const std::string& encoding);
 };
 
 // Fills the section list from a select list: whitespace-separated entries,

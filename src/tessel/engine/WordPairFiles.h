@@ -16,6 +16,7 @@
 
 #include "tessel/engine/FieldFormat.h"
 #include "tessel/engine/WordGraph.h"
+#include "utils/LineBlocks.h"
 
 // x + 0.5 truncated toward zero for x >= 0, x - 0.5 truncated otherwise:
 // 2.5 gives 3, -2.5 gives -3, 0.4 gives 0. Values beyond the int range give
@@ -67,9 +68,9 @@ std::ostream& writeWordsByTag(const Graph& graph, std::ostream& out, WordMap wor
     lines += "        ";
     field::appendN10(lines, static_cast<std::int64_t>(get(frequencies, *vertex)));
     lines += '\n';
-    field::flushIfLarge(out, lines);
+    corvane::flushIfLarge(out, lines);
   }
-  field::flush(out, lines);
+  corvane::flushLines(out, lines);
   return out;
 }
 
@@ -88,9 +89,9 @@ std::ostream& writeWordsByWord(const Graph& graph, std::ostream& out, WordMap wo
     lines += "  ";
     field::appendN10(lines, static_cast<std::int64_t>(get(frequencies, *vertex)));
     lines += '\n';
-    field::flushIfLarge(out, lines);
+    corvane::flushIfLarge(out, lines);
   }
-  field::flush(out, lines);
+  corvane::flushLines(out, lines);
   return out;
 }
 
@@ -111,9 +112,9 @@ std::ostream& writePairsByTags(const Graph& graph, std::ostream& out, WeightMap 
     lines += "        ";
     field::appendN10(lines, field::roundHalfAwayWide(get(weights, edge)));
     lines += '\n';
-    field::flushIfLarge(out, lines);
+    corvane::flushIfLarge(out, lines);
   });
-  field::flush(out, lines);
+  corvane::flushLines(out, lines);
   return out;
 }
 
@@ -135,9 +136,9 @@ std::ostream& writePairsByWords(const Graph& graph, std::ostream& out, WordMap w
     lines += "  ";
     field::appendN10(lines, field::roundHalfAwayWide(get(weights, edge)));
     lines += '\n';
-    field::flushIfLarge(out, lines);
+    corvane::flushIfLarge(out, lines);
   });
-  field::flush(out, lines);
+  corvane::flushLines(out, lines);
   return out;
 }
 

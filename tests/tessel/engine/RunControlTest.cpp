@@ -166,30 +166,50 @@ BOOST_AUTO_TEST_SUITE_END()
 
 BOOST_AUTO_TEST_SUITE(UnexpectedErrors)
 
+// The details of such an error go to the front end that takes them (the
+// console writes them to standard error) or, by default, to the log at level
+// 5 ahead of the two lines every front end gets; the engine itself writes
+// nothing to standard error, which nobody reads inside a Java host.
 BOOST_AUTO_TEST_CASE(other_errors_are_logged_and_the_file_given_up) {
   struct Case {
     int kind;
     std::string firstLine;
-    std::string errorStream;
+    std::string details;
   };
   const Case cases[] = {
       {0, "Unexpected exception Odd failure", "Odd failure"},
-      {1, "Unexpected exception: plain failure", "Exception: plain failure\n"},
-      {2, "Unexpected exception.", "Unknown exception.\n"},
+      {1, "Unexpected exception: plain failure", "Exception: plain failure"},
+      {2, "Unexpected exception.", "Unknown exception."},
   };
   for (const Case& c : cases) {
-    fs::path folder = freshFolder("unexpected");
-    writeBytes(folder / "news.txt", kText);
-    const std::string name = (folder / "news.txt").string();
-    LogCapture log;
-    ErrorStreamCapture errors;
-    TestEngine engine;
-    ThrowingListener listener(c.kind);
-    engine.tracker.addListener(&listener);
-    BOOST_TEST(!engine.processFile(name), "kind " << c.kind);
-    BOOST_TEST(log.at(LOG_ERROR) == (std::vector<std::string>{c.firstLine, "File " + name + " was not processed!"}),
-               "kind " << c.kind);
-    BOOST_TEST(errors.text().find(c.errorStream) != std::string::npos, "kind " << c.kind);
+    for (const bool frontEndTakesDetails : {true, false}) {
+      fs::path folder = freshFolder("unexpected");
+      writeBytes(folder / "news.txt", kText);
+      const std::string name = (folder / "news.txt").string();
+      LogCapture log;
+      ErrorStreamCapture errors;
+      TestEngine engine;
+      engine.takeDiagnostics = frontEndTakesDetails;
+      ThrowingListener listener(c.kind);
+      engine.tracker.addListener(&listener);
+      BOOST_TEST_CONTEXT("kind " << c.kind << (frontEndTakesDetails ? ", front end" : ", log")) {
+        BOOST_TEST(!engine.processFile(name));
+        const std::vector<std::string> lastLines = {c.firstLine, "File " + name + " was not processed!"};
+        std::vector<std::string> logged = log.at(LOG_ERROR);
+        if (frontEndTakesDetails) {
+          BOOST_TEST(engine.diagnostics.find(c.details) != std::string::npos);
+          BOOST_TEST(logged == lastLines);
+        } else {
+          BOOST_TEST(engine.diagnostics.empty());
+          BOOST_REQUIRE(logged.size() > 2u);
+          BOOST_TEST(std::vector<std::string>(logged.end() - 2, logged.end()) == lastLines);
+          std::string detailLines;
+          for (auto line = logged.begin(); line != logged.end() - 2; ++line) detailLines += *line + "\n";
+          BOOST_TEST(detailLines.find(c.details) != std::string::npos);
+        }
+        BOOST_TEST(errors.text().empty());
+      }
+    }
   }
 }
 

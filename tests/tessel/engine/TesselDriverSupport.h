@@ -29,6 +29,17 @@ class TestEngine : public TesselBase {
     return cancelFrom > 0 && questions >= cancelFrom;
   }
 
+  // With takeDiagnostics the details of an unexpected error are kept in
+  // `diagnostics`, as a front end takes them; else the engine's default
+  // applies.
+  void reportDiagnostic(const std::string& details) override {
+    if (takeDiagnostics) {
+      diagnostics += details;
+    } else {
+      TesselBase::reportDiagnostic(details);
+    }
+  }
+
   using TesselBase::dropFilter;
   using TesselBase::filters;
   using TesselBase::initFilters;
@@ -38,6 +49,8 @@ class TestEngine : public TesselBase {
 
   int cancelFrom = 0;
   int questions = 0;
+  bool takeDiagnostics = false;
+  std::string diagnostics;
 };
 
 struct LoggedLine {

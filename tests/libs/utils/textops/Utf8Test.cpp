@@ -2,6 +2,7 @@
 // input, and code points in other encodings through iconv.
 #include <boost/test/unit_test.hpp>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "TextBytes.h"
 #include "exceptions/ExceptionBase.h"
+#include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
 
 namespace {
@@ -111,6 +113,57 @@ BOOST_AUTO_TEST_CASE(code_points_above_10FFFF_are_rejected) {
                  {"13FFFF", bytes({0xF4, 0xBF, 0xBF, 0xBF})},
                  {"lead F5", bytes({0xF5, 0x80, 0x80, 0x80})},
                  {"1FFFFF", bytes({0xF7, 0xBF, 0xBF, 0xBF})}});
+}
+
+// The suite has one UTF-8 decoder; the character parser and the encoding
+// guess for unmarked text both go through it. Every two-byte sequence and
+// the three- and four-byte sequences of the lead bytes with narrowed second
+// bytes (and their neighbours) are checked against the independent encoder:
+// a sequence decodes exactly when encoding its code point gives it back, and
+// text made of it is guessed to be UTF-8 exactly then.
+BOOST_AUTO_TEST_CASE(the_decoder_agrees_with_the_encoder_and_the_encoding_guess) {
+  std::vector<std::string> sequences;
+  for (int a = 1; a < 256; ++a) {
+    for (int b = 1; b < 256; ++b) sequences.push_back({static_cast<char>(a), static_cast<char>(b)});
+  }
+  for (int lead : {0xDF, 0xE0, 0xE1, 0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF4, 0xF5}) {
+    for (int b = 0x70; b < 0xD0; ++b) {
+      for (int c : {0x7F, 0x80, 0xA5, 0xBF, 0xC0}) {
+        sequences.push_back({static_cast<char>(lead), static_cast<char>(b), static_cast<char>(c)});
+        sequences.push_back({static_cast<char>(lead), static_cast<char>(b), static_cast<char>(c), '\x80'});
+        sequences.push_back({static_cast<char>(lead), static_cast<char>(b), static_cast<char>(c), 'x'});
+      }
+    }
+  }
+  int disagreements = 0;
+  for (const std::string& sequence : sequences) {
+    unsigned int codePoint = 0;
+    const bool decoded = parseUTF8(sequence, codePoint);
+    std::string encoded;
+    const bool roundTrip = decoded && unicodeToUTF8(codePoint, encoded) && encoded == sequence;
+    // The guess looks at eight bytes: pad with ASCII. It judges the whole
+    // text, so only a sequence as long as its lead byte announces (110xxxxx:
+    // two bytes, 1110xxxx: three, 11110xxx: four) makes it one character.
+    const unsigned char lead = static_cast<unsigned char>(sequence[0]);
+    const std::size_t announced = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    bool guessAgrees = true;
+    if (announced == sequence.size()) {
+      std::istringstream text(sequence + std::string(8 - sequence.size(), 'a'));
+      guessAgrees = (getEncoding(text, false) == "UTF-8") == decoded;
+    }
+    if (decoded != roundTrip || !guessAgrees) {
+      if (++disagreements <= 5) BOOST_TEST_MESSAGE("disagreement on " << shown(sequence));
+    }
+  }
+  // And the other way: the encoding of every valid code point decodes.
+  for (unsigned int codePoint = 0; codePoint <= 0x10FFFF; ++codePoint) {
+    std::string encoded;
+    unsigned int decoded = 0;
+    if (unicodeToUTF8(codePoint, encoded) && (!parseUTF8(encoded, decoded) || decoded != codePoint)) {
+      if (++disagreements <= 5) BOOST_TEST_MESSAGE("code point " << codePoint << " does not decode");
+    }
+  }
+  BOOST_TEST(disagreements == 0);
 }
 
 BOOST_AUTO_TEST_SUITE_END()

@@ -1,0 +1,149 @@
+#include "tessel/engine/FilterChain.h"
+
+#include <algorithm>
+#include <istream>
+#include <ostream>
+
+#include <boost/throw_exception.hpp>
+
+#include "exceptions/ExceptionBase.h"
+#include "exceptions/IoErrors.h"
+#include "log/Log.h"
+#include "streamfilters/CharacterFilter.h"
+#include "streamfilters/ChineseFilter.h"
+#include "streamfilters/DropFilter.h"
+#include "streamfilters/HtmlFilter.h"
+#include "streamfilters/InputFormatException.h"
+#include "streamfilters/ReplaceFilter.h"
+#include "streamfilters/SentenceFilter.h"
+#include "streamfilters/SpaceFilter.h"
+#include "streamfilters/StreamFilter.h"
+#include "streamfilters/UnicodeFilter.h"
+#include "tessel/engine/EnglishFilter.h"
+#include "tessel/engine/PorterFilter.h"
+#include "tessel/engine/PunctuationFilter.h"
+#include "tessel/engine/WordFilter.h"
+#include "text/StringSink.h"
+#include "text/StringSource.h"
+#include "text/Utf8Stream.h"
+#include "utils/SentenceMark.h"
+
+namespace {
+
+// Logs every error of the replacement rules, one line each.
+void logRuleErrors(const std::string& fileName, const InputFormatException& errors) {
+  CORVANE_LOG(LOG_ERROR, "There was a problem reading " << fileName);
+  for (int i = 0; i < errors.getErrorCount(); ++i) {
+    CORVANE_LOG(LOG_ERROR, errors.getErrorMessage(i) << " Line " << errors.getLineNumber(i) << ": '"
+                                                     << errors.getLineText(i) << "'");
+  }
+}
+
+}  // namespace
+
+FilterChain::FilterChain(const TesselConfig& config) : config(config) {
+  addCleaning();
+  addSentenceMarks();
+  addWordForms();
+  addWordSelection();
+  addStemmingAndSpacing();
+}
+
+// Unicode clean-up first, then what removes or rewrites whole stretches of
+// text before words are found.
+void FilterChain::addCleaning() {
+  // An invalid sequence becomes a space and is counted.
+  unicode_ = std::make_shared<UnicodeFilter>(" ");
+  stages_.push_back(unicode_);
+  if (config.filterHtml) stages_.push_back(std::make_shared<HtmlFilter>());
+  if (config.filterCharacters) {
+    readUtf8File(config.characterFile, "character filter", [this](std::istream& list) {
+      // Listed characters are deleted, not replaced.
+      stages_.push_back(std::make_shared<CharacterFilter>(list, ""));
+    });
+  }
+  if (config.doReplace) {
+    try {
+      readUtf8File(config.replaceFile, "replacement list", [this](std::istream& list) {
+        stages_.push_back(std::make_shared<ReplaceFilter>(list, "->"));
+      });
+    } catch (InputFormatException& e) {
+      logRuleErrors(config.replaceFile, e);
+      BOOST_THROW_EXCEPTION(io_error("Reading failed."));
+    }
+  }
+  if (config.chineseFilter) stages_.push_back(std::make_shared<ChineseFilter>());
+}
+
+void FilterChain::addSentenceMarks() {
+  if (config.linkUntilSentenceEnd) stages_.push_back(std::make_shared<SentenceFilter>(SENTENCE_MARK));
+}
+
+void FilterChain::addWordForms() {
+  stages_.push_back(std::make_shared<WordFilter>());
+
+  EnglishFilter::Endings endings;
+  endings.is = config.filterEngIsEnding;
+  if (config.filterEngEndings) {
+    endings.am = endings.are = endings.will = endings.would = endings.negation = true;
+  }
+  if (config.filterEngEndings || config.filterEngIsEnding) {
+    stages_.push_back(std::make_shared<EnglishFilter>(endings));
+  }
+
+  if (config.removePunct) {
+    PunctuationFilter::Compounds compounds = PunctuationFilter::Compounds::Combine;
+    if (config.keepCompounds) {
+      compounds = PunctuationFilter::Compounds::Keep;
+    } else if (config.seperateCompounds) {
+      compounds = PunctuationFilter::Compounds::Separate;
+    }
+    stages_.push_back(std::make_shared<PunctuationFilter>(compounds));
+  }
+}
+
+void FilterChain::addWordSelection() {
+  if (config.doDrop && config.doInclude) {
+    BOOST_THROW_EXCEPTION(invalid_argument_error("Drop and include operations are not supported at the same time."));
+  }
+  const bool dropDigitWords = !config.includeNumbers;
+  if (config.doDrop) {
+    readUtf8File(config.dropFile, "drop list", [this, dropDigitWords](std::istream& list) {
+      drop_ = std::make_shared<DropFilter>(list, false, dropDigitWords);
+    });
+  } else if (config.doInclude) {
+    readUtf8File(config.includeFile, "include list", [this, dropDigitWords](std::istream& list) {
+      drop_ = std::make_shared<DropFilter>(list, true, dropDigitWords);
+    });
+  } else if (dropDigitWords) {
+    drop_ = std::make_shared<DropFilter>(true);
+  }
+  if (drop_) stages_.push_back(drop_);
+}
+
+void FilterChain::addStemmingAndSpacing() {
+  if (config.porter) stages_.push_back(std::make_shared<PorterFilter>());
+  stages_.push_back(std::make_shared<SpaceFilter>());
+}
+
+void FilterChain::run(const Stages& stages, std::string& text, std::string& spare,
+                      const std::function<void()>& beforeStage) {
+  // The spare buffer is sized once, with room for the stages that lengthen
+  // the text: a buffer reused keeps its pages, where a fresh one would fault
+  // them in again, and appending never has to double and copy it.
+  const std::size_t room = text.size() + text.size() / 2 + 64;
+  for (const std::shared_ptr<StreamFilter>& stage : stages) {
+    beforeStage();
+    spare.clear();
+    const std::size_t needed = text.size() + text.size() / 8 + 64;
+    if (spare.capacity() < needed) spare.reserve(std::max(needed, room));
+    {
+      corvane::StringSource source(text);
+      std::istream in(&source);
+      corvane::StringSink sink(spare);
+      std::ostream out(&sink);
+      stage->filter(in, out);
+    }
+    text.swap(spare);
+  }
+}

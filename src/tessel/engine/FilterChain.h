@@ -1,0 +1,59 @@
+// Tessel's filter chain for one input file: the stages the configuration asks
+// for, in their one fixed order, built with the list files they read; and the
+// run of a text through them between two reused buffers.
+#ifndef CORVANE_TESSEL_ENGINE_FILTERCHAIN_H
+#define CORVANE_TESSEL_ENGINE_FILTERCHAIN_H
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tessel/engine/TesselConfig.h"
+
+class DropFilter;
+class StreamFilter;
+class UnicodeFilter;
+
+class FilterChain {
+ public:
+  typedef std::vector<std::shared_ptr<StreamFilter>> Stages;
+
+  // Builds the chain: Unicode clean-up; the optional HTML, character,
+  // replacement and Chinese filters; sentence marks; word forms (word
+  // normalisation, English endings, punctuation); word selection (drop or
+  // include list, words with digits); stemming; spaces. Throws the io_error
+  // of a list that cannot be read, tagged with what the list is for and its
+  // path; io_error "Reading failed." after logging replacement rules with
+  // errors; invalid_argument_error when a drop and an include list are both
+  // asked for (only once the character and replacement lists have been read).
+  explicit FilterChain(const TesselConfig& config);
+
+  const Stages& stages() const { return stages_; }
+  // The first stage, whose error count tells of invalid UTF-8.
+  const std::shared_ptr<UnicodeFilter>& unicodeFilter() const { return unicode_; }
+  // The drop or include filter, when there is one: the include list names
+  // the columns of the section matrix.
+  const std::shared_ptr<DropFilter>& dropFilter() const { return drop_; }
+
+  // Runs `text` through every stage; the result is in `text`. `spare` is the
+  // buffer each stage writes into, swapped with `text` after it: two buffers
+  // serve the whole chain and keep their pages from stage to stage.
+  // `beforeStage` runs before each stage and may throw to stop the run.
+  static void run(const Stages& stages, std::string& text, std::string& spare,
+                  const std::function<void()>& beforeStage);
+
+ private:
+  void addCleaning();
+  void addSentenceMarks();
+  void addWordForms();
+  void addWordSelection();
+  void addStemmingAndSpacing();
+
+  const TesselConfig& config;
+  Stages stages_;
+  std::shared_ptr<UnicodeFilter> unicode_;
+  std::shared_ptr<DropFilter> drop_;
+};
+
+#endif
