@@ -75,7 +75,10 @@ def net_file(path, counts):
 
 def run(program, *args):
     done = subprocess.run([program] + list(args), capture_output=True, timeout=120)
-    return done.returncode, done.stdout.decode("utf-8", "replace"), done.stderr.decode("utf-8", "replace")
+    err = done.stderr.decode("utf-8", "replace")
+    # Exit status 1 is also a sanitizer's: its report must not hide behind an expected failure.
+    check("Sanitizer" not in err and "runtime error" not in err, f"{args}: {err}")
+    return done.returncode, done.stdout.decode("utf-8", "replace"), err
 
 
 def table_rows(path):

@@ -34,6 +34,9 @@ def check(condition, message):
 
 def audit(program, answers, args=()):
     done = subprocess.run([program] + list(args), input=answers.encode(), capture_output=True, timeout=60)
+    err = done.stderr.decode("utf-8", "replace")
+    # Exit status 1 is also a sanitizer's: its report must not hide behind an expected one.
+    check(err == "", f"{answers!r}: standard error {err}")
     return done.returncode, done.stdout.decode("utf-8", "replace")
 
 
