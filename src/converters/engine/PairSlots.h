@@ -24,7 +24,7 @@ class PairSlots {
     std::uint64_t second;
     std::size_t entry;  // kEmpty in a free slot
   };
-  static const std::size_t kEmpty = static_cast<std::size_t>(-1);
+  static constexpr std::size_t kEmpty = static_cast<std::size_t>(-1);
 
   std::size_t slotOf(std::uint64_t first, std::uint64_t second) const;
   void grow();
