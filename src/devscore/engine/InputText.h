@@ -1,13 +1,16 @@
 // One input of a comparison held in memory: the whole file read as UTF-8
 // (any recognised encoding converted, the byte-order mark dropped), and a
-// stream that reads the text back in place.
+// stream that reads the text back once, in place, giving its memory back as
+// it goes.
 #ifndef CORVANE_DEVSCORE_ENGINE_INPUTTEXT_H
 #define CORVANE_DEVSCORE_ENGINE_INPUTTEXT_H
 
 #include <cstddef>
 #include <istream>
-#include <streambuf>
+#include <memory>
 #include <string>
+
+#include "text/StringSource.h"
 
 class InputText {
  public:
@@ -17,34 +20,17 @@ class InputText {
   InputText(const InputText&) = delete;
   InputText& operator=(const InputText&) = delete;
 
-  // The text from its start; one reader at a time.
+  // Line ends in the text: a bound on the number of records it holds. Asked
+  // before the text is read.
+  std::size_t lineCount() const { return lines; }
+
+  // The text from its start, for one reading front to back.
   std::istream& stream() { return in; }
 
-  // Line ends in the text: a bound on the number of records it holds.
-  std::size_t lineCount() const;
-
  private:
-  // Appends what is written to a string that grows as strings do.
-  class Sink : public std::streambuf {
-   public:
-    explicit Sink(std::string& text) : text(text) {}
-
-   protected:
-    int_type overflow(int_type ch) override;
-    std::streamsize xsputn(const char* data, std::streamsize count) override;
-
-   private:
-    std::string& text;
-  };
-
-  // Reads the string in place.
-  class Source : public std::streambuf {
-   public:
-    void reset(std::string& text) { setg(&text[0], &text[0], &text[0] + text.size()); }
-  };
-
   std::string text;
-  Source source;
+  std::size_t lines;
+  std::unique_ptr<corvane::SpentStringSource> source;
   std::istream in;
 };
 
