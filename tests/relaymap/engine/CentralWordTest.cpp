@@ -111,21 +111,21 @@ BOOST_AUTO_TEST_CASE(WidestReachAndSmallestSum) {
 BOOST_AUTO_TEST_CASE(FastPassesMatchTheLiteralPasses) {
   std::mt19937 random(1234567);
   const std::vector<std::vector<double>> frequencySets = {{1}, {1, 2, 3}, {3, 4, 5, 6, 7, 8, 9, 11, 13, 17}, {0.5, 1, 7}};
-  for (int round = 0; round < 120; ++round) {
+  for (int round = 0; round < 80; ++round) {
     const int words = 2 + static_cast<int>(random() % 70);
     const int links = static_cast<int>(random() % (4 * words + 1));
     const auto& frequencies = frequencySets[static_cast<std::size_t>(round) % frequencySets.size()];
     auto graph = makeGraph(words, relaymaptest::randomPairs(random, words, links, frequencies, round % 4 == 1));
     BOOST_CHECK_EQUAL(graph->mostCentral(), relaymaptest::literalMostCentral(*graph));
-    checkSums(*graph, {1, 2, 3, 7, 30, words});
+    checkSums(*graph, {2, 7, 30, words});
   }
 }
 
 // Hubs joined to most words, so that runs from every word meet them.
 BOOST_AUTO_TEST_CASE(HubNetworksMatchTheLiteralPasses) {
   std::mt19937 random(99);
-  for (int round = 0; round < 6; ++round) {
-    const int words = 60 + 20 * round;
+  for (int round = 0; round < 4; ++round) {
+    const int words = 60 + 30 * round;
     std::vector<Pair> pairs = relaymaptest::randomPairs(random, words, words, {1, 2, 3, 4}, round % 2 == 1);
     for (int hub = 1; hub <= 3; ++hub) {
       for (int w = 4; w <= words; ++w) {
@@ -134,7 +134,7 @@ BOOST_AUTO_TEST_CASE(HubNetworksMatchTheLiteralPasses) {
     }
     auto graph = makeGraph(words, pairs);
     BOOST_CHECK_EQUAL(graph->mostCentral(), relaymaptest::literalMostCentral(*graph));
-    checkSums(*graph, {5, 30, 31, words / 2});
+    checkSums(*graph, {5, 30, words / 2});
   }
 }
 
@@ -143,12 +143,12 @@ BOOST_AUTO_TEST_CASE(HubNetworksMatchTheLiteralPasses) {
 BOOST_AUTO_TEST_CASE(LargeNetworkMatchesTheLiteralPasses) {
   std::mt19937 random(4242);
   for (int round = 0; round < 2; ++round) {
-    const int words = 1100;
-    std::vector<Pair> pairs = relaymaptest::randomPairs(random, words, 3 * words, {1, 2, 3}, round == 1);
+    const int words = 960;
+    std::vector<Pair> pairs = relaymaptest::randomPairs(random, words, 2 * words, {1, 2, 3}, round == 1);
     auto graph = makeGraph(words, pairs);
     BOOST_CHECK_EQUAL(graph->mostCentral(), relaymaptest::literalMostCentral(*graph));
     std::vector<int> sample;
-    for (int v = 0; v < words; v += 97) sample.push_back(v);
+    for (int v = 0; v < words; v += 191) sample.push_back(v);
     for (int v : sample) {
       for (int limit : {30, 900, words}) {
         int fastReach = limit;

@@ -114,8 +114,12 @@ BOOST_AUTO_TEST_CASE(PairRecordsThatAreDroppedOrReported) {
 }
 
 BOOST_AUTO_TEST_CASE(NonNumericPairFieldEndsTheReading) {
+  // The second id keeps its preset -1 (a stream would write 0 into it), so the
+  // record is dropped without naming an id 0.
   const std::string ptg = "W1 W2 F\n1 2 4\n2 x 5\n1 3 2\n";
-  auto graph = makeGraph(kThreeWords, ptg);
+  std::ostringstream problems;
+  auto graph = makeGraph(kThreeWords, ptg, 2, &problems);
+  BOOST_CHECK_EQUAL(problems.str(), "");
   BOOST_CHECK_EQUAL(graph->pairFrequency(0, 1), 4.0);
   BOOST_CHECK_EQUAL(graph->pairFrequency(0, 2), 0.0);
 }
