@@ -28,7 +28,9 @@ mkdir -p "$work"
 cd "$work"
 export XDG_STATE_HOME=$work/state
 
-median() { sort -g | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); if (NR % 2) print v[m]; else print (v[m] + v[m + 1]) / 2 }'; }
+median() {
+  sort -g | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); if (NR % 2) print v[m]; else print (v[m] + v[m + 1]) / 2 }'
+}
 
 # Median wall time of `runs` runs of Relaymap with the given options.
 timed() {

@@ -28,7 +28,9 @@ mkdir -p "$work"
 cd "$work"
 export XDG_STATE_HOME=$work/state
 
-median() { sort -g | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); if (NR % 2) print v[m]; else print (v[m] + v[m + 1]) / 2 }'; }
+median() {
+  sort -g | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); if (NR % 2) print v[m]; else print (v[m] + v[m + 1]) / 2 }'
+}
 
 printf '%-10s %6s %-22s %6s %12s %7s\n' component pairs case runs "median (s)" chains
 for size in $sizes; do

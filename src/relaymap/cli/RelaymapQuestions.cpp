@@ -15,9 +15,9 @@
 namespace {
 
 ConsolePrompt relaymapPrompt() {
-  return ConsolePrompt(std::cin, std::cout,
-                       {"ERROR: Standard input ended before all questions were answered.", "Relaymap program terminated"},
-                       1);
+  return ConsolePrompt(
+      std::cin, std::cout,
+      {"ERROR: Standard input ended before all questions were answered.", "Relaymap program terminated"}, 1);
 }
 
 // A whole number above 0.
@@ -55,7 +55,8 @@ void RelaymapCLI::interactive(std::vector<std::string>& files) {
 
   for (;;) {
     std::cout << "You can choose target word or you can use the most central word in the network." << "\n";
-    const std::string answer = toLowerCaseCpy(prompt.ask("Do you want to choose target word from *.wtg file? (yes/no) : "));
+    const std::string answer =
+        toLowerCaseCpy(prompt.ask("Do you want to choose target word from *.wtg file? (yes/no) : "));
     if (answer == "y" || answer == "yes") {
       useCentralWord = false;
       break;

@@ -328,12 +328,14 @@ std::vector<CentralWordFinder::Candidate> CentralWordFinder::passTwo(const std::
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     const Run& earlier = candidates[i].run;
     const int total = std::min(radius, componentSize(candidates[i].vertex));
-    bounds[i] = earlier.settled >= total ? earlier.sum
-                                         : sumLowerBound(earlier.sum, total - earlier.settled, earlier.lastDistance, total);
+    bounds[i] = earlier.settled >= total
+                    ? earlier.sum
+                    : sumLowerBound(earlier.sum, total - earlier.settled, earlier.lastDistance, total);
   }
   std::vector<std::size_t> order(candidates.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&bounds](std::size_t a, std::size_t b) { return bounds[a] < bounds[b]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&bounds](std::size_t a, std::size_t b) { return bounds[a] < bounds[b]; });
 
   const std::size_t keep = std::min<std::size_t>(kPassThreeCount, candidates.size());
   auto better = [](const Candidate& a, const Candidate& b) {

@@ -54,7 +54,9 @@ class CentralWordFinder {
 
   void buildLinks(const RelaymapGraph& graph);
   void measureComponents();
-  int componentSize(int v) const { return componentSizes[static_cast<std::size_t>(componentOf[static_cast<std::size_t>(v)])]; }
+  int componentSize(int v) const {
+    return componentSizes[static_cast<std::size_t>(componentOf[static_cast<std::size_t>(v)])];
+  }
 
   // One run from v that settles up to `limit` vertices. Stops early, marked
   // incomplete, once its sum is bound to exceed abandonAbove.

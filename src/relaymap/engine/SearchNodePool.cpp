@@ -3,7 +3,6 @@
 #include "exceptions/Assert.h"
 
 SearchNode* SearchNodePool::allocate() {
-  ++live;
   ++created;
   if (!freeNodes.empty()) {
     SearchNode* node = freeNodes.back();
@@ -34,19 +33,9 @@ void SearchNodePool::release(SearchNode* node) {
     CORVANE_ASSERT(node->children == 0);
     SearchNode* parent = node->parent;
     freeNodes.push_back(node);
-    --live;
     if (parent == nullptr) return;
     --parent->children;
     if (parent->children != 0) return;
     node = parent;
   }
-}
-
-void SearchNodePool::reset() {
-  freeNodes.clear();
-  // One block stays for the next search; the rest goes back to the system.
-  if (blocks.size() > 1) blocks.resize(1);
-  usedInLastBlock = blocks.empty() ? kBlockSize : 0;
-  live = 0;
-  created = 0;
 }

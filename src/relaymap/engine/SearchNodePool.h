@@ -22,10 +22,7 @@ class SearchNodePool {
   // Gives the node back, then its parent when that was its last child, and so on up.
   void release(SearchNode* node);
 
-  // Forgets every node at once (the search that made them was abandoned).
-  void reset();
-
-  std::size_t liveCount() const { return live; }
+  // Nodes made since the pool was built, released ones included.
   std::size_t createdCount() const { return created; }
 
  private:
@@ -35,7 +32,6 @@ class SearchNodePool {
   std::vector<std::unique_ptr<SearchNode[]>> blocks;
   std::size_t usedInLastBlock = kBlockSize;
   std::vector<SearchNode*> freeNodes;
-  std::size_t live = 0;
   std::size_t created = 0;
 };
 

@@ -110,7 +110,8 @@ BOOST_AUTO_TEST_CASE(WidestReachAndSmallestSum) {
 // with few distinct frequencies (many equal distances) or many.
 BOOST_AUTO_TEST_CASE(FastPassesMatchTheLiteralPasses) {
   std::mt19937 random(1234567);
-  const std::vector<std::vector<double>> frequencySets = {{1}, {1, 2, 3}, {3, 4, 5, 6, 7, 8, 9, 11, 13, 17}, {0.5, 1, 7}};
+  const std::vector<std::vector<double>> frequencySets = {
+      {1}, {1, 2, 3}, {3, 4, 5, 6, 7, 8, 9, 11, 13, 17}, {0.5, 1, 7}};
   for (int round = 0; round < 80; ++round) {
     const int words = 2 + static_cast<int>(random() % 70);
     const int links = static_cast<int>(random() % (4 * words + 1));

@@ -115,7 +115,9 @@ BOOST_AUTO_TEST_CASE(SelectionsMatchRankCounting) {
     const Star star(frequencies);
     const std::vector<RelaymapPath> paths = star.chains();
     const int quota = selectionQuota(paths.size());
-    for (bool low : {true, false}) BOOST_CHECK_EQUAL(selected(paths, quota, low), selectedByCounting(paths, quota, low));
+    for (bool low : {true, false}) {
+      BOOST_CHECK_EQUAL(selected(paths, quota, low), selectedByCounting(paths, quota, low));
+    }
   }
 }
 

@@ -55,7 +55,9 @@ std::vector<std::pair<double, std::vector<std::vector<int>>>> groups(const std::
   for (const RelaymapPath& path : paths) {
     std::vector<int> ids;
     for (std::size_t i = 0; i < path.size(); ++i) ids.push_back(path.id(i));
-    if (grouped.empty() || grouped.back().first != path.getWeight()) grouped.emplace_back(path.getWeight(), std::vector<std::vector<int>>());
+    if (grouped.empty() || grouped.back().first != path.getWeight()) {
+      grouped.emplace_back(path.getWeight(), std::vector<std::vector<int>>());
+    }
     grouped.back().second.push_back(ids);
   }
   for (auto& group : grouped) std::sort(group.second.begin(), group.second.end());
@@ -110,7 +112,8 @@ BOOST_AUTO_TEST_CASE(EqualWeightsComeInHeapOrder) {
 }
 
 BOOST_AUTO_TEST_CASE(PathsCarryTheirSums) {
-  auto graph = makeGraph(relaymaptest::wtgText({"x", "y", "z"}, {5, 7, 9}), relaymaptest::ptgText({{1, 2, 4}, {2, 3, 2}}));
+  auto graph = makeGraph(relaymaptest::wtgText({"x", "y", "z"}, {5, 7, 9}),
+                         relaymaptest::ptgText({{1, 2, 4}, {2, 3, 2}}));
   RelaymapPath path(graph.get());
   BOOST_CHECK_EQUAL(path.toString(" -> "), "");
   BOOST_CHECK_EQUAL(path.averagePairFrequency(), 0.0);
@@ -182,7 +185,9 @@ BOOST_AUTO_TEST_CASE(CutSearchFindsThePlainSearchsChains) {
     BOOST_REQUIRE_EQUAL(got.size(), expected.size());
     BOOST_CHECK(groups(got) == groups(expected));
     bool sameOrder = true;
-    for (std::size_t i = 0; i < got.size(); ++i) sameOrder = sameOrder && got[i].toString(" ") == expected[i].toString(" ");
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      sameOrder = sameOrder && got[i].toString(" ") == expected[i].toString(" ");
+    }
     if (sameOrder) ++identicalOrders;
   }
   BOOST_TEST_MESSAGE("identical orders: " << identicalOrders << " of 150");
