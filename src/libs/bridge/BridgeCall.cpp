@@ -20,6 +20,8 @@ void clearLog() noexcept {
 int runBridgeCall(const std::function<void()>& run) {
   try {
     run();
+    // A run normally empties the log itself; this makes sure of it.
+    clearLog();
     return 0;
   } catch (const io_error& e) {
     try {

@@ -36,3 +36,17 @@ void readKeyValueOptions(const std::string& path, ValueEnd valueEnd,
     apply(trimStringCpy(key), trimStringCpy(value));
   }
 }
+
+int optionInt(const std::string& value) {
+  int number = 0;
+  parseInt(value, number);
+  return number;
+}
+
+double optionDouble(const std::string& value) {
+  double number = 0.0;
+  parseDouble(value, number);
+  return number;
+}
+
+bool optionBool(const std::string& value) { return toLowerCaseCpy(value) == "true"; }

@@ -16,4 +16,10 @@ enum class ValueEnd { AnyLineBreak, LineFeed };
 void readKeyValueOptions(const std::string& path, ValueEnd valueEnd,
                          const std::function<void(const std::string&, const std::string&)>& apply);
 
+// Option values as the bridges read them, locale-independently: a number
+// that does not parse counts as 0, a flag is set only by "true" (any case).
+int optionInt(const std::string& value);
+double optionDouble(const std::string& value);
+bool optionBool(const std::string& value);
+
 #endif

@@ -1,6 +1,7 @@
 #include "log/FileLoop.h"
 
 #include <exception>
+#include <fstream>
 #include <memory>
 #include <utility>
 
@@ -9,6 +10,8 @@
 #include "log/LogHandlerScope.h"
 #include "log/StreamLogHandler.h"
 #include "platform/FileIdentity.h"
+#include "utils/StreamFunc.h"
+#include "utils/StringFunc.h"
 
 namespace {
 
@@ -27,6 +30,23 @@ class FailureWatch : public LogHandler {
 };
 
 }  // namespace
+
+bool readFileList(const std::string& path, std::vector<std::string>& files) {
+  std::ifstream list;
+  if (canOpenFile(path)) list.open(path, std::ios::in | std::ios::binary);
+  if (!list.is_open()) return false;
+  files.clear();
+  // Editors on every platform may save the list with a byte-order mark; it
+  // is not part of the first name.
+  readBOM(list);
+  std::string line;
+  while (std::getline(list, line)) {
+    removeUnprintableRef(line);
+    trimStringRef(line);
+    if (!line.empty()) files.push_back(line);
+  }
+  return true;
+}
 
 FileLoop::FileLoop(LogPathOf logPathOf, Process process)
     : logPathOf(std::move(logPathOf)), process(std::move(process)) {}

@@ -10,6 +10,12 @@
 #include <string>
 #include <vector>
 
+// Reads a list of input files, one a line, as the console programs take it:
+// a byte-order mark at the start is skipped, control bytes are removed,
+// every line is trimmed and empty lines are left out. Returns false, with
+// files untouched, when the list does not open (a folder never does).
+bool readFileList(const std::string& path, std::vector<std::string>& files);
+
 class FileLoop {
  public:
   // The path of a file's own log, from the file's name.

@@ -7,6 +7,7 @@
 
 #include "streamfilters/ByteSink.h"
 #include "streamfilters/ByteSource.h"
+#include "streamfilters/UnitScan.h"
 #include "utils/SentenceMark.h"
 #include "utils/Utf8Unit.h"
 
@@ -41,13 +42,7 @@ void SpaceFilter::filter(std::istream& in, std::ostream& out) {
 
   const char* const mark = SENTENCE_MARK.data();
   const std::size_t markSize = SENTENCE_MARK.size();
-  // A unit is a first byte and every byte 80-BF directly after it. Each pass
-  // treats the complete units read so far; the last one waits for the next
-  // block.
-  while (source.readMore() || source.begin() != source.end()) {
-    const unsigned char* p = source.unitBegin();
-    const unsigned char* const end = source.unitEnd();
-    const unsigned char* const limit = source.completeUnitsEnd();
+  corvane::forEachUnitBlock(source, [&](const unsigned char* p, const unsigned char* limit, const unsigned char* end) {
     while (p < limit) {
       if (!newlineDone && !blankLineDone && !afterMarker) {
         // Between line ends and marks, text goes out as it is and a run of
@@ -119,8 +114,8 @@ void SpaceFilter::filter(std::istream& in, std::ostream& out) {
       sink.write(unit, unitSize);
       spaceDone = newlineDone = blankLineDone = afterMarker = false;
     }
-    source.consume(p);
-  }
+    return p;
+  });
   source.finish(std::ios::eofbit);
   sink.flush();
 }

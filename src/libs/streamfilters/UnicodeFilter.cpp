@@ -6,6 +6,7 @@
 
 #include "streamfilters/ByteSink.h"
 #include "streamfilters/ByteSource.h"
+#include "streamfilters/UnitScan.h"
 #include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
 #include "utils/Utf8Unit.h"
@@ -43,51 +44,31 @@ void UnicodeFilter::filter(std::istream& in, std::ostream& out) {
 
   corvane::ByteSource source(in);
   corvane::ByteSink sink(out);
-  // A unit is a first byte and every byte 80-BF directly after it. Each
-  // pass treats the complete units read so far; the last one waits for the
-  // next block, as may its line end.
-  while (source.readMore() || source.begin() != source.end()) {
-    const unsigned char* p = source.unitBegin();
-    const unsigned char* const end = source.unitEnd();
-    const unsigned char* const limit = source.completeUnitsEnd();
-    while (p < limit) {
-      // Runs of plain ASCII go out as they are.
-      const unsigned char* run = corvane::plainRunEnd(p, limit, end, kPlain);
-      if (run > p) {
-        sink.write(reinterpret_cast<const char*>(p), static_cast<std::size_t>(run - p));
-        p = run;
-        if (p >= limit) break;
-      }
-
-      const unsigned char* unitEnd = corvane::utf8UnitEnd(p, end);
-      const unsigned char lead = *p;
-      if (unitEnd == p + 1 && lead < 0x80) {
-        // Only a carriage return comes here: a line end, with its LF.
-        sink.put('\n');
-        if (unitEnd < end && *unitEnd == '\n') ++unitEnd;
-        p = unitEnd;
-        continue;
-      }
-      unsigned int cp = 0;
-      if (!corvane::decodeUtf8Unit(p, static_cast<std::size_t>(unitEnd - p), cp)) {
-        sink.write(replacement);
-        ++errorCount;
-      } else if (cp >= 0xFF01 && cp <= 0xFF5E) {
-        sink.put(static_cast<char>(cp - 0xFEE0));
-      } else if (cp >= 0xFFF0 && cp <= 0xFFFF) {
-        sink.write(replacement);
-      } else if ((cp >= 0x80 && cp <= 0x9F) || cp == 0xAD) {
-        // C1 controls and the soft hyphen vanish.
-      } else if (isMappedSpace(cp)) {
-        sink.put(' ');
-      } else {
-        sink.write(reinterpret_cast<const char*>(p), static_cast<std::size_t>(unitEnd - p));
-      }
-      p = unitEnd;
+  corvane::scanUnits(source, sink, kPlain,
+                     [&](const unsigned char* p, const unsigned char* unitEnd, const unsigned char* end) {
+    const std::size_t size = static_cast<std::size_t>(unitEnd - p);
+    if (size == 1 && *p < 0x80) {
+      // Only a carriage return comes here: a line end, with its LF.
+      sink.put('\n');
+      return unitEnd < end && *unitEnd == '\n' ? unitEnd + 1 : unitEnd;
     }
-    source.consume(p);
-    if (source.ended() && p == end) break;
-  }
+    unsigned int cp = 0;
+    if (!corvane::decodeUtf8Unit(p, size, cp)) {
+      sink.write(replacement);
+      ++errorCount;
+    } else if (cp >= 0xFF01 && cp <= 0xFF5E) {
+      sink.put(static_cast<char>(cp - 0xFEE0));
+    } else if (cp >= 0xFFF0 && cp <= 0xFFFF) {
+      sink.write(replacement);
+    } else if ((cp >= 0x80 && cp <= 0x9F) || cp == 0xAD) {
+      // C1 controls and the soft hyphen vanish.
+    } else if (isMappedSpace(cp)) {
+      sink.put(' ');
+    } else {
+      sink.write(reinterpret_cast<const char*>(p), size);
+    }
+    return unitEnd;
+  });
   source.finish(std::ios::eofbit);
   sink.flush();
 }

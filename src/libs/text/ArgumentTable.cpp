@@ -40,6 +40,13 @@ bool ArgumentTable::getValues(const std::string& name, std::vector<std::string>&
   return true;
 }
 
+bool ArgumentTable::getValue(const std::string& name, std::string& value) const {
+  const std::vector<std::string>* given = givenOptions[name];
+  if (given == nullptr || given->empty()) return false;
+  value = given->front();
+  return true;
+}
+
 void ArgumentTable::getArgumentNames(std::vector<std::string>& names) const {
   names.clear();
   for (const auto& entry : givenOptions) {

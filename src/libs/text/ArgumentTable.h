@@ -19,6 +19,17 @@ class ArgumentTable {
   // valueCount following words; declaring it again replaces the count.
   void addArgument(const std::string& name, size_t valueCount);
 
+  // One option and the number of words that follow it: a program keeps its
+  // whole table as an array of these and declares it at once.
+  struct Declaration {
+    const char* name;
+    size_t valueCount;
+  };
+  template <size_t N>
+  void addArguments(const Declaration (&options)[N]) {
+    for (const Declaration& option : options) addArgument(option.name, option.valueCount);
+  }
+
   // Splits argv[1..argc-1]. An option takes up to its count of following
   // words whatever they look like, even another option's name; a repeated
   // option keeps only its last values. Returns the number of words taken as
@@ -31,6 +42,11 @@ class ArgumentTable {
   // When the option was given, replaces values with its value words (maybe
   // none) and returns true; otherwise leaves values untouched.
   bool getValues(const std::string& name, std::vector<std::string>& values) const;
+
+  // When the option was given with at least one value word, sets value to
+  // the first and returns true; an option whose value the command line cut
+  // off counts as absent. Otherwise leaves value untouched.
+  bool getValue(const std::string& name, std::string& value) const;
 
   // Replaces names with the given options' names in ascending order.
   void getArgumentNames(std::vector<std::string>& names) const;

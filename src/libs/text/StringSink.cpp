@@ -7,12 +7,21 @@
 namespace corvane {
 
 StringSink::int_type StringSink::overflow(int_type c) {
-  if (!traits_type::eq_int_type(c, traits_type::eof())) target.push_back(traits_type::to_char_type(c));
-  return traits_type::not_eof(c);
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  const char byte = traits_type::to_char_type(c);
+  xsputn(&byte, 1);
+  return c;
 }
 
 std::streamsize StringSink::xsputn(const char* s, std::streamsize n) {
-  target.append(s, static_cast<std::size_t>(n));
+  if (crlf) {
+    platform::writeCrlf(s, s + n, [this](const char* data, std::size_t size) {
+      target.append(data, size);
+      return true;
+    });
+  } else {
+    target.append(s, static_cast<std::size_t>(n));
+  }
   return n;
 }
 
@@ -21,21 +30,6 @@ StringSink::pos_type StringSink::seekoff(off_type offset, std::ios::seekdir dire
     return pos_type(static_cast<off_type>(target.size()));
   }
   return pos_type(off_type(-1));
-}
-
-CrlfStringSink::int_type CrlfStringSink::overflow(int_type c) {
-  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-  const char byte = traits_type::to_char_type(c);
-  xsputn(&byte, 1);
-  return c;
-}
-
-std::streamsize CrlfStringSink::xsputn(const char* s, std::streamsize n) {
-  platform::writeCrlf(s, s + n, [this](const char* data, std::size_t size) {
-    target.append(data, size);
-    return true;
-  });
-  return n;
 }
 
 }  // namespace corvane

@@ -1,7 +1,8 @@
-// Stream buffers that append what is written to a std::string the caller
+// A stream buffer that appends what is written to a std::string the caller
 // owns (and may have sized beforehand), instead of a string stream that
-// doubles and copies its buffer as the text grows: as it is, or with every LF
-// stored as CR LF, the way a file of the suite's formats holds it.
+// doubles and copies its buffer as the text grows. Line ends are stored as
+// written, or with every LF as CR LF, the way a file of the suite's formats
+// holds them.
 #ifndef CORVANE_TEXT_STRINGSINK_H
 #define CORVANE_TEXT_STRINGSINK_H
 
@@ -13,7 +14,10 @@ namespace corvane {
 
 class StringSink : public std::streambuf {
  public:
-  explicit StringSink(std::string& target) : target(target) {}
+  enum class LineEnds { AsWritten, Crlf };
+
+  explicit StringSink(std::string& target, LineEnds lineEnds = LineEnds::AsWritten)
+      : target(target), crlf(lineEnds == LineEnds::Crlf) {}
 
  protected:
   int_type overflow(int_type c) override;
@@ -23,20 +27,7 @@ class StringSink : public std::streambuf {
 
  private:
   std::string& target;
-};
-
-// Appends with every LF stored as CR LF. Read back line by line, with one
-// trailing CR dropped per line, it gives the lines that were written.
-class CrlfStringSink : public std::streambuf {
- public:
-  explicit CrlfStringSink(std::string& target) : target(target) {}
-
- protected:
-  int_type overflow(int_type c) override;
-  std::streamsize xsputn(const char* s, std::streamsize n) override;
-
- private:
-  std::string& target;
+  const bool crlf;
 };
 
 }  // namespace corvane

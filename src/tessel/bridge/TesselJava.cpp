@@ -14,19 +14,6 @@ namespace {
 const char* const kOptionFile = ".tmp_tx_file.tmp";
 const char* const kLogExchangeFile = ".log_tx_file.tmp";
 
-// A number that does not parse counts as 0.
-int toInt(const std::string& value) {
-  int number = 0;
-  parseInt(value, number);
-  return number;
-}
-
-double toDouble(const std::string& value) {
-  double number = 0.0;
-  parseDouble(value, number);
-  return number;
-}
-
 int toStrength(std::string value) {
   toUpperCaseRef(value);
   if (value == "CONSTANT") return CONSTANT;
@@ -85,10 +72,10 @@ void TesselJava::setOption(std::string key, std::string value) {
   else if (key == "outputpajek") config.outputPajek = toBool(value);
   else if (key == "outputstatistics") config.outputStatistics = toBool(value);
   else if (key == "printbom") config.printBom = toBool(value);
-  else if (key == "maxlinkstep") config.linkSteps = toInt(value);
+  else if (key == "maxlinkstep") config.linkSteps = optionInt(value);
   else if (key == "linkmethod") config.strength = toStrength(value);
-  else if (key == "minwordfreq") config.minWordFreq = toInt(value);
-  else if (key == "minpairfreq") config.minPairFreq = toDouble(value);
+  else if (key == "minwordfreq") config.minWordFreq = optionInt(value);
+  else if (key == "minpairfreq") config.minPairFreq = optionDouble(value);
   else if (key == "keepwordorder") config.preserveOrder = toBool(value);
   else if (key == "ignorenumsstr") config.includeNumbers = !toBool(value);
   else if (key == "ignoresentence") config.linkUntilSentenceEnd = !toBool(value);
@@ -103,4 +90,4 @@ void TesselJava::setOption(std::string key, std::string value) {
   else std::cout << "ERROR: " << key << " = " << value << ". Input not recognized." << std::endl;
 }
 
-bool TesselJava::toBool(std::string value) { return toLowerCaseCpy(value) == "true"; }
+bool TesselJava::toBool(std::string value) { return optionBool(value); }

@@ -2,15 +2,13 @@
 
 #include <cstdlib>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "log/ConsoleLog.h"
 #include "log/FileLoop.h"
 #include "log/Log.h"
-#include "log/StreamLogHandler.h"
-#include "log/SystemLogHandler.h"
 #include "text/ArgumentTable.h"
 #include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
@@ -47,12 +45,7 @@ const char* const kHelpLines[] = {
 };
 
 // Every declared option with the number of words that follow it.
-struct OptionDeclaration {
-  const char* name;
-  std::size_t valueCount;
-};
-
-const OptionDeclaration kOptions[] = {
+const ArgumentTable::Declaration kOptions[] = {
     {"-h", 0},       {"--help", 0},  {"-d", 1},        {"-i", 1},        {"-r", 1},
     {"-s", 1},       {"-p", 0},      {"-ch", 0},       {"-dw", 1},       {"-dp", 1},
     {"-noorder", 0}, {"-num", 0},    {"-nosent", 0},   {"-l", 1},        {"-linear", 0},
@@ -63,15 +56,6 @@ const OptionDeclaration kOptions[] = {
   std::cout << message << "\n"
             << "Tessel program terminated" << std::endl;
   std::exit(1);
-}
-
-// An option that takes a value counts only when its value word is there: a
-// value option that ends the command line is treated as absent.
-bool optionValue(ArgumentTable& table, const std::string& name, std::string& value) {
-  std::vector<std::string> values;
-  if (!table.getValues(name, values) || values.empty()) return false;
-  value = values.front();
-  return true;
 }
 
 }  // namespace
@@ -87,9 +71,7 @@ void TesselCLI::setProgress(double) {}
 void TesselCLI::reportDiagnostic(const std::string& details) { std::cerr << details << std::endl; }
 
 int TesselCLI::run(int argc, char** argv) {
-  Log& log = Log::getInstance();
-  log.addHandler(new StreamLogHandler(&std::cout, false));
-  SystemLogHandler::install();
+  installConsoleLogs();
   std::vector<std::string> files;
   if (argc < 2) {
     interactive(files);
@@ -104,13 +86,13 @@ int TesselCLI::run(int argc, char** argv) {
                 [this](const std::string& file) { return processFile(file); });
   const bool allProcessed = loop.run(files) && hasFileList;
 
-  log.clear();
+  Log::getInstance().clear();
   return allProcessed ? 0 : 1;
 }
 
 void TesselCLI::parseArguments(int argc, char** argv, std::vector<std::string>& files) {
   ArgumentTable table;
-  for (const OptionDeclaration& option : kOptions) table.addArgument(option.name, option.valueCount);
+  table.addArguments(kOptions);
   table.parse(static_cast<std::size_t>(argc), argv);
 
   if (table.isSet("-h") || table.isSet("--help")) {
@@ -126,17 +108,17 @@ void TesselCLI::parseArguments(int argc, char** argv, std::vector<std::string>& 
   }
 
   std::string value;
-  if (optionValue(table, "-dw", value)) {
+  if (table.getValue("-dw", value)) {
     int number = 0;
     if (!parseInt(value, number) || number < 0) argumentError("ERROR: Invalid argument for \"-dw\"");
     config.minWordFreq = number;
   }
-  if (optionValue(table, "-dp", value)) {
+  if (table.getValue("-dp", value)) {
     double number = 0.0;
     if (!parseDouble(value, number) || !(number >= 0.0)) argumentError("ERROR: Invalid argument for \"-dp\"");
     config.minPairFreq = number;
   }
-  if (optionValue(table, "-l", value)) {
+  if (table.getValue("-l", value)) {
     int number = 0;
     if (!parseInt(value, number) || number < 1) argumentError("ERROR: Invalid argument for \"-l\"");
     config.linkSteps = number;
@@ -158,41 +140,29 @@ void TesselCLI::parseArguments(int argc, char** argv, std::vector<std::string>& 
   }
 
   if (table.isSet("-d") && table.isSet("-i")) argumentError("ERROR: Specified both droplist and include arguments");
-  if (optionValue(table, "-d", value)) {
+  if (table.getValue("-d", value)) {
     if (!canOpenFile(value)) argumentError("ERROR: Cannot open dropfile");
     config.dropFile = value;
     config.doDrop = true;
-  } else if (optionValue(table, "-i", value)) {
+  } else if (table.getValue("-i", value)) {
     if (!canOpenFile(value)) argumentError("ERROR: Cannot open include file");
     config.includeFile = value;
     config.doInclude = true;
   }
 
-  if (optionValue(table, "-r", value)) {
+  if (table.getValue("-r", value)) {
     if (!canOpenFile(value)) argumentError("ERROR: Cannot open replace file");
     config.replaceFile = value;
     config.doReplace = true;
   }
-  if (optionValue(table, "-s", value)) {
+  if (table.getValue("-s", value)) {
     if (!canOpenFile(value)) argumentError("ERROR: Cannot open select file");
     config.selectFile = value;
     config.doSelect = true;
   }
 
-  if (optionValue(table, "-f", value)) {
-    std::ifstream list;
-    if (canOpenFile(value)) list.open(value, std::ios::in | std::ios::binary);
-    if (!list.is_open()) argumentError("ERROR: Cannot open file list");
-    files.clear();
-    // Editors on every platform may save the list with a byte-order mark;
-    // it is not part of the first name.
-    readBOM(list);
-    std::string line;
-    while (std::getline(list, line)) {
-      removeUnprintableRef(line);
-      trimStringRef(line);
-      if (!line.empty()) files.push_back(line);
-    }
+  if (table.getValue("-f", value)) {
+    if (!readFileList(value, files)) argumentError("ERROR: Cannot open file list");
     hasFileList = true;
   } else {
     std::cout << "ERROR: No list of files to analyze." << "\n"

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "tessel/engine/WordGraph.h"
 #include "utils/LineBlocks.h"
 
 namespace corvane {
@@ -29,6 +30,27 @@ void appendInteger(std::string& line, std::int64_t value);
 // The number in fixed notation with six decimals ("3.000000", "-0.000000");
 // "nan" for a value that is not a number.
 void appendFixed6(std::string& line, double value);
+
+// Appends one line per vertex, or per edge in walking order, with
+// appendLine(vertex or edge) to `lines` (which may hold a header already)
+// and writes the lines to the stream in large blocks.
+template <class Graph, class AppendLine>
+void writeVertexLines(const Graph& graph, std::ostream& out, std::string& lines, AppendLine&& appendLine) {
+  walkVertices(graph, [&](const auto& vertex) {
+    appendLine(vertex);
+    corvane::flushIfLarge(out, lines);
+  });
+  corvane::flushLines(out, lines);
+}
+
+template <class Graph, class AppendLine>
+void writeEdgeLines(const Graph& graph, std::ostream& out, std::string& lines, AppendLine&& appendLine) {
+  walkEdges(graph, [&](const auto& edge) {
+    appendLine(edge);
+    corvane::flushIfLarge(out, lines);
+  });
+  corvane::flushLines(out, lines);
+}
 
 // The block writers of utils/LineBlocks.h under the names the section matrix
 // writer calls them by.

@@ -7,6 +7,7 @@
 
 #include "streamfilters/ByteSink.h"
 #include "streamfilters/ByteSource.h"
+#include "streamfilters/UnitScan.h"
 #include "utils/StringFunc.h"
 #include "utils/Utf8Unit.h"
 
@@ -68,52 +69,37 @@ void PunctuationFilter::filter(std::istream& in, std::ostream& out) {
   corvane::ByteSink sink(out);
   const char* const mark = SENTENCE_MARK.data();
   const std::size_t markSize = SENTENCE_MARK.size();
-  while (source.readMore() || source.begin() != source.end()) {
-    const unsigned char* p = source.unitBegin();
-    const unsigned char* const end = source.unitEnd();
-    const unsigned char* const limit = source.completeUnitsEnd();
-    while (p < limit) {
-      // Letters, digits, blanks and the like go out as they are.
-      const unsigned char* run = corvane::plainRunEnd(p, limit, end, kPlain);
-      if (run > p) {
-        sink.write(reinterpret_cast<const char*>(p), static_cast<std::size_t>(run - p));
-        p = run;
-        if (p >= limit) {
+  // Letters, digits, blanks and the like go out as they are.
+  corvane::scanUnits(source, sink, kPlain, [&](const unsigned char* p, const unsigned char* characterEnd,
+                                               const unsigned char*) {
+    const unsigned char lead = *p;
+    const char* character = reinterpret_cast<const char*>(p);
+    const std::size_t size = static_cast<std::size_t>(characterEnd - p);
+    if (size == 1 && lead < 0x80) {
+      switch (kAscii[lead]) {
+        case WRITE:
+          sink.put(static_cast<char>(lead));
           break;
-        }
-      }
-
-      const unsigned char lead = *p;
-      const unsigned char* characterEnd = corvane::utf8UnitEnd(p, end);
-      const char* character = reinterpret_cast<const char*>(p);
-      const std::size_t size = static_cast<std::size_t>(characterEnd - p);
-      p = characterEnd;
-      if (size == 1 && lead < 0x80) {
-        switch (kAscii[lead]) {
-          case WRITE:
+        case COMPOUND:
+          if (keep) {
             sink.put(static_cast<char>(lead));
-            break;
-          case COMPOUND:
-            if (keep) {
-              sink.put(static_cast<char>(lead));
-            } else {
-              sink.write(replacement);
-            }
-            break;
-          case DROP:
-            break;
-        }
-        continue;
+          } else {
+            sink.write(replacement);
+          }
+          break;
+        case DROP:
+          break;
       }
-      unsigned int codePoint = 0;
-      if (size == markSize && std::memcmp(character, mark, markSize) == 0) {
-        sink.write(character, size);
-      } else if (corvane::decodeUtf8Unit(p - size, size, codePoint) && !isDroppedCodePoint(codePoint)) {
-        sink.write(character, size);
-      }
+      return characterEnd;
     }
-    source.consume(p);
-  }
+    unsigned int codePoint = 0;
+    if (size == markSize && std::memcmp(character, mark, markSize) == 0) {
+      sink.write(character, size);
+    } else if (corvane::decodeUtf8Unit(p, size, codePoint) && !isDroppedCodePoint(codePoint)) {
+      sink.write(character, size);
+    }
+    return characterEnd;
+  });
   source.finish(std::ios::eofbit);
   sink.flush();
 }

@@ -28,20 +28,17 @@ template <class Graph, class FrequencyMap, class WordMap>
 std::ostream& writeWordStatistics(const Graph& graph, std::ostream& out, FrequencyMap frequencies,
                                   WordMap words) {
   namespace field = corvane::field;
-  typedef typename boost::graph_traits<Graph>::vertex_iterator VertexIterator;
-  VertexIterator vertex, vertexEnd;
-
   std::int64_t totalWords = 0;
   std::int64_t uniqueWords = 0;
-  for (boost::tie(vertex, vertexEnd) = vertices(graph); vertex != vertexEnd; ++vertex) {
-    totalWords += static_cast<std::int64_t>(get(frequencies, *vertex));
+  corvane::walkVertices(graph, [&](const auto& vertex) {
+    totalWords += static_cast<std::int64_t>(get(frequencies, vertex));
     ++uniqueWords;
-  }
+  });
   const double total = static_cast<double>(totalWords);
   double entropy = 0.0;
-  for (boost::tie(vertex, vertexEnd) = vertices(graph); vertex != vertexEnd; ++vertex) {
-    entropy += entropyTerm(static_cast<double>(get(frequencies, *vertex)), total);
-  }
+  corvane::walkVertices(graph, [&](const auto& vertex) {
+    entropy += entropyTerm(static_cast<double>(get(frequencies, vertex)), total);
+  });
 
   out.setf(std::ios::fixed, std::ios::floatfield);
   out.precision(6);
@@ -54,19 +51,17 @@ std::ostream& writeWordStatistics(const Graph& graph, std::ostream& out, Frequen
   lines += "\nEntropy,";
   field::appendFixed6(lines, entropy);
   lines += "\n\nWord,Frequency,Proportion,Entropy Term\n";
-  for (boost::tie(vertex, vertexEnd) = vertices(graph); vertex != vertexEnd; ++vertex) {
-    const double frequency = static_cast<double>(get(frequencies, *vertex));
-    lines += get(words, *vertex);
+  field::writeVertexLines(graph, out, lines, [&](const auto& vertex) {
+    const double frequency = static_cast<double>(get(frequencies, vertex));
+    lines += get(words, vertex);
     lines += ',';
-    field::appendInteger(lines, static_cast<std::int64_t>(get(frequencies, *vertex)));
+    field::appendInteger(lines, static_cast<std::int64_t>(get(frequencies, vertex)));
     lines += ',';
     field::appendFixed6(lines, frequency / total);
     lines += ',';
     field::appendFixed6(lines, entropyTerm(frequency, total));
     lines += '\n';
-    corvane::flushIfLarge(out, lines);
-  }
-  corvane::flushLines(out, lines);
+  });
   return out;
 }
 
@@ -78,12 +73,10 @@ template <class Graph, class FrequencyMap, class WordMap, class WeightMap>
 std::ostream& writePairStatistics(const Graph& graph, std::ostream& out, FrequencyMap frequencies,
                                   WordMap words, WeightMap weights) {
   namespace field = corvane::field;
-  typename boost::graph_traits<Graph>::vertex_iterator vertex, vertexEnd;
-
   std::int64_t totalWords = 0;
-  for (boost::tie(vertex, vertexEnd) = vertices(graph); vertex != vertexEnd; ++vertex) {
-    totalWords += static_cast<std::int64_t>(get(frequencies, *vertex));
-  }
+  corvane::walkVertices(graph, [&](const auto& vertex) {
+    totalWords += static_cast<std::int64_t>(get(frequencies, vertex));
+  });
   double totalWeight = 0.0;
   std::int64_t uniquePairs = 0;
   corvane::walkEdges(graph, [&](const auto& edge) {
@@ -107,7 +100,7 @@ std::ostream& writePairStatistics(const Graph& graph, std::ostream& out, Frequen
   lines += "\nPair entropy,";
   field::appendFixed6(lines, entropy);
   lines += "\n\nPair,Frequency,Proportion,Entropy Term,Mutual Information\n";
-  corvane::walkEdges(graph, [&](const auto& edge) {
+  field::writeEdgeLines(graph, out, lines, [&](const auto& edge) {
     const auto from = source(edge, graph);
     const auto to = target(edge, graph);
     const double weight = static_cast<double>(get(weights, edge));
@@ -127,9 +120,7 @@ std::ostream& writePairStatistics(const Graph& graph, std::ostream& out, Frequen
     lines += ',';
     field::appendFixed6(lines, std::log(pairShare / expected));
     lines += '\n';
-    corvane::flushIfLarge(out, lines);
   });
-  corvane::flushLines(out, lines);
   return out;
 }
 

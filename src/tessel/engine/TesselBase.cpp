@@ -22,6 +22,7 @@
 #include "tessel/engine/FilterChain.h"
 #include "tessel/engine/TesselWriter.h"
 #include "tessel/engine/WordCounter.h"
+#include "text/EngineErrors.h"
 #include "text/StringSink.h"
 #include "text/StringSource.h"
 #include "text/Utf8Stream.h"
@@ -57,18 +58,8 @@ bool TesselBase::processFile(std::string fileName) {
     const std::string baseName = startFile(fileName);
     handleFile(fileName, baseName);
     return finishFile(timer);
-  } catch (interrupt_exception&) {
-    CORVANE_LOG(LOG_WARNING, "Processing was stopped.");
-  } catch (invalid_argument_error& e) {
-    CORVANE_LOG(LOG_ERROR, e.what());
-  } catch (io_error& e) {
-    CORVANE_LOG(LOG_ERROR, e);
-  } catch (exception_base& e) {
-    reportUnexpected(fileName, boost::diagnostic_information(e), std::string("Unexpected exception ") + e.what());
-  } catch (std::exception& e) {
-    reportUnexpected(fileName, std::string("Exception: ") + e.what(), std::string("Unexpected exception: ") + e.what());
   } catch (...) {
-    reportUnexpected(fileName, "Unknown exception.", "Unexpected exception.");
+    if (!logExpectedError()) reportUnexpected(fileName);
   }
   // A failed file leaves its progress unfinished and the outputs written so
   // far on disk.
@@ -95,10 +86,20 @@ bool TesselBase::finishFile(const Timer& timer) {
   return true;
 }
 
-void TesselBase::reportUnexpected(const std::string& fileName, const std::string& details,
-                                  const std::string& message) {
-  reportDiagnostic(details);
-  CORVANE_LOG(LOG_ERROR, message);
+// The details go to the front end first, then the two lines every log gets.
+void TesselBase::reportUnexpected(const std::string& fileName) {
+  try {
+    throw;
+  } catch (exception_base& e) {
+    reportDiagnostic(boost::diagnostic_information(e));
+    CORVANE_LOG(LOG_ERROR, "Unexpected exception " << e.what());
+  } catch (std::exception& e) {
+    reportDiagnostic(std::string("Exception: ") + e.what());
+    CORVANE_LOG(LOG_ERROR, "Unexpected exception: " << e.what());
+  } catch (...) {
+    reportDiagnostic("Unknown exception.");
+    CORVANE_LOG(LOG_ERROR, "Unexpected exception.");
+  }
   CORVANE_LOG(LOG_ERROR, "File " << fileName << " was not processed!");
 }
 
@@ -215,7 +216,7 @@ void TesselBase::storeConvertedText(std::istream& in, const std::string& encodin
   std::string converted;
   std::size_t replaced = 0;
   {
-    corvane::CrlfStringSink sink(converted);
+    corvane::StringSink sink(converted, corvane::StringSink::LineEnds::Crlf);
     std::ostream out(&sink);
     replaced = convertToUtf8(in, encoding, out, " ");
   }

@@ -77,10 +77,10 @@ class TesselBase {
  private:
   // The steps of processFile around the stages: a fresh start for the file
   // (returns its base name), the closing lines of a file that went through,
-  // and the report of an error nobody expected.
+  // and the report of an error nobody expected (inside its catch handler).
   std::string startFile(const std::string& fileName);
   bool finishFile(const Timer& timer);
-  void reportUnexpected(const std::string& fileName, const std::string& details, const std::string& message);
+  void reportUnexpected(const std::string& fileName);
 
   // The steps of initSections: a text in ASCII or UTF-8 is stored as it is
   // read, one in another encoding converted first.

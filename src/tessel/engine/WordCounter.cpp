@@ -137,9 +137,14 @@ void WordCounter::count(std::istream& text, const TesselConfig& config) {
   storePairs();
 }
 
+// The slot of the pair with this key, or the free one where it goes.
+std::size_t WordCounter::pairSlotOf(std::uint64_t key) const {
+  return pairs.find(PairSlotPolicy::hashOfKey(key), [key](const PairSlot& slot) { return slot.key == key; });
+}
+
 // Adds the weight to the pair's slot, which it takes when it is new.
 void WordCounter::addPairWeight(std::uint64_t key, double weight) {
-  const std::size_t index = pairs.find(PairSlotPolicy::hashOfKey(key), [key](const PairSlot& slot) { return slot.key == key; });
+  const std::size_t index = pairSlotOf(key);
   PairSlot& slot = pairs.at(index);
   if (PairSlotPolicy::isFree(slot)) {
     pairs.insert(index, PairSlot{key, weight});
@@ -250,7 +255,7 @@ void WordCounter::storePairs() {
       const WordVertexId target = boost::target(edge, graph);
       if (!fitsKey(source, target)) return;
       const std::uint64_t key = keyOf(source, target);
-      PairSlot& slot = pairs.at(pairs.find(PairSlotPolicy::hashOfKey(key), [key](const PairSlot& s) { return s.key == key; }));
+      PairSlot& slot = pairs.at(pairSlotOf(key));
       graph[edge].frequency = slot.weight;
       slot.key = PairSlotPolicy::kTakenKey;
     });

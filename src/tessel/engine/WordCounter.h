@@ -71,6 +71,7 @@ class WordCounter {
   void linkBatch(LinkWeights& weights);
   // Runs once per link: inlined into the loop over a batch.
   [[gnu::always_inline]] inline void addPairWeight(std::uint64_t key, double weight);
+  [[gnu::always_inline]] inline std::size_t pairSlotOf(std::uint64_t key) const;
   void addLinkToGraph(WordVertexId source, WordVertexId target, double weight);
   void storePairs();
 

@@ -37,6 +37,16 @@ typedef boost::graph_traits<WordGraph>::edge_descriptor WordEdgeId;
 
 namespace corvane {
 
+// Calls visit(vertex) for every vertex in ascending number. Works on any
+// Boost graph whose vertices can be listed.
+template <class Graph, class Visit>
+void walkVertices(const Graph& graph, Visit&& visit) {
+  typename boost::graph_traits<Graph>::vertex_iterator vertex, vertexEnd;
+  for (boost::tie(vertex, vertexEnd) = vertices(graph); vertex != vertexEnd; ++vertex) {
+    visit(*vertex);
+  }
+}
+
 // Calls visit(edge) for every edge in walking order: sources in ascending
 // vertex number, then each source's out-edges in the graph's order (for a
 // WordGraph, ascending target number). Works on any Boost adjacency list.

@@ -37,13 +37,10 @@ std::int64_t roundHalfAwayWide(double x);
 template <class Graph, class WordMap>
 std::size_t maxWordLength(const Graph& graph, WordMap words) {
   std::size_t longest = 0;
-  typename boost::graph_traits<Graph>::vertex_iterator vertex, vertexEnd;
-  for (boost::tie(vertex, vertexEnd) = vertices(graph); vertex != vertexEnd; ++vertex) {
-    std::size_t length = get(words, *vertex).size();
-    if (length > longest) {
-      longest = length;
-    }
-  }
+  corvane::walkVertices(graph, [&](const auto& vertex) {
+    const std::size_t length = get(words, vertex).size();
+    if (length > longest) longest = length;
+  });
   return longest;
 }
 
@@ -60,17 +57,14 @@ std::ostream& writeWordsByTag(const Graph& graph, std::ostream& out, WordMap wor
   lines += "  ";
   field::appendLeft(lines, "ID NUMBER", 18);
   lines += "FREQUENCY\n";
-  typename boost::graph_traits<Graph>::vertex_iterator vertex, vertexEnd;
-  for (boost::tie(vertex, vertexEnd) = vertices(graph); vertex != vertexEnd; ++vertex) {
-    field::appendLeft(lines, get(words, *vertex), width);
+  field::writeVertexLines(graph, out, lines, [&](const auto& vertex) {
+    field::appendLeft(lines, get(words, vertex), width);
     lines += "  ";
-    field::appendN10(lines, static_cast<std::int64_t>(get(index, *vertex)) + 1);
+    field::appendN10(lines, static_cast<std::int64_t>(get(index, vertex)) + 1);
     lines += "        ";
-    field::appendN10(lines, static_cast<std::int64_t>(get(frequencies, *vertex)));
+    field::appendN10(lines, static_cast<std::int64_t>(get(frequencies, vertex)));
     lines += '\n';
-    corvane::flushIfLarge(out, lines);
-  }
-  corvane::flushLines(out, lines);
+  });
   return out;
 }
 
@@ -83,15 +77,12 @@ std::ostream& writeWordsByWord(const Graph& graph, std::ostream& out, WordMap wo
   std::string lines;
   field::appendLeft(lines, "WORD", width);
   lines += "  FREQUENCY\n";
-  typename boost::graph_traits<Graph>::vertex_iterator vertex, vertexEnd;
-  for (boost::tie(vertex, vertexEnd) = vertices(graph); vertex != vertexEnd; ++vertex) {
-    field::appendLeft(lines, get(words, *vertex), width);
+  field::writeVertexLines(graph, out, lines, [&](const auto& vertex) {
+    field::appendLeft(lines, get(words, vertex), width);
     lines += "  ";
-    field::appendN10(lines, static_cast<std::int64_t>(get(frequencies, *vertex)));
+    field::appendN10(lines, static_cast<std::int64_t>(get(frequencies, vertex)));
     lines += '\n';
-    corvane::flushIfLarge(out, lines);
-  }
-  corvane::flushLines(out, lines);
+  });
   return out;
 }
 
@@ -105,16 +96,14 @@ std::ostream& writePairsByTags(const Graph& graph, std::ostream& out, WeightMap 
   field::appendLeft(lines, "WORD 1", 18);
   field::appendLeft(lines, "WORD 2", 18);
   lines += "FREQUENCY\n";
-  corvane::walkEdges(graph, [&](const auto& edge) {
+  field::writeEdgeLines(graph, out, lines, [&](const auto& edge) {
     field::appendN10(lines, static_cast<std::int64_t>(get(index, source(edge, graph))) + 1);
     lines += "        ";
     field::appendN10(lines, static_cast<std::int64_t>(get(index, target(edge, graph))) + 1);
     lines += "        ";
     field::appendN10(lines, field::roundHalfAwayWide(get(weights, edge)));
     lines += '\n';
-    corvane::flushIfLarge(out, lines);
   });
-  corvane::flushLines(out, lines);
   return out;
 }
 
@@ -129,16 +118,14 @@ std::ostream& writePairsByWords(const Graph& graph, std::ostream& out, WordMap w
   lines += "  ";
   field::appendLeft(lines, "WORD 2", width);
   lines += "  FREQUENCY\n";
-  corvane::walkEdges(graph, [&](const auto& edge) {
+  field::writeEdgeLines(graph, out, lines, [&](const auto& edge) {
     field::appendLeft(lines, get(words, source(edge, graph)), width);
     lines += "  ";
     field::appendLeft(lines, get(words, target(edge, graph)), width);
     lines += "  ";
     field::appendN10(lines, field::roundHalfAwayWide(get(weights, edge)));
     lines += '\n';
-    corvane::flushIfLarge(out, lines);
   });
-  corvane::flushLines(out, lines);
   return out;
 }
 

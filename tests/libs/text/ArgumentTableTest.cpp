@@ -113,6 +113,25 @@ BOOST_AUTO_TEST_CASE(ProgramArgumentsPassUnchanged) {
   BOOST_TEST(values == Words{"list.txt"}, boost::test_tools::per_element());
 }
 
+// The first value word, or nothing when the option is absent or the command
+// line ended before its value: then the caller's value stays.
+BOOST_AUTO_TEST_CASE(TheFirstValueOfAGivenOption) {
+  ArgumentTable table;
+  table.addArgument("-o", 2);
+  table.addArgument("-f", 1);
+  table.addArgument("-p", 0);
+  const char* argv[] = {"exe", "-p", "-o", "a", "b", "-f"};
+  table.parse(6, argv);
+  std::string value = "kept";
+  BOOST_TEST(table.getValue("-o", value));
+  BOOST_TEST(value == "a");
+  value = "kept";
+  for (const char* name : {"-f", "-p", "-x"}) {
+    BOOST_TEST(!table.getValue(name, value), name);
+    BOOST_TEST(value == "kept", name);
+  }
+}
+
 BOOST_AUTO_TEST_SUITE_END()
 
 BOOST_AUTO_TEST_SUITE(TimerElapsed)

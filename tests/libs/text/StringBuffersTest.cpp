@@ -67,7 +67,7 @@ BOOST_AUTO_TEST_CASE(sinks_append_as_written_or_with_crlf_line_ends) {
   std::string crlf = "kept ";
   {
     corvane::StringSink plainSink(plain);
-    corvane::CrlfStringSink crlfSink(crlf);
+    corvane::StringSink crlfSink(crlf, corvane::StringSink::LineEnds::Crlf);
     std::ostream plainOut(&plainSink);
     std::ostream crlfOut(&crlfSink);
     for (std::ostream* out : {&plainOut, &crlfOut}) {
@@ -76,6 +76,7 @@ BOOST_AUTO_TEST_CASE(sinks_append_as_written_or_with_crlf_line_ends) {
       out->write("a\nb", 3);
     }
     BOOST_TEST(plainOut.tellp() == static_cast<std::streamoff>(plain.size()));
+    BOOST_TEST(crlfOut.tellp() == static_cast<std::streamoff>(crlf.size()));
   }
   BOOST_TEST(plain == "kept one\n\ntwo\n3\na\nb");
   BOOST_TEST(crlf == "kept one\r\n\r\ntwo\r\n3\r\na\r\nb");

@@ -1,0 +1,69 @@
+// The errors every engine expects from a run and logs alike, and what it
+// leaves to the engine.
+#include <boost/test/unit_test.hpp>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "exceptions/ExceptionBase.h"
+#include "exceptions/IoErrors.h"
+#include "exceptions/ProcessingErrors.h"
+#include "log/Log.h"
+#include "log/LogHandler.h"
+#include "text/EngineErrors.h"
+
+namespace {
+
+class Recorder : public LogHandler {
+ public:
+  explicit Recorder(std::vector<std::pair<int, std::string>>& lines) : lines(lines) {}
+  void write(int level, std::string message, std::string, int) override { write(level, std::move(message)); }
+  void write(int level, std::string message) override { lines.emplace_back(level, std::move(message)); }
+
+ private:
+  std::vector<std::pair<int, std::string>>& lines;
+};
+
+}  // namespace
+
+BOOST_AUTO_TEST_SUITE(EngineErrors)
+
+BOOST_AUTO_TEST_CASE(expected_errors_are_logged_and_the_rest_left_alone) {
+  struct Case {
+    const char* name;
+    std::function<void()> fail;
+    bool expected;
+    std::vector<std::pair<int, std::string>> lines;
+  };
+  const Case cases[] = {
+      {"cancellation", [] { BOOST_THROW_EXCEPTION(interrupt_exception()); }, true,
+       {{LOG_WARNING, "Processing was stopped."}}},
+      {"invalid argument", [] { BOOST_THROW_EXCEPTION(invalid_argument_error("Invalid configuration.")); }, true,
+       {{LOG_ERROR, "Invalid configuration."}}},
+      {"input error",
+       [] { BOOST_THROW_EXCEPTION(file_open_error() << err_file_description("drop list") << err_filename("d.txt")); },
+       true, {{LOG_ERROR, "Problem with drop list : Failed to open file\n\tFilename: d.txt"}}},
+      {"other error of ours", [] { BOOST_THROW_EXCEPTION(exception_base("odd")); }, false, {}},
+      {"standard error", [] { throw std::runtime_error("plain"); }, false, {}},
+      {"anything", [] { throw 42; }, false, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<int, std::string>> lines;
+    Recorder* recorder = new Recorder(lines);
+    Log::getInstance().addHandler(recorder);
+    bool logged = false;
+    try {
+      c.fail();
+    } catch (...) {
+      logged = logExpectedError();
+    }
+    Log::getInstance().removeHandler(recorder);
+    BOOST_TEST(logged == c.expected, c.name);
+    BOOST_TEST((lines == c.lines), c.name);
+  }
+}
+
+BOOST_AUTO_TEST_SUITE_END()
