@@ -52,6 +52,13 @@ class VertexHeap {
     return v;
   }
 
+  // Puts v in the place of the top vertex, which leaves the heap.
+  void replaceTop(int v) {
+    position[at(items.front())] = -1;
+    place(0, v);
+    down(0);
+  }
+
   void remove(int v) { removeAt(static_cast<std::size_t>(position[at(v)])); }
 
   void clear() {
@@ -119,7 +126,8 @@ double sumLowerBound(double sum, int remaining, double last, int total) {
 
 }  // namespace
 
-CentralWordFinder::CentralWordFinder(const RelaymapGraph& graph) : vertexCount(graph.vertexCount()) {
+CentralWordFinder::CentralWordFinder(const RelaymapGraph& graph)
+    : vertexCount(graph.vertexCount()), pruneFactor(4.0), mostLinks(0) {
   buildLinks(graph);
   measureComponents();
   const std::size_t n = static_cast<std::size_t>(vertexCount);
@@ -156,6 +164,7 @@ void CentralWordFinder::buildLinks(const RelaymapGraph& graph) {
     }
     std::stable_sort(merged.begin(), merged.end(), [](const Link& x, const Link& y) { return x.weight < y.weight; });
     links.insert(links.end(), merged.begin(), merged.end());
+    mostLinks = std::max(mostLinks, static_cast<int>(merged.size()));
     offsets[static_cast<std::size_t>(v) + 1] = static_cast<int>(links.size());
   }
 }
@@ -187,27 +196,29 @@ void CentralWordFinder::measureComponents() {
   }
 }
 
-// A Dijkstra run that settles the `limit` nearest vertices. While fewer than
-// `limit` vertices are reachable it is a plain run. Otherwise the max-heap
-// `far` holds the nearest queued vertices, at most as many as are still to be
-// settled; once it is full, its largest key bounds every distance still to be
-// settled, so a link that does not come below it cannot matter, and neither
-// can any heavier link of the same vertex.
+// A Dijkstra run that settles the `limit` nearest vertices. When it prunes
+// (see setPruneFactor; never while fewer than `limit` vertices are reachable)
+// the max-heap `far` holds the nearest queued vertices, at most as many as are
+// still to be settled; once it is full, its largest key bounds every distance
+// still to be settled, so a link that does not come below it cannot matter,
+// and neither can any heavier link of the same vertex.
 CentralWordFinder::Run CentralWordFinder::measure(int v, int limit, double abandonAbove) {
   CORVANE_ASSERT(v >= 0 && v < vertexCount);
   VertexHeap<false> near(nearHeap, nearPosition, distance);
   VertexHeap<true> far(farHeap, farPosition, distance);
   const int reachable = componentSize(v);
-  const bool capped = limit < reachable;
+  const bool capped = limit < reachable && static_cast<double>(mostLinks) >= pruneFactor * limit;
   const int total = std::min(limit, reachable);
 
+  // A vertex whose key was set below the far heap's top (when it is full).
   auto enqueue = [&](int t, std::size_t capacity) {
     if (!capped) return;
     if (far.contains(t)) {
       far.lowered(t);
-    } else {
+    } else if (far.size() < capacity) {
       far.push(t);
-      if (far.size() > capacity) far.popTop();
+    } else {
+      far.replaceTop(t);
     }
   };
 

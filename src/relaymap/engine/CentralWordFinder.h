@@ -8,12 +8,13 @@
 // a bounded Dijkstra run settles the `limit` smallest distances in ascending
 // order whatever its heap does with ties, so each sum is exactly the sum of
 // those distances added smallest first. That leaves room to skip work without
-// touching a single bit of any sum: links are kept sorted by weight, and a run
-// that already holds enough unsettled words below some distance relaxes no
-// link beyond it (hub words would otherwise push thousands of neighbours that
-// can never be settled); reaches come from the component sizes; and a run
-// whose sum can no longer come below the sums that already decide the pass is
-// abandoned, with its lower bound taken from its earlier, smaller run.
+// touching a single bit of any sum: links are kept sorted by weight, and in a
+// network with hub words a run that already holds enough unsettled words below
+// some distance relaxes no link beyond it (hubs would otherwise push thousands
+// of neighbours that can never be settled); reaches come from the component
+// sizes; and a run whose sum can no longer come below the sums that already
+// decide the pass is abandoned, with its lower bound taken from its earlier,
+// smaller run.
 #ifndef CORVANE_RELAYMAP_ENGINE_CENTRALWORDFINDER_H
 #define CORVANE_RELAYMAP_ENGINE_CENTRALWORDFINDER_H
 
@@ -32,6 +33,13 @@ class CentralWordFinder {
   // The sum of the distances the first `limit` settled vertices of a run from
   // v have; limit becomes the number settled.
   double boundedDistanceSum(int v, int& limit);
+
+  // Runs prune links only when some vertex has at least factor x limit links
+  // (by default 4): keeping the bound costs more than it saves when no vertex
+  // has many more links than the run settles vertices. 0 prunes in every run
+  // that cannot reach its whole component, infinity never. The sums are the
+  // same either way.
+  void setPruneFactor(double factor) { pruneFactor = factor; }
 
  private:
   struct Link {
@@ -67,6 +75,8 @@ class CentralWordFinder {
   int passThree(const std::vector<Candidate>& picks, int radius);
 
   int vertexCount;
+  double pruneFactor;
+  int mostLinks;             // the largest number of links of one vertex
   std::vector<int> offsets;  // links of v: links[offsets[v] .. offsets[v + 1]), ascending by weight
   std::vector<Link> links;
   std::vector<int> componentOf;

@@ -1,11 +1,13 @@
 #include <boost/test/unit_test.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <random>
 
 #include "LiteralCentral.h"
 #include "NetworkText.h"
+#include "relaymap/engine/CentralWordFinder.h"
 #include "relaymap/engine/RelaymapGraph.h"
 #include "relaymap/engine/WidestReach.h"
 
@@ -21,17 +23,29 @@ std::unique_ptr<RelaymapGraph> pathGraph(const std::vector<int>& order, double f
   return makeGraph(static_cast<int>(order.size()), pairs);
 }
 
-// Every sum and reach of the fast runs against the literal runs, bit for bit.
-void checkSums(const RelaymapGraph& graph, const std::vector<int>& limits) {
-  for (int v = 0; v < graph.vertexCount(); ++v) {
-    for (int limit : limits) {
-      int fastReach = limit;
-      int literalReach = limit;
-      const double fast = graph.boundedDistanceSum(v, fastReach);
-      const double literal = relaymaptest::literalBoundedDistanceSum(graph, v, literalReach);
-      BOOST_CHECK_EQUAL(fastReach, literalReach);
-      if (fast != literal) {
-        BOOST_ERROR("vertex " << v << " limit " << limit << ": sum " << fast << " != " << literal);
+// Runs that prune links always, as the network's shape decides, and never.
+const double kPruneFactors[] = {0.0, 4.0, std::numeric_limits<double>::infinity()};
+
+// The central word and every sum and reach of the fast runs against the
+// literal passes, bit for bit, with every pruning choice.
+void checkAgainstLiteral(const RelaymapGraph& graph, const std::vector<int>& limits, int vertexStep = 1) {
+  const int literalCentre = relaymaptest::literalMostCentral(graph);
+  BOOST_CHECK_EQUAL(graph.mostCentral(), literalCentre);
+  for (double factor : kPruneFactors) {
+    CentralWordFinder finder(graph);
+    finder.setPruneFactor(factor);
+    BOOST_CHECK_EQUAL(finder.mostCentral(), literalCentre);
+    for (int v = 0; v < graph.vertexCount(); v += vertexStep) {
+      for (int limit : limits) {
+        int fastReach = limit;
+        int literalReach = limit;
+        const double fast = finder.boundedDistanceSum(v, fastReach);
+        const double literal = relaymaptest::literalBoundedDistanceSum(graph, v, literalReach);
+        BOOST_CHECK_EQUAL(fastReach, literalReach);
+        if (fast != literal) {
+          BOOST_ERROR("vertex " << v << " limit " << limit << " factor " << factor << ": sum " << fast
+                                << " != " << literal);
+        }
       }
     }
   }
@@ -117,8 +131,7 @@ BOOST_AUTO_TEST_CASE(FastPassesMatchTheLiteralPasses) {
     const int links = static_cast<int>(random() % (4 * words + 1));
     const auto& frequencies = frequencySets[static_cast<std::size_t>(round) % frequencySets.size()];
     auto graph = makeGraph(words, relaymaptest::randomPairs(random, words, links, frequencies, round % 4 == 1));
-    BOOST_CHECK_EQUAL(graph->mostCentral(), relaymaptest::literalMostCentral(*graph));
-    checkSums(*graph, {2, 7, 30, words});
+    checkAgainstLiteral(*graph, {2, 7, 30, words}, 1 + words / 20);
   }
 }
 
@@ -134,8 +147,7 @@ BOOST_AUTO_TEST_CASE(HubNetworksMatchTheLiteralPasses) {
       }
     }
     auto graph = makeGraph(words, pairs);
-    BOOST_CHECK_EQUAL(graph->mostCentral(), relaymaptest::literalMostCentral(*graph));
-    checkSums(*graph, {5, 30, words / 2});
+    checkAgainstLiteral(*graph, {5, 30, words / 2}, 3);
   }
 }
 
@@ -147,19 +159,7 @@ BOOST_AUTO_TEST_CASE(LargeNetworkMatchesTheLiteralPasses) {
     const int words = 960;
     std::vector<Pair> pairs = relaymaptest::randomPairs(random, words, 2 * words, {1, 2, 3}, round == 1);
     auto graph = makeGraph(words, pairs);
-    BOOST_CHECK_EQUAL(graph->mostCentral(), relaymaptest::literalMostCentral(*graph));
-    std::vector<int> sample;
-    for (int v = 0; v < words; v += 191) sample.push_back(v);
-    for (int v : sample) {
-      for (int limit : {30, 900, words}) {
-        int fastReach = limit;
-        int literalReach = limit;
-        const double fast = graph->boundedDistanceSum(v, fastReach);
-        const double literal = relaymaptest::literalBoundedDistanceSum(*graph, v, literalReach);
-        BOOST_CHECK_EQUAL(fastReach, literalReach);
-        BOOST_CHECK(fast == literal);
-      }
-    }
+    checkAgainstLiteral(*graph, {30, 900, words}, 191);
   }
 }
 
