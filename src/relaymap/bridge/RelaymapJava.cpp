@@ -15,19 +15,6 @@ namespace {
 const char* const kOptionFile = ".tmp_relaymap_file.tmp";
 const char* const kLogExchangeFile = ".log_relaymap_file.tmp";
 
-// A value that is not a number counts as 0.
-int toInt(const std::string& value) {
-  int number = 0;
-  parseInt(value, number);
-  return number;
-}
-
-double toDouble(const std::string& value) {
-  double number = 0.0;
-  parseDouble(value, number);
-  return number;
-}
-
 }  // namespace
 
 RelaymapJava::RelaymapJava(jobject* object, JNIEnv* env) : object(object), env(env) {}
@@ -73,8 +60,8 @@ void RelaymapJava::setOption(std::string key, std::string value) {
   else if (key == "ptgfilepath") config.ptgFile = value;
   else if (key == "seedword") config.seedWord = value;
   else if (key == "targetword") config.targetWord = value;
-  else if (key == "maxpathsize") config.maxPathSize = toInt(value);
-  else if (key == "maxpathweight") config.maxPathWeight = toDouble(value);
-  else if (key == "numberofpaths") config.numberOfPaths = toInt(value);
+  else if (key == "maxpathsize") config.maxPathSize = optionInt(value);
+  else if (key == "maxpathweight") config.maxPathWeight = optionDouble(value);
+  else if (key == "numberofpaths") config.numberOfPaths = optionInt(value);
   else std::cout << "ERROR: " << key << " = " << value << ". Input not recognized." << std::endl;
 }

@@ -2,15 +2,14 @@
 
 #include <cfloat>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 
+#include "log/ConsoleLog.h"
+#include "log/FileLoop.h"
 #include "log/Log.h"
 #include "log/LogHandlerScope.h"
 #include "log/StreamLogHandler.h"
-#include "log/SystemLogHandler.h"
 #include "text/ArgumentTable.h"
-#include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
 
 namespace {
@@ -31,12 +30,7 @@ const char* const kHelpLines[] = {
     "",
 };
 
-struct OptionDeclaration {
-  const char* name;
-  std::size_t valueCount;
-};
-
-const OptionDeclaration kOptions[] = {
+const ArgumentTable::Declaration kOptions[] = {
     {"-h", 0}, {"--help", 0}, {"--UseCentralWord", 0}, {"-s", 1}, {"-t", 1}, {"-l", 1}, {"-n", 1}, {"-f", 1},
 };
 
@@ -45,35 +39,12 @@ const OptionDeclaration kOptions[] = {
   std::exit(1);
 }
 
-// The option's word, when the option was given with one.
-bool optionWord(const ArgumentTable& table, const std::string& name, std::string& word) {
-  std::vector<std::string> values;
-  if (!table.getValues(name, values) || values.empty()) return false;
-  word = values.front();
-  return true;
-}
-
 // A whole number above 0, or a failure of the option.
 int positiveNumber(const ArgumentTable& table, const std::string& name) {
   std::string word;
   int number = 0;
-  if (!optionWord(table, name, word) || !parseInt(word, number) || number <= 0) failWith(name);
+  if (!table.getValue(name, word) || !parseInt(word, number) || number <= 0) failWith(name);
   return number;
-}
-
-void readFileList(const std::string& listFile, std::vector<std::string>& files) {
-  std::ifstream list;
-  if (canOpenFile(listFile)) list.open(listFile, std::ios::in | std::ios::binary);
-  if (!list.is_open()) return;
-  files.clear();
-  // Editors may save the list with a byte-order mark; it is not part of the first name.
-  readBOM(list);
-  std::string line;
-  while (std::getline(list, line)) {
-    removeUnprintableRef(line);
-    trimStringRef(line);
-    if (!line.empty()) files.push_back(line);
-  }
 }
 
 }  // namespace
@@ -87,9 +58,7 @@ bool RelaymapCLI::isCancelled() { return false; }
 void RelaymapCLI::setProgress(double) {}
 
 int RelaymapCLI::run(int argc, char** argv) {
-  Log& log = Log::getInstance();
-  log.addHandler(new StreamLogHandler(&std::cout, false));
-  SystemLogHandler::install();
+  installConsoleLogs();
   std::vector<std::string> files;
   if (argc < 2) {
     interactive(files);
@@ -107,13 +76,13 @@ int RelaymapCLI::run(int argc, char** argv) {
         processFile(baseName + ".wtg", baseName + ".ptg", baseName + ".relaymap.txt");
     if (outcome == PathListOutcome::WriteFailed) listsWritten = false;
   }
-  log.clear();
+  Log::getInstance().clear();
   return listsWritten ? 0 : 1;
 }
 
 void RelaymapCLI::parseArguments(std::vector<std::string>& files, int argc, char** argv) {
   ArgumentTable table;
-  for (const OptionDeclaration& option : kOptions) table.addArgument(option.name, option.valueCount);
+  table.addArguments(kOptions);
   table.parse(static_cast<std::size_t>(argc), argv);
 
   maxPathSize = 20;
@@ -129,10 +98,10 @@ void RelaymapCLI::parseArguments(std::vector<std::string>& files, int argc, char
   useCentralWord = table.isSet("--UseCentralWord");
 
   std::string word;
-  if (!optionWord(table, "-s", word)) failWith("-s");
+  if (!table.getValue("-s", word)) failWith("-s");
   seedWord = trimStringCpy(word);
 
-  if (optionWord(table, "-t", word)) {
+  if (table.getValue("-t", word)) {
     if (useCentralWord) {
       std::cout << "Argument \"-t\" ignored because \"--UseCentralWord\" was used." << std::endl;
     } else {
@@ -148,7 +117,8 @@ void RelaymapCLI::parseArguments(std::vector<std::string>& files, int argc, char
   }
   if (table.isSet("-n")) numberOfPaths = positiveNumber(table, "-n");
 
-  if (!optionWord(table, "-f", word)) failWith("-f");
+  if (!table.getValue("-f", word)) failWith("-f");
+  // A list that does not open leaves nothing to process, and says nothing.
   readFileList(word, files);
 }
 

@@ -1,6 +1,5 @@
 #include "relaymap/engine/RelaymapBase.h"
 
-#include <locale>
 #include <sstream>
 
 #include "exceptions/ExceptionBase.h"
@@ -12,6 +11,7 @@
 #include "relaymap/engine/PathSearcher.h"
 #include "relaymap/engine/RelaymapGraph.h"
 #include "streamfilters/ErrorPrinters.h"
+#include "text/EngineErrors.h"
 #include "text/Utf8Stream.h"
 #include "utils/StreamFunc.h"
 #include "utils/Timer.h"
@@ -66,12 +66,9 @@ PathListOutcome RelaymapBase::processFile(std::string wtgPath, std::string ptgPa
       outcome = writeChains(paths, outputPath);
     }
     CORVANE_LOG(LOG_PROGRESS, "The program processed the file in " << timer.secondsPassed() / 60.0 << " minutes.");
-  } catch (interrupt_exception&) {
-    CORVANE_LOG(LOG_WARNING, "Processing was stopped.");
-  } catch (invalid_argument_error& e) {
-    CORVANE_LOG(LOG_ERROR, e.what());
-  } catch (io_error& e) {
-    CORVANE_LOG(LOG_ERROR, e);
+  } catch (...) {
+    // A stop, a missing word or an unreadable input ends this network only.
+    if (!logExpectedError()) throw;
   }
   return outcome;
 }
