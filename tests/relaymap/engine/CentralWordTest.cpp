@@ -163,4 +163,20 @@ BOOST_AUTO_TEST_CASE(LargeNetworkMatchesTheLiteralPasses) {
   }
 }
 
+// A long path: within the pass-2 radius every word at least 450 links from
+// both ends has the same sum, so pass 3 gets the first 30 of them by number,
+// not the middle word, and only their whole-network runs tell them apart; the
+// runs of the picks farther out than the best so far are abandoned half-way.
+BOOST_AUTO_TEST_CASE(LongPathTiesUntilTheLastPass) {
+  std::mt19937 random(2000);
+  std::vector<int> order(2000);
+  std::iota(order.begin(), order.end(), 0);
+  std::shuffle(order.begin(), order.end(), random);
+  auto path = pathGraph(order, 1);
+  const int centre = path->mostCentral();
+  const long place = std::find(order.begin(), order.end(), centre) - order.begin();
+  BOOST_CHECK(place >= 450 && place < 1550);
+  BOOST_CHECK_EQUAL(centre, relaymaptest::literalMostCentral(*path));
+}
+
 BOOST_AUTO_TEST_SUITE_END()
