@@ -86,35 +86,38 @@ bool FileLoop::runOne(const std::string& file, const std::vector<std::string>& f
   LogHandlerScope watching(watch);
   const bool wentThrough = process(file);
   const bool failed = !wentThrough || watch->sawFailure();
-  written.insert(written.end(), planned.begin(), planned.end());
+  // Recorded whether or not the file went through: some of its outputs may
+  // be on disk either way.
+  for (const std::string& output : planned) written.push_back(Written{output, file});
   return !failed;
 }
+
+namespace {
+
+bool sameFileAs(const std::string& first, const std::string& second) {
+  return first == second || platform::sameFile(first, second);
+}
+
+}  // namespace
 
 bool FileLoop::collides(const std::string& file, const std::vector<std::string>& planned,
                         const std::vector<std::string>& files) const {
   for (const std::string& output : planned) {
-    const std::string* clash = nullptr;
     for (const std::string& input : files) {
-      if (output == input || platform::sameFile(output, input)) {
-        clash = &input;
-        break;
+      if (sameFileAs(output, input)) {
+        CORVANE_LOG(LOG_ERROR, "Output " << output << " of " << file << " would overwrite the input file " << input
+                                         << ".");
+        CORVANE_LOG(LOG_ERROR, "File " << file << " was not processed!");
+        return true;
       }
     }
-    const char* what = "input file";
-    if (clash == nullptr) {
-      for (const std::string& earlier : written) {
-        if (output == earlier || platform::sameFile(output, earlier)) {
-          clash = &earlier;
-          what = "output of an earlier file";
-          break;
-        }
+    for (const Written& earlier : written) {
+      if (sameFileAs(output, earlier.output)) {
+        CORVANE_LOG(LOG_ERROR, "Output " << output << " of " << file << " would overwrite " << earlier.output
+                                         << ", an output of " << earlier.input << ".");
+        CORVANE_LOG(LOG_ERROR, "File " << file << " was not processed!");
+        return true;
       }
-    }
-    if (clash != nullptr) {
-      CORVANE_LOG(LOG_ERROR, "Output " << output << " of " << file << " would overwrite the " << what << " "
-                                       << *clash << ".");
-      CORVANE_LOG(LOG_ERROR, "File " << file << " was not processed!");
-      return true;
     }
   }
   return false;

@@ -27,9 +27,10 @@ class FileLoop {
 
   FileLoop(LogPathOf logPathOf, Process process);
 
-  // With this set, a file fails before anything of it is written when one of
-  // its outputs or its log is one of the listed inputs or a file written for
-  // an earlier input of this run.
+  // With this set, a file fails before anything of it (its log included) is
+  // written when one of its outputs or its log is one of the listed inputs,
+  // or a file that an earlier input of this run was to write: however the
+  // two paths are spelt, as long as they name one file. The error names both.
   void setOutputsOf(OutputsOf outputsOf);
 
   // Runs every file in order. True when every one went through.
@@ -40,10 +41,16 @@ class FileLoop {
   bool collides(const std::string& file, const std::vector<std::string>& planned,
                 const std::vector<std::string>& files) const;
 
+  // A file that an input of this run was to write, and that input.
+  struct Written {
+    std::string output;
+    std::string input;
+  };
+
   LogPathOf logPathOf;
   Process process;
   OutputsOf outputsOf;
-  std::vector<std::string> written;
+  std::vector<Written> written;
 };
 
 #endif

@@ -46,6 +46,7 @@ void TesselJava::run() {
   }
   FileLoop loop([](const std::string& file) { return file + ".log"; },
                 [this](const std::string& file) { return processFile(file); });
+  loop.setOutputsOf([this](const std::string& file) { return outputsOf(file); });
   loop.run(sourceFiles);
   log.clear();
 }

@@ -84,6 +84,7 @@ int TesselCLI::run(int argc, char** argv) {
 
   FileLoop loop([](const std::string& file) { return file + ".log"; },
                 [this](const std::string& file) { return processFile(file); });
+  loop.setOutputsOf([this](const std::string& file) { return outputsOf(file); });
   const bool allProcessed = loop.run(files) && hasFileList;
 
   Log::getInstance().clear();

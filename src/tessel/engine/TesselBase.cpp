@@ -66,6 +66,35 @@ bool TesselBase::processFile(std::string fileName) {
   return false;
 }
 
+std::vector<std::string> TesselBase::outputsOf(const std::string& fileName) {
+  const std::string baseName = dropExtention(fileName);
+  std::vector<std::string> suffixes;
+  if (config.doSelect) {
+    std::vector<std::shared_ptr<SelectValidator>> entries;
+    try {
+      readUtf8File(config.selectFile, "select list", [&](std::istream& list) { parseSections(list, entries); });
+    } catch (...) {
+      entries.clear();
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) suffixes.push_back(indexToStrId(static_cast<int>(i)));
+  } else {
+    suffixes.push_back("");
+  }
+
+  std::vector<std::string> outputs;
+  for (const std::string& suffix : suffixes) {
+    const std::string unit = TesselWriter::unitName(baseName, suffix);
+    if (config.outputClean) outputs.push_back(cleanFileName(unit));
+    const std::vector<std::string> files =
+        TesselWriter::unitFileNames(unit, config.outputPajek, config.outputStatistics);
+    outputs.insert(outputs.end(), files.begin(), files.end());
+  }
+  if (config.doSelect && config.doInclude && !suffixes.empty()) {
+    outputs.push_back(TesselWriter::matrixFileName(baseName));
+  }
+  return outputs;
+}
+
 std::string TesselBase::startFile(const std::string& fileName) {
   tracker.reset();
   tracker.setPeriodCount(kPeriodCount);
@@ -257,16 +286,18 @@ void TesselBase::filterText() {
   }
 }
 
+std::string TesselBase::cleanFileName(const std::string& unitName) { return unitName + "_clean.txt"; }
+
 void TesselBase::writeClean(std::string baseName) {
   storage.requestAll();
-  writeCleanFile(baseName + "_clean.txt");
+  writeCleanFile(cleanFileName(TesselWriter::unitName(baseName, "")));
 }
 
 void TesselBase::writeCleanSections(std::string baseName, std::vector<std::shared_ptr<SelectValidator>>& sections) {
   for (std::size_t i = 0; i < sections.size(); ++i) {
     checkStatus();
     storage.select(*sections[i]);
-    writeCleanFile(baseName + "_" + indexToStrId(static_cast<int>(i)) + "_clean.txt");
+    writeCleanFile(cleanFileName(TesselWriter::unitName(baseName, indexToStrId(static_cast<int>(i)))));
   }
 }
 

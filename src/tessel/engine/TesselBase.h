@@ -33,6 +33,15 @@ class TesselBase {
   // True when the run is to stop; asked at every cancellation point.
   virtual bool isCancelled() = 0;
 
+  // Every file that processing the input with the current configuration
+  // will write (its log aside): the outputs of the whole text or of every
+  // section of the select list, the cleaned texts, the section matrix.
+  // Known before anything is written, so that a front end can refuse an
+  // input whose outputs would overwrite another input. Never throws; a
+  // select list that cannot be read counts as empty (the file then fails
+  // before anything is written).
+  std::vector<std::string> outputsOf(const std::string& fileName);
+
   TesselConfig config;
   // Progress of the current file; the front ends add their listeners.
   ProgressTracker tracker;
@@ -57,6 +66,8 @@ class TesselBase {
   void writeClean(std::string baseName);
   void writeCleanSections(std::string baseName, std::vector<std::shared_ptr<SelectValidator>>& sections);
   void writeCleanFile(std::string fileName);
+  // The cleaned text of a unit (the whole text or one section).
+  static std::string cleanFileName(const std::string& unitName);
   void createWriter(std::string baseName);
   void processSections(std::vector<std::shared_ptr<SelectValidator>>& sections);
   void processAll();

@@ -107,7 +107,7 @@ void TesselWriter::enableMatrix(bool enable, const std::vector<std::string>& wor
 }
 
 void TesselWriter::openMatrix() {
-  const std::string fileName = baseName + ".wrd.csv";
+  const std::string fileName = matrixFileName(baseName);
   matrixFile.clear();
   matrixFile.open(fileName, std::ios::out | std::ios::trunc);
   if (!matrixFile.good()) {
@@ -139,12 +139,8 @@ void TesselWriter::write(const WordGraph& graph, const std::string& suffix) {
     openMatrix();
   }
 
-  std::string outputName = baseName;
-  std::string rowName = "ALL";
-  if (!suffix.empty()) {
-    outputName += "_" + suffix;
-    rowName = suffix;
-  }
+  const std::string outputName = unitName(baseName, suffix);
+  const std::string rowName = suffix.empty() ? "ALL" : suffix;
 
   const WordGraph written = filterGraph(graph);
   writeFile(written, outputName, WTG);
@@ -164,6 +160,22 @@ void TesselWriter::write(const WordGraph& graph, const std::string& suffix) {
     writeFile(written, outputName, STP);
   }
 }
+
+std::string TesselWriter::unitName(const std::string& baseName, const std::string& suffix) {
+  return suffix.empty() ? baseName : baseName + "_" + suffix;
+}
+
+std::vector<std::string> TesselWriter::unitFileNames(const std::string& unitName, bool outputPajek,
+                                                 bool outputStatistics) {
+  std::vector<OutputType> types = {WTG, WRD, PTG, PR};
+  if (outputPajek) types.push_back(PAJEK);
+  if (outputStatistics) types.insert(types.end(), {STW, STP});
+  std::vector<std::string> files;
+  for (OutputType type : types) files.push_back(unitName + kOutputFiles[type].ending);
+  return files;
+}
+
+std::string TesselWriter::matrixFileName(const std::string& baseName) { return baseName + ".wrd.csv"; }
 
 WordGraph TesselWriter::filterGraph(const WordGraph& graph) const {
   const VertexFrequencyFilter keepWord(minWordFreq, graph);

@@ -40,6 +40,13 @@ class TesselWriter {
   // named baseName.*, matrix row "ALL"), else a section id (baseName_id.*).
   void write(const WordGraph& graph, const std::string& suffix);
 
+  // The names write() gives its files, known before anything is written:
+  // the name of a unit's files without their endings, the files of a unit in
+  // the order they are written, and the section matrix.
+  static std::string unitName(const std::string& baseName, const std::string& suffix);
+  static std::vector<std::string> unitFileNames(const std::string& unitName, bool outputPajek, bool outputStatistics);
+  static std::string matrixFileName(const std::string& baseName);
+
   // The graph without the words below minWordFreq and the pairs below
   // minPairFreq or touching a dropped word; the words kept are renumbered
   // 0, 1, 2, ... in their old order.

@@ -173,6 +173,42 @@ def test_no_source_and_repeated_calls(bridge):
         check(read_bytes(system_log).count(b"---New Log---") >= 2, "nosource: one system-log start per call")
 
 
+def test_outputs_never_overwrite_inputs(bridge):
+    """The bridge runs the same file loop as the console program: an input
+    whose outputs would replace another input, or an earlier input's outputs,
+    fails before anything of it is written, and the next input follows."""
+    folder = prepare("overwrite", "sourcefilepath a.txt\n")
+    lines, _ = bridge.run(folder)
+    check(results(lines) == [0], f"overwrite: first run {results(lines)}")
+    earlier = {name: read_bytes(os.path.join(folder, name)) for name in OUTPUTS + ["a.txt.log"]}
+    with open(os.path.join(folder, "b.txt"), "w", newline="") as f:
+        f.write(TEXT)
+    with open(os.path.join(folder, "a.md"), "w", newline="") as f:
+        f.write(TEXT.replace("river", "stream"))
+
+    def run_list(*names):
+        with open(os.path.join(folder, ".tmp_tx_file.tmp"), "w", newline="") as f:
+            f.write("".join(f"sourcefilepath {name}\n" for name in names))
+        done, _ = bridge.run(folder)
+        check(results(done) == [0], f"overwrite {names}: results {results(done)}")
+        return exchange_lines(folder)
+
+    log = run_list("a.txt", "a.pr", "b.txt")
+    check("e Output a.pr of a.txt would overwrite the input file a.pr." in log, f"overwrite: own outputs {log}")
+    check("e File a.txt was not processed!" in log, "overwrite: a.txt not processed")
+    check("e File a.pr was not processed!" in log, "overwrite: a.pr not processed")
+    for name, data in earlier.items():
+        check(read_bytes(os.path.join(folder, name)) == data, f"overwrite: {name} changed")
+    check(os.path.exists(os.path.join(folder, "b.wrd")), "overwrite: the next input was not processed")
+
+    log = run_list("a.txt", "a.md")
+    check("e Output a.wtg of a.md would overwrite a.wtg, an output of a.txt." in log, f"overwrite: same base {log}")
+    check("e File a.md was not processed!" in log, "overwrite: a.md not processed")
+    for name in OUTPUTS:
+        check(read_bytes(os.path.join(folder, name)) == earlier[name], f"overwrite: {name} is not a.txt's")
+    check(not os.path.exists(os.path.join(folder, "a.md.log")), "overwrite: a.md got a log")
+
+
 def test_one_export(library):
     for problem in jvmrun.export_problems(library, "Java_tessel_TXEngine_runCpp"):
         check(False, problem)
@@ -195,6 +231,7 @@ def main():
     test_missing_option_file(bridge)
     test_options(bridge)
     test_no_source_and_repeated_calls(bridge)
+    test_outputs_never_overwrite_inputs(bridge)
 
     if failures:
         print(f"{len(failures)} check(s) failed")

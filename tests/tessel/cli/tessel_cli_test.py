@@ -418,6 +418,70 @@ def test_list():
     check(os.path.exists("a.wrd"), "unusable system log: file processed")
 
 
+# ---------------------------------------------------------------- outputs never overwrite inputs
+
+def listing():
+    """Every file of the current folder with its bytes."""
+    return {name: read_bytes(name) for name in os.listdir(".") if os.path.isfile(name)}
+
+
+def test_overwrite():
+    fresh_folder("overwrite")
+    text = read_bytes("harbour.txt")
+    write_bytes("a.txt", text)
+    write_bytes("b.txt", text)
+    write_bytes("a.md", b"Other words. Other words. Other words. Other words.\n")
+    write_bytes("list.txt", b"a.txt\n")
+    status, out, err = run(["-f", "list.txt"])
+    check_equal(status, 0, "earlier run: exit status")
+    earlier = listing()
+
+    # A list that names an earlier run's pair file beside its text (once as it
+    # is, once spelt another way): both inputs fail before anything of them is
+    # written, the pair file and the earlier log stay as they were, and the
+    # next file of the list is processed. The errors name both files.
+    for spelling in ("a.pr", "./a.pr"):
+        write_bytes("list.txt", ("a.txt\n%s\nb.txt\n" % spelling).encode())
+        status, out, err = run(["-f", "list.txt"])
+        what = "own outputs listed as %s" % spelling
+        check_equal(status, 1, what + ": exit status")
+        check("ERROR: Output a.pr of a.txt would overwrite the input file %s.\n" % spelling in out,
+              what + ": the error names both files\n" + out)
+        check("ERROR: File a.txt was not processed!\n" in out, what + ": a.txt not processed")
+        check("ERROR: File %s was not processed!\n" % spelling in out, what + ": the pair file not processed")
+        check("Text file name: a.txt\n" not in out, what + ": nothing of a.txt ran")
+        now = listing()
+        for name in ("a.pr", "a.wrd", "a.txt.log"):
+            check_equal(now.get(name), earlier[name], what + ": %s unchanged" % name)
+        check(not os.path.exists("a.pr.log"), what + ": no log for the pair file")
+        check(os.path.exists("b.wrd") and os.path.exists("b.txt.log"), what + ": the next file is processed")
+
+    # Two texts with one base name: the second would replace the first's
+    # outputs, so it fails and they stay the first's.
+    for name in list(os.listdir(".")):
+        if name.endswith((".log",) + OUTPUT_ENDINGS):
+            os.remove(name)
+    write_bytes("list.txt", b"a.txt\na.md\n")
+    status, out, err = run(["-f", "list.txt"])
+    check_equal(status, 1, "same base name: exit status")
+    check("ERROR: Output a.wtg of a.md would overwrite a.wtg, an output of a.txt.\n" in out,
+          "same base name: the error names both files\n" + out)
+    check("ERROR: File a.md was not processed!\n" in out, "same base name: a.md not processed")
+    for ending in OUTPUT_ENDINGS:
+        check_equal(read_bytes("a" + ending), earlier["a" + ending], "same base name: a%s is a.txt's" % ending)
+    check(not os.path.exists("a.md.log"), "same base name: no log for a.md")
+
+    # Cleaned texts count too: with -outputclean, a.txt would write the
+    # listed a_clean.txt.
+    write_bytes("a_clean.txt", b"kept as it is\n")
+    write_bytes("list.txt", b"a.txt\na_clean.txt\n")
+    status, out, err = run(["-outputclean", "-f", "list.txt"])
+    check_equal(status, 1, "cleaned text listed: exit status")
+    check("ERROR: Output a_clean.txt of a.txt would overwrite the input file a_clean.txt.\n" in out,
+          "cleaned text listed: the error names both files")
+    check_equal(read_bytes("a_clean.txt"), b"kept as it is\n", "cleaned text listed: the input is unchanged")
+
+
 # ---------------------------------------------------------------- the questions
 
 PROMPT_TEXT = "What is the name of the textfile you wish to analyze? : "
@@ -546,6 +610,7 @@ GROUPS = {
     "options": test_options,
     "outputs": test_outputs,
     "list": test_list,
+    "overwrite": test_overwrite,
     "questions": test_questions,
 }
 

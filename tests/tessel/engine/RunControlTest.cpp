@@ -3,7 +3,9 @@
 // nobody expected.
 #include <boost/test/unit_test.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -159,6 +161,63 @@ BOOST_AUTO_TEST_CASE(progress_steps_with_and_without_a_select_list) {
     for (std::size_t i = 0; i < c.values.size(); ++i) {
       BOOST_TEST(std::abs(recorder.values[i] - c.values[i]) < 1e-12, c.name << " value " << i);
     }
+  }
+}
+
+BOOST_AUTO_TEST_SUITE_END()
+
+BOOST_AUTO_TEST_SUITE(PlannedOutputs)
+
+// What the engine says a file will write is what it writes, for the whole
+// text and for sections, with every optional output; known beforehand.
+BOOST_AUTO_TEST_CASE(the_planned_outputs_are_the_files_written) {
+  struct Case {
+    const char* name;
+    std::function<void(TesselConfig&, const fs::path&)> set;
+  };
+  const Case cases[] = {
+      {"defaults", [](TesselConfig&, const fs::path&) {}},
+      {"every output of the whole text",
+       [](TesselConfig& c, const fs::path&) { c.outputClean = c.outputPajek = c.outputStatistics = true; }},
+      {"sections with matrix",
+       [](TesselConfig& c, const fs::path& folder) {
+         writeBytes(folder / "select.txt", "3.1.\n3.2.\n");
+         writeBytes(folder / "include.txt", "alpha\nbeta\n");
+         c.doSelect = c.doInclude = c.outputClean = c.outputPajek = c.outputStatistics = true;
+         c.selectFile = (folder / "select.txt").string();
+         c.includeFile = (folder / "include.txt").string();
+       }},
+      {"empty select list",
+       [](TesselConfig& c, const fs::path& folder) {
+         writeBytes(folder / "select.txt", "\n");
+         c.doSelect = c.doInclude = c.outputClean = true;
+         c.selectFile = (folder / "select.txt").string();
+         c.includeFile = (folder / "select.txt").string();
+       }},
+      {"unreadable select list",
+       [](TesselConfig& c, const fs::path& folder) {
+         c.doSelect = true;
+         c.selectFile = (folder / "missing.txt").string();
+       }},
+  };
+  for (const Case& c : cases) {
+    fs::path folder = freshFolder("planned");
+    TestEngine engine;
+    c.set(engine.config, folder);
+    writeBytes(folder / "news.txt", kText);
+    const std::vector<std::string> before = listFolder(folder);
+    std::vector<std::string> planned;
+    for (const std::string& output : engine.outputsOf((folder / "news.txt").string())) {
+      planned.push_back(fs::path(output).filename().string());
+    }
+    std::sort(planned.begin(), planned.end());
+    LogCapture log;
+    engine.processFile((folder / "news.txt").string());
+    std::vector<std::string> written;
+    for (const std::string& name : listFolder(folder)) {
+      if (std::find(before.begin(), before.end(), name) == before.end()) written.push_back(name);
+    }
+    BOOST_TEST(planned == written, c.name);
   }
 }
 

@@ -1,0 +1,181 @@
+// The loop every front end runs over its input files: a log per file, the
+// outcome of each file, and the refusal of a file whose outputs would
+// overwrite an input or an earlier input's output; and the list reader.
+#include <boost/test/unit_test.hpp>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "LogScratch.h"
+#include "log/FileLoop.h"
+#include "log/Log.h"
+#include "log/LogHandler.h"
+
+namespace {
+
+// Records the messages of levels 3 and up while installed.
+class Recorder : public LogHandler {
+ public:
+  explicit Recorder(std::vector<std::string>& lines) : lines(lines) {}
+  void write(int level, std::string message, std::string, int) override { write(level, std::move(message)); }
+  void write(int level, std::string message) override {
+    if (level >= LOG_INFO) lines.push_back((level == LOG_ERROR ? "E " : "I ") + message);
+  }
+
+ private:
+  std::vector<std::string>& lines;
+};
+
+// A loop whose "engine" logs one line per file and writes the outputs it
+// planned; files named in `failing` fail, those in `erring` log an error.
+struct LoopRun {
+  explicit LoopRun(const logtest::ScratchFolder& folder) : folder(folder) {}
+
+  bool run(const std::vector<std::string>& names) {
+    std::vector<std::string> files;
+    for (const std::string& name : names) files.push_back(folder / name);
+    Recorder* recorder = new Recorder(lines);
+    Log::getInstance().addHandler(recorder);
+    FileLoop loop([](const std::string& file) { return file + ".log"; },
+                  [this](const std::string& file) {
+                    processed.push_back(shortName(file));
+                    CORVANE_LOG(LOG_INFO, "working on " << shortName(file));
+                    if (erring.count(shortName(file)) != 0) CORVANE_LOG(LOG_ERROR, "a file could not be written");
+                    for (const std::string& output : outputs[shortName(file)]) logtest::writeBytes(folder / output, "new");
+                    return failing.count(shortName(file)) == 0;
+                  });
+    if (planning) {
+      loop.setOutputsOf([this](const std::string& file) {
+        std::vector<std::string> paths;
+        for (const std::string& output : outputs[shortName(file)]) paths.push_back(folder / output);
+        return paths;
+      });
+    }
+    const bool result = loop.run(files);
+    Log::getInstance().clear();
+    return result;
+  }
+
+  std::string shortName(const std::string& file) const { return file.substr(folder.path().size() + 1); }
+
+  // The lines that name files, with the folder taken out.
+  std::vector<std::string> errors() const {
+    std::vector<std::string> found;
+    for (std::string line : lines) {
+      if (line[0] != 'E') continue;
+      for (std::size_t at; (at = line.find(folder.path() + "/")) != std::string::npos;) {
+        line.erase(at, folder.path().size() + 1);
+      }
+      found.push_back(line);
+    }
+    return found;
+  }
+
+  const logtest::ScratchFolder& folder;
+  std::map<std::string, std::vector<std::string>> outputs;
+  std::map<std::string, int> failing;
+  std::map<std::string, int> erring;
+  bool planning = true;
+  std::vector<std::string> processed;
+  std::vector<std::string> lines;
+};
+
+}  // namespace
+
+BOOST_AUTO_TEST_SUITE(FileLoopRuns)
+
+BOOST_AUTO_TEST_CASE(each_file_gets_its_log_and_its_outcome) {
+  logtest::ScratchFolder folder;
+  LoopRun loop(folder);
+  loop.failing["b.txt"] = 1;
+  loop.erring["c.txt"] = 1;
+  BOOST_TEST(loop.run({"a.txt", "b.txt", "c.txt", "d.txt"}) == false);
+  BOOST_TEST(loop.processed == (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "d.txt"}));
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) {
+    BOOST_TEST(logtest::readBytes(folder / (std::string(name) + ".log")).find("working on " + std::string(name)) !=
+                   std::string::npos,
+               name);
+  }
+  LoopRun clean(folder);
+  BOOST_TEST(clean.run({"a.txt", "d.txt"}));
+}
+
+// A log that cannot be created fails its file with a logged error; the next
+// file follows.
+BOOST_AUTO_TEST_CASE(a_file_without_its_log_fails_alone) {
+  logtest::ScratchFolder folder;
+  boost::filesystem::create_directories(folder / "a.txt.log");
+  LoopRun loop(folder);
+  BOOST_TEST(loop.run({"a.txt", "b.txt"}) == false);
+  BOOST_TEST(loop.processed == std::vector<std::string>{"b.txt"});
+  BOOST_TEST(loop.errors() ==
+             (std::vector<std::string>{"E File could not be created: a.txt.log", "E File a.txt was not processed!"}));
+}
+
+BOOST_AUTO_TEST_CASE(no_output_overwrites_an_input_or_an_earlier_output) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> files;
+    std::map<std::string, std::vector<std::string>> outputs;
+    std::vector<std::string> processed;
+    std::vector<std::string> errors;
+  };
+  const Case cases[] = {
+      {"no clash", {"a.txt", "b.txt"}, {{"a.txt", {"a.pr"}}, {"b.txt", {"b.pr"}}}, {"a.txt", "b.txt"}, {}},
+      {"an output is a listed input",
+       {"a.txt", "a.pr", "b.txt"},
+       {{"a.txt", {"a.wrd", "a.pr"}}, {"a.pr", {"a.pr"}}, {"b.txt", {"b.pr"}}},
+       {"b.txt"},
+       {"E Output a.pr of a.txt would overwrite the input file a.pr.", "E File a.txt was not processed!",
+        "E Output a.pr of a.pr would overwrite the input file a.pr.", "E File a.pr was not processed!"}},
+      {"another spelling of an existing input",
+       {"a.txt", "sub/../a.pr"},
+       {{"a.txt", {"a.pr"}}, {"sub/../a.pr", {}}},
+       {"sub/../a.pr"},
+       {"E Output a.pr of a.txt would overwrite the input file sub/../a.pr.", "E File a.txt was not processed!"}},
+      {"an earlier input's output",
+       {"a.txt", "a.md"},
+       {{"a.txt", {"a.wrd", "a.pr"}}, {"a.md", {"a.wrd", "a.pr"}}},
+       {"a.txt"},
+       {"E Output a.wrd of a.md would overwrite a.wrd, an output of a.txt.", "E File a.md was not processed!"}},
+      {"a log is an input",
+       {"a.txt", "a.txt.log"},
+       {{"a.txt", {"a.pr"}}, {"a.txt.log", {"a.txt.pr"}}},
+       {"a.txt.log"},
+       {"E Output a.txt.log of a.txt would overwrite the input file a.txt.log.", "E File a.txt was not processed!"}},
+  };
+  for (const Case& c : cases) {
+    logtest::ScratchFolder folder;
+    boost::filesystem::create_directories(folder / "sub");
+    for (const std::string& file : c.files) logtest::writeBytes(folder / file, "input");
+    LoopRun loop(folder);
+    loop.outputs = c.outputs;
+    BOOST_TEST(loop.run(c.files) == c.errors.empty(), c.name);
+    BOOST_TEST(loop.processed == c.processed, c.name);
+    BOOST_TEST(loop.errors() == c.errors, c.name);
+    for (const std::string& file : c.files) {
+      BOOST_TEST(logtest::readBytes(folder / file) == "input", c.name << ": " << file << " unchanged");
+    }
+  }
+}
+
+BOOST_AUTO_TEST_SUITE_END()
+
+BOOST_AUTO_TEST_SUITE(FileListReading)
+
+BOOST_AUTO_TEST_CASE(names_are_cleaned_and_empty_lines_skipped) {
+  logtest::ScratchFolder folder;
+  logtest::writeBytes(folder / "list.txt", "\xEF\xBB\xBF" "a.txt\r\n\r\n  \r\n  b c.txt \t\r\n\x01" "d.txt");
+  std::vector<std::string> files = {"stale"};
+  BOOST_TEST(readFileList(folder / "list.txt", files));
+  BOOST_TEST(files == (std::vector<std::string>{"a.txt", "b c.txt", "d.txt"}));
+
+  files = {"kept"};
+  BOOST_TEST(!readFileList(folder / "missing.txt", files));
+  BOOST_TEST(!readFileList(folder.path(), files));
+  BOOST_TEST(files == std::vector<std::string>{"kept"});
+}
+
+BOOST_AUTO_TEST_SUITE_END()
