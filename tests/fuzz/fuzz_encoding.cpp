@@ -98,7 +98,10 @@ void checkBlockBorders(fuzz::Input& input, const std::string& bytes) {
              std::string(encoding.name) + " after " + std::to_string(padding.size()) + " bytes: " + fuzz::show(bytes) +
                  "\nalone: " + fuzz::show(alone.text) + "\njoined: " + fuzz::show(joined.text.substr(front.text.size())));
   FUZZ_CHECK(joined.errors == alone.errors, std::string(encoding.name) + ": " + fuzz::show(bytes));
-  if (alone.errors == 0 && replacement.empty()) FUZZ_CHECK(fuzz::isValidUtf8(alone.text), fuzz::show(bytes));
+  // From UTF-16 and UTF-32 only well-formed text comes through; from UTF-8
+  // iconv passes sequences above U+10FFFF, which the clean-up after it
+  // catches (checked in checkReading).
+  if (alone.errors == 0 && encoding.letter.size() > 1) FUZZ_CHECK(fuzz::isValidUtf8(alone.text), fuzz::show(bytes));
 }
 
 }  // namespace
