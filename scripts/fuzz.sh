@@ -10,13 +10,20 @@
 #   scripts/fuzz.sh [SECONDS]
 #
 # Environment: FUZZ_JOBS targets run at once (default: the number of cores);
-# FUZZ_OPT the optimisation flags of the build (default "-O1 -g1"). New inputs
-# the runs find are kept in build-fuzz/corpus/<target>/ for the next run.
+# FUZZ_OPT the optimisation flags of the build. By default runs of a minute or
+# less per target build unoptimised, which halves the build and costs such a
+# run less than it saves; longer runs build with -O1 for faster executions.
+# New inputs the runs find are kept in build-fuzz/corpus/<target>/ for the
+# next run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-180}
 jobs=${FUZZ_JOBS:-$(nproc)}
-opt=${FUZZ_OPT:--O1 -g1}
+if [ "$seconds" -le 60 ]; then
+  opt=${FUZZ_OPT:--O0 -gline-tables-only}
+else
+  opt=${FUZZ_OPT:--O1 -gline-tables-only}
+fi
 dir=build-fuzz
 
 ./scripts/install-deps.sh
