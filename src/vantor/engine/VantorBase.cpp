@@ -8,7 +8,7 @@
 #include "exceptions/IoErrors.h"
 #include "exceptions/ProcessingErrors.h"
 #include "log/Log.h"
-#include "streamfilters/ErrorPrinters.h"
+#include "text/EngineErrors.h"
 #include "text/Utf8Stream.h"
 #include "utils/Timer.h"
 
@@ -66,12 +66,10 @@ void VantorBase::process() {
     checkConfig(info);
     compare(info);
     CORVANE_LOG(LOG_PROGRESS, "The program processed the data in " << timer.secondsPassed() / 60 << " minutes.");
-  } catch (const interrupt_exception&) {
-    CORVANE_LOG(LOG_WARNING, "Processing was stopped.");
-  } catch (const invalid_argument_error& e) {
-    CORVANE_LOG(LOG_ERROR, e.what());
-  } catch (const io_error& e) {
-    CORVANE_LOG(LOG_ERROR, e);
+  } catch (...) {
+    // A stop, a refused setting or an unreadable file ends this comparison
+    // with its log line; anything else is the front end's to report.
+    if (!logExpectedError()) throw;
   }
 }
 
