@@ -84,12 +84,10 @@ std::string describe(const WordGraph& graph) {
 }
 
 void checkCounter(const std::string& filtered, const TesselConfig& config, unsigned offset) {
-  // The counter skips a byte-order mark at the start of what it reads.
+  // The counter skips one byte-order mark at the start of what it reads; a
+  // second one right after it is a word.
   const std::string text = filtered.compare(0, 3, "\xEF\xBB\xBF") == 0 ? filtered.substr(3) : filtered;
-  if (text.size() != filtered.size()) {
-    FUZZ_CHECK(describe(count(filtered, config)) == describe(count(text, config)), fuzz::show(filtered));
-  }
-  const WordGraph graph = count(text, config);
+  const WordGraph graph = count(filtered, config);
   std::map<std::string, std::int64_t> counted;
   for (std::size_t v = 0; v < boost::num_vertices(graph); ++v) {
     FUZZ_CHECK(counted.count(graph[v].word) == 0, "word twice: " + fuzz::show(graph[v].word));
