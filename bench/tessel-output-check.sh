@@ -9,10 +9,10 @@
 # A build folder is a CMake build of this tree (or of an older revision) with
 # the targets Tessel and tessellib built; the bridge cases also need the test
 # hosts of tests/tessel/bridge in AFTER_BUILD. TEXT defaults to the King James
-# text of the shared corpus; the bridge cases and the option cases run on the
-# first text only, the default options on every text. Logs are compared
-# without their timing line. Prints one line per case and exits 1 when any
-# file differs. Needs java on PATH or JAVA (OpenJDK 17).
+# text of the shared corpus; the option cases run on the first text only, the
+# default options and every output of the bridge on every text. Logs are
+# compared without their timing line. Prints one line per case and exits 1
+# when any file differs. Needs java on PATH or JAVA (OpenJDK 17).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -133,6 +133,13 @@ first=${texts[0]}
 for text in "${texts[@]}"; do
   run_cli "default-$(basename "$text" .txt)" "$text"
 done
+if [ -d "$host_classes" ]; then
+  # Every output of the whole text, through the bridge, which alone can ask
+  # for the Pajek and statistics files.
+  for text in "${texts[@]}"; do
+    run_bridge "bridge-all-$(basename "$text" .txt)" "$text" outputPajek true outputStatistics true
+  done
+fi
 
 sectioned=$work/sectioned.txt
 prepare_sectioned "$first" "$sectioned"

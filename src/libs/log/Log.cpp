@@ -47,10 +47,12 @@ void Log::clear() {
 }
 
 void Log::write(int level, const std::string& message, const std::string& file, int line) {
+  std::lock_guard<std::recursive_mutex> lock(writing);
   for (LogHandler* handler : handlers) handler->write(level, message, file, line);
 }
 
 void Log::write(int level, const std::string& message) {
+  std::lock_guard<std::recursive_mutex> lock(writing);
   for (LogHandler* handler : handlers) handler->write(level, message);
 }
 

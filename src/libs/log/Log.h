@@ -5,6 +5,7 @@
 #define CORVANE_LOG_LOG_H
 
 #include <locale>
+#include <mutex>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -59,6 +60,9 @@ class Log {
 
   static Log* instance;
   std::vector<LogHandler*> handlers;
+  // Messages may come from the threads of a filter pipeline: one at a time
+  // reaches the handlers. Recursive, as a handler may log while it writes.
+  std::recursive_mutex writing;
 };
 
 // Logs the text of a std::stringstream (anything else is a programming error)

@@ -1,6 +1,7 @@
 #include "text/StringSource.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/PageRelease.h"
 
@@ -42,9 +43,14 @@ SpentStringSource::int_type SpentStringSource::underflow() {
   return traits_type::to_int_type(*from);
 }
 
-// Gives back the whole pages between what was released before and point.
+// Gives back the pages between what was released before and point, up to
+// a huge-page boundary: giving back part of a huge page would split it.
 void SpentStringSource::release(char* point) {
-  if (released != nullptr && platform::releasePages(released, point) == point) released = point;
+  const std::uintptr_t huge = std::uintptr_t(1) << 21;
+  char* const boundary = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(point) & ~(huge - 1));
+  if (released != nullptr && boundary > released && platform::releasePages(released, boundary) == boundary) {
+    released = boundary;
+  }
 }
 
 }  // namespace corvane

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "exceptions/Assert.h"
+#include "platform/PageRelease.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ std::size_t readRest(std::istream& in, std::string& raw) {
   // lets a caller that rewrites the text in place (see currentText) reuse
   // this buffer for a somewhat longer text.
   raw.reserve(expected + expected / 2 + 64);
+  platform::adviseHugePages(raw.data(), raw.capacity());
   raw.resize(expected + 1);
   std::size_t size = 0;
   for (;;) {

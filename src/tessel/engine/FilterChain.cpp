@@ -1,17 +1,17 @@
 #include "tessel/engine/FilterChain.h"
 
-#include <algorithm>
 #include <istream>
-#include <ostream>
 
 #include <boost/throw_exception.hpp>
 
 #include "exceptions/ExceptionBase.h"
 #include "exceptions/IoErrors.h"
 #include "log/Log.h"
+#include "platform/PageRelease.h"
 #include "streamfilters/CharacterFilter.h"
 #include "streamfilters/ChineseFilter.h"
 #include "streamfilters/DropFilter.h"
+#include "streamfilters/FilterPipeline.h"
 #include "streamfilters/HtmlFilter.h"
 #include "streamfilters/InputFormatException.h"
 #include "streamfilters/ReplaceFilter.h"
@@ -126,24 +126,27 @@ void FilterChain::addStemmingAndSpacing() {
   stages_.push_back(std::make_shared<SpaceFilter>());
 }
 
-void FilterChain::run(const Stages& stages, std::string& text, std::string& spare,
-                      const std::function<void()>& beforeStage) {
-  // The spare buffer is sized once, with room for the stages that lengthen
-  // the text: a buffer reused keeps its pages, where a fresh one would fault
-  // them in again, and appending never has to double and copy it.
-  const std::size_t room = text.size() + text.size() / 2 + 64;
-  for (const std::shared_ptr<StreamFilter>& stage : stages) {
-    beforeStage();
-    spare.clear();
-    const std::size_t needed = text.size() + text.size() / 8 + 64;
-    if (spare.capacity() < needed) spare.reserve(std::max(needed, room));
-    {
-      corvane::StringSource source(text);
-      std::istream in(&source);
-      corvane::StringSink sink(spare);
-      std::ostream out(&sink);
-      stage->filter(in, out);
-    }
-    text.swap(spare);
+void FilterChain::run(const Stages& stages, std::string& text, const std::function<void()>& beforeStage) {
+  for (std::size_t i = 0; i < stages.size(); ++i) beforeStage();
+  // Room for the stages that lengthen the text costs address space only, as
+  // long as no stage writes there; appending never has to copy the result.
+  std::string result;
+  result.reserve(text.size() + text.size() / 2 + 64);
+  platform::adviseHugePages(result.data(), result.capacity());
+  {
+    corvane::SpentStringSource source(text);
+    corvane::StringSink sink(result);
+    corvane::runFilterPipeline(stages, source, sink);
   }
+  text.swap(result);
+}
+
+void FilterChain::run(const Stages& stages, std::string& text, const std::function<void()>& beforeStage,
+                      const std::function<void(std::istream&)>& consume) {
+  for (std::size_t i = 0; i < stages.size(); ++i) beforeStage();
+  {
+    corvane::SpentStringSource source(text);
+    corvane::runFilterPipeline(stages, source, consume);
+  }
+  std::string().swap(text);
 }

@@ -5,6 +5,7 @@
 #define CORVANE_TESSEL_ENGINE_FILTERCHAIN_H
 
 #include <functional>
+#include <istream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,12 +37,17 @@ class FilterChain {
   // the columns of the section matrix.
   const std::shared_ptr<DropFilter>& dropFilter() const { return drop_; }
 
-  // Runs `text` through every stage; the result is in `text`. `spare` is the
-  // buffer each stage writes into, swapped with `text` after it: two buffers
-  // serve the whole chain and keep their pages from stage to stage.
-  // `beforeStage` runs before each stage and may throw to stop the run.
-  static void run(const Stages& stages, std::string& text, std::string& spare,
-                  const std::function<void()>& beforeStage);
+  // Runs `text` through every stage; the result replaces it. The stages run
+  // at the same time, each on a thread of its own, connected by small pipes:
+  // the input gives its memory back as the first stage reads it, and no
+  // stage's whole output is held but the last one's. `beforeStage` runs once
+  // per stage, all before the run starts, and may throw to stop it.
+  static void run(const Stages& stages, std::string& text, const std::function<void()>& beforeStage);
+
+  // The same with the result read by `consume` on the calling thread while
+  // the stages write it, instead of kept: `text` is left empty.
+  static void run(const Stages& stages, std::string& text, const std::function<void()>& beforeStage,
+                  const std::function<void(std::istream&)>& consume);
 
  private:
   void addCleaning();

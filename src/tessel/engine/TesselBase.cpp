@@ -100,6 +100,7 @@ std::string TesselBase::startFile(const std::string& fileName) {
   tracker.setPeriodCount(kPeriodCount);
   storage = TextStorage(true, kSectionSizeThreshold);
   lastCount = false;
+  countedWhileFiltering.reset();
   sections.clear();
   filters.clear();
   return dropExtention(fileName);
@@ -269,19 +270,19 @@ void TesselBase::initFilters() {
 void TesselBase::filterText() {
   CORVANE_LOG(LOG_PROGRESS, "Filtering text.");
   storage.requestAll();
-  std::string text;
-  std::string spare;
+  // Counted once, for the whole text, and not written out: count it as it
+  // leaves the chain.
+  if (!config.doSelect && !config.outputClean) countedWhileFiltering.reset(new WordCounter);
   while (storage.isValid()) {
     checkStatus();
-    // The part moves into the chain and its result moves back: the store
-    // holds no second copy meanwhile.
-    text.clear();
-    text.swap(storage.currentText());
-    FilterChain::run(filters, text, spare, [this] { checkStatus(); });
-    storage.currentText().swap(text);
-    // The spare buffer holds every page a stage wrote to it; kept for the
-    // next part, it would stand beside this part's result.
-    std::string().swap(spare);
+    // The part is filtered where it is stored: the store holds no second
+    // copy of it meanwhile.
+    if (countedWhileFiltering) {
+      FilterChain::run(filters, storage.currentText(), [this] { checkStatus(); },
+                       [this](std::istream& filtered) { countedWhileFiltering->count(filtered, config); });
+    } else {
+      FilterChain::run(filters, storage.currentText(), [this] { checkStatus(); });
+    }
     storage.next();
   }
 }
@@ -345,7 +346,18 @@ void TesselBase::processAll() {
 }
 
 void TesselBase::processText(std::string suffix) {
-  WordCounter counter;
+  std::unique_ptr<WordCounter> counter = std::move(countedWhileFiltering);
+  if (!counter) {
+    counter.reset(new WordCounter);
+    countStoredText(*counter);
+  }
+  checkStatus();
+  writer->write(counter->getNetwork(), suffix);
+  checkStatus();
+  tracker.advance();
+}
+
+void TesselBase::countStoredText(WordCounter& counter) {
   while (storage.isValid()) {
     // On the last count the text is read once more and dropped, so its
     // memory can go as it is read.
@@ -360,10 +372,6 @@ void TesselBase::processText(std::string suffix) {
     // its place.
     storage = TextStorage(true, kSectionSizeThreshold);
   }
-  checkStatus();
-  writer->write(counter.getGraph(), suffix);
-  checkStatus();
-  tracker.advance();
 }
 
 void TesselBase::checkStatus() {

@@ -18,6 +18,7 @@ class SelectValidator;
 class StreamFilter;
 class TesselWriter;
 class Timer;
+class WordCounter;
 class UnicodeFilter;
 
 class TesselBase {
@@ -72,6 +73,8 @@ class TesselBase {
   void processSections(std::vector<std::shared_ptr<SelectValidator>>& sections);
   void processAll();
   void processText(std::string suffix);
+  // The counting step of processText: every part of the current selection.
+  void countStoredText(WordCounter& counter);
   // Throws interrupt_exception when the front end reports a cancellation.
   void checkStatus();
 
@@ -79,6 +82,10 @@ class TesselBase {
   // Set for the last count of the stored text, which may then free it before
   // the results are written.
   bool lastCount = false;
+  // When the whole text is counted once and no cleaned text is written, the
+  // counter reads the filter chain's output while the chain writes it, and
+  // the filtered text is never stored: this counter then holds the counts.
+  std::unique_ptr<WordCounter> countedWhileFiltering;
   std::vector<std::shared_ptr<SelectValidator>> sections;
   std::shared_ptr<TesselWriter> writer;
   std::shared_ptr<UnicodeFilter> unicodeFilter;

@@ -34,10 +34,13 @@ const OutputFile kOutputFiles[] = {
 
 const char* const kMatrixFailure = "Matrix file was not written correctly.";
 
-void writeContent(const WordGraph& graph, std::ostream& out, OutputType type) {
-  auto words = boost::get(&WordVertex::word, graph);
-  auto frequencies = boost::get(&WordVertex::frequency, graph);
-  auto weights = boost::get(&WordEdge::frequency, graph);
+// For a WordGraph and a WordNetwork alike: their property maps are found by
+// argument-dependent lookup.
+template <class Graph>
+void writeContent(const Graph& graph, std::ostream& out, OutputType type) {
+  auto words = get(&WordVertex::word, graph);
+  auto frequencies = get(&WordVertex::frequency, graph);
+  auto weights = get(&WordEdge::frequency, graph);
   switch (type) {
     case WRD:
       writeWordsByWord(graph, out, words, frequencies);
@@ -134,7 +137,12 @@ void TesselWriter::checkMatrix() {
   }
 }
 
-void TesselWriter::write(const WordGraph& graph, const std::string& suffix) {
+void TesselWriter::write(const WordGraph& graph, const std::string& suffix) { writeUnit(graph, suffix); }
+
+void TesselWriter::write(const WordNetwork& network, const std::string& suffix) { writeUnit(network, suffix); }
+
+template <class Graph>
+void TesselWriter::writeUnit(const Graph& graph, const std::string& suffix) {
   if (matrixEnabled && !matrixWriter) {
     openMatrix();
   }
@@ -142,7 +150,7 @@ void TesselWriter::write(const WordGraph& graph, const std::string& suffix) {
   const std::string outputName = unitName(baseName, suffix);
   const std::string rowName = suffix.empty() ? "ALL" : suffix;
 
-  const WordGraph written = filterGraph(graph);
+  const Graph written = filterGraph(graph);
   writeFile(written, outputName, WTG);
   writeFile(written, outputName, WRD);
   writeFile(written, outputName, PTG);
@@ -151,8 +159,7 @@ void TesselWriter::write(const WordGraph& graph, const std::string& suffix) {
     writeFile(written, outputName, PAJEK);
   }
   if (matrixEnabled && matrixWriter) {
-    matrixWriter->writeRow(graph, rowName, boost::get(&WordVertex::frequency, graph),
-                           boost::get(&WordVertex::word, graph));
+    matrixWriter->writeRow(graph, rowName, get(&WordVertex::frequency, graph), get(&WordVertex::word, graph));
     checkMatrix();
   }
   if (outputStatistics) {
@@ -200,8 +207,42 @@ WordGraph TesselWriter::filterGraph(const WordGraph& graph) const {
   return written;
 }
 
-bool TesselWriter::writeFile(const WordGraph& graph, const std::string& outputName,
-                             OutputType type) {
+WordNetwork TesselWriter::filterGraph(const WordNetwork& network) const {
+  const std::uint32_t dropped = std::numeric_limits<std::uint32_t>::max();
+  WordNetwork written;
+  std::vector<std::uint32_t> newNumber(network.vertexCount(), dropped);
+  for (std::size_t vertex = 0; vertex < network.vertexCount(); ++vertex) {
+    if (network.vertices[vertex].frequency >= minWordFreq) {
+      newNumber[vertex] = static_cast<std::uint32_t>(written.vertices.size());
+      written.vertices.push_back(network.vertices[vertex]);
+    }
+  }
+  written.firstPair.assign(written.vertexCount() + 1, 0);
+  for (std::size_t source = 0; source < network.vertexCount(); ++source) {
+    if (newNumber[source] == dropped) continue;
+    for (std::size_t pair = network.firstPair[source]; pair < network.firstPair[source + 1]; ++pair) {
+      const std::uint32_t target = newNumber[network.targets[pair]];
+      // A weight that is not a number fails the comparison and is dropped.
+      if (target != dropped && network.weights[pair] >= minPairFreq) {
+        written.targets.push_back(target);
+        written.weights.push_back(network.weights[pair]);
+      }
+    }
+    written.firstPair[newNumber[source] + 1] = written.targets.size();
+  }
+  return written;
+}
+
+bool TesselWriter::writeFile(const WordGraph& graph, const std::string& outputName, OutputType type) {
+  return writeFileOf(graph, outputName, type);
+}
+
+bool TesselWriter::writeFile(const WordNetwork& network, const std::string& outputName, OutputType type) {
+  return writeFileOf(network, outputName, type);
+}
+
+template <class Graph>
+bool TesselWriter::writeFileOf(const Graph& graph, const std::string& outputName, OutputType type) {
   CORVANE_ASSERT(type >= WRD && type <= STP);
   const OutputFile& output = kOutputFiles[type];
   CORVANE_LOG(LOG_PROGRESS, output.progress);

@@ -13,6 +13,7 @@
 #include "platform/TextOutputFile.h"
 #include "tessel/engine/MatrixWriter.h"
 #include "tessel/engine/WordGraph.h"
+#include "tessel/engine/WordNetwork.h"
 
 // The files of an output unit, in the order of their table.
 enum OutputType { WRD, WTG, PR, PTG, PAJEK, STW, STP };
@@ -39,6 +40,7 @@ class TesselWriter {
   // Writes all files of one unit: suffix empty for the whole text (files
   // named baseName.*, matrix row "ALL"), else a section id (baseName_id.*).
   void write(const WordGraph& graph, const std::string& suffix);
+  void write(const WordNetwork& network, const std::string& suffix);
 
   // The names write() gives its files, known before anything is written:
   // the name of a unit's files without their endings, the files of a unit in
@@ -51,13 +53,20 @@ class TesselWriter {
   // minPairFreq or touching a dropped word; the words kept are renumbered
   // 0, 1, 2, ... in their old order.
   WordGraph filterGraph(const WordGraph& graph) const;
+  WordNetwork filterGraph(const WordNetwork& network) const;
 
   // Writes one file (outputName plus the type's ending); true when it was
   // opened, written and closed without a stream error, else logs the type's
   // failure message.
   bool writeFile(const WordGraph& graph, const std::string& outputName, OutputType type);
+  bool writeFile(const WordNetwork& network, const std::string& outputName, OutputType type);
 
  private:
+  // write and writeFile for either kind of graph.
+  template <class Graph>
+  void writeUnit(const Graph& graph, const std::string& suffix);
+  template <class Graph>
+  bool writeFileOf(const Graph& graph, const std::string& outputName, OutputType type);
   void openMatrix();
   void checkMatrix();
 

@@ -2,20 +2,27 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include <boost/throw_exception.hpp>
 
 #include "exceptions/ExceptionBase.h"
+#include "platform/PageRelease.h"
+#include "tessel/engine/BatchHandOff.h"
 #include "utils/ByteClass.h"
 #include "utils/SentenceMark.h"
 #include "utils/StreamFunc.h"
 
 namespace {
 
-// Words whose links are counted together: their vertices are known ahead,
-// so the pair slots a few words on can be loaded while this word is counted.
+// Words handed to the linkers at a time, and linked together: their
+// vertices are known ahead, so the pair slots a few words on can be loaded
+// while this word is linked.
 const std::size_t kBatchWords = 4096;
 // How many words ahead the pair slots are requested.
 const std::size_t kPrefetchAhead = 8;
@@ -26,10 +33,9 @@ const WordVertexId kNoWord = ~static_cast<WordVertexId>(0);
 // word's bytes over the hash.
 const std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;
 
-// Whether both vertex numbers fit a pair key; beyond that the graph sums.
-bool fitsKey(WordVertexId source, WordVertexId target) {
-  return ((static_cast<std::uint64_t>(source) | static_cast<std::uint64_t>(target)) >> 32) == 0;
-}
+// Vertex numbers take 32 bits of a pair key: one number short of that is
+// the most words a network holds.
+const std::size_t kMostWords = 0xFFFFFFFFu;
 
 std::uint64_t keyOf(WordVertexId source, WordVertexId target) {
   return (static_cast<std::uint64_t>(source) << 32) | static_cast<std::uint64_t>(target);
@@ -118,95 +124,201 @@ void WordCounter::count(std::istream& text, const TesselConfig& config) {
     BOOST_THROW_EXCEPTION(invalid_argument_error("Invalid configuration."));
   }
   readBOM(text);
-  LinkWeights weights(config.strength, config.linkSteps);
+  graphCurrent = false;
   linkSteps = static_cast<std::size_t>(config.linkSteps);
   preserveOrder = config.preserveOrder;
-  words.clear();
-  words.reserve(kBatchWords + std::min<std::size_t>(linkSteps, kBatchWords));
-  linked = 0;
-  startPairs();
-  try {
-    forEachWord(text, [&](std::string_view token) { addToken(token, weights); });
-  } catch (...) {
-    // What was read stays counted, pairs included.
-    linkBatch(weights);
-    storePairs();
-    throw;
+  reopenPairs();
+  countWords(text, config);
+}
+
+// Every token of the text as its vertex, counted, or kNoWord for a
+// sentence mark, which is no word: it only ends the window.
+template <class Take>
+void WordCounter::readVertices(std::istream& text, Take&& take) {
+  forEachWord(text, [&](std::string_view token) {
+    if (token == SENTENCE_MARK) {
+      take(kNoWord);
+      return;
+    }
+    const WordVertexId vertex = vertexFor(token);
+    ++network.vertices[vertex].frequency;
+    take(vertex);
+  });
+}
+
+// The linkers of a large text: one thread per part of the pairs, each fed
+// every batch, in order, and adding the links of its part.
+class WordCounter::Linkers {
+ public:
+  Linkers(WordCounter& counter, const TesselConfig& config) {
+    try {
+      for (unsigned part = 0; part < kParts; ++part) {
+        threads.emplace_back([this, &counter, &config, part] {
+          try {
+            Window window(config);
+            std::vector<WordVertexId> batch;
+            while (handOffs[part].receive(batch)) counter.linkWords(window, batch, static_cast<int>(part));
+          } catch (...) {
+            errors[part] = std::current_exception();
+            handOffs[part].abandon();
+          }
+        });
+      }
+    } catch (...) {
+      stop();
+      throw;
+    }
   }
-  linkBatch(weights);
+
+  ~Linkers() { stop(); }
+
+  // Hands the batch to every linker and leaves it empty.
+  void hand(std::vector<WordVertexId>& batch) {
+    for (unsigned part = 0; part + 1 < kParts; ++part) {
+      std::vector<WordVertexId> copy(batch);
+      handOffs[part].hand(copy);
+    }
+    handOffs[kParts - 1].hand(batch);
+  }
+
+  // Waits for the linkers to link every batch; throws the first error one met.
+  void finish() {
+    stop();
+    for (const std::exception_ptr& error : errors) {
+      if (error) std::rethrow_exception(error);
+    }
+  }
+
+ private:
+  void stop() {
+    for (BatchHandOff<WordVertexId>& handOff : handOffs) handOff.close();
+    for (std::thread& thread : threads) thread.join();
+    threads.clear();
+  }
+
+  BatchHandOff<WordVertexId> handOffs[kParts];
+  std::exception_ptr errors[kParts];
+  std::vector<std::thread> threads;
+};
+
+// Reading the words and linking them take about as long, and the links of a
+// large text spend most of their time waiting for memory. With the pair
+// order fixed by the text, linking needs only vertex numbers: once a text
+// proves longer than a batch, this thread reads and the linkers link each
+// batch while the next is read. Every link is still added in text order: the
+// batches reach each linker in order, and a pair's part table is touched by
+// its linker alone. Without the pair order, and for short texts, this thread
+// links as well.
+void WordCounter::countWords(std::istream& text, const TesselConfig& config) {
+  Window window(config);
+  std::unique_ptr<Linkers> linkers;
+  bool threadsTried = !preserveOrder;
+  std::vector<WordVertexId> pending;
+  pending.reserve(kBatchWords);
+  auto link = [&] {
+    if (!threadsTried) {
+      threadsTried = true;
+      try {
+        linkers.reset(new Linkers(*this, config));
+      } catch (const std::system_error&) {
+        // No threads to be had: this one links.
+      }
+    }
+    if (linkers) {
+      linkers->hand(pending);
+    } else {
+      linkWords(window, pending, kAllParts);
+      pending.clear();
+    }
+  };
+  std::exception_ptr readError;
+  try {
+    readVertices(text, [&](WordVertexId vertex) {
+      pending.push_back(vertex);
+      if (pending.size() >= kBatchWords) link();
+    });
+  } catch (...) {
+    readError = std::current_exception();
+  }
+  // What was read stays counted, pairs included.
+  if (!pending.empty()) {
+    if (linkers) {
+      linkers->hand(pending);
+    } else {
+      linkWords(window, pending, kAllParts);
+    }
+  }
+  if (linkers) linkers->finish();
+  if (readError) std::rethrow_exception(readError);
+}
+
+const WordNetwork& WordCounter::getNetwork() const {
   storePairs();
+  return network;
 }
 
-// The slot of the pair with this key, or the free one where it goes.
-std::size_t WordCounter::pairSlotOf(std::uint64_t key) const {
-  return pairs.find(PairSlotPolicy::hashOfKey(key), [key](const PairSlot& slot) { return slot.key == key; });
-}
-
-// Adds the weight to the pair's slot, which it takes when it is new.
-void WordCounter::addPairWeight(std::uint64_t key, double weight) {
-  const std::size_t index = pairSlotOf(key);
-  PairSlot& slot = pairs.at(index);
+// Adds the weight to the pair's slot in its part's table, which it takes
+// when it is new.
+void WordCounter::addPairWeight(std::uint64_t key, std::uint64_t mix, double weight) {
+  PairTable& table = pairTables[PairSlotPolicy::partOf(mix)];
+  const PairTable::Place place = table.find(mix << 1, [key](const PairSlot& slot) { return slot.key == key; });
+  PairSlot& slot = table.at(place);
   if (PairSlotPolicy::isFree(slot)) {
-    pairs.insert(index, PairSlot{key, weight});
+    table.insert(place, PairSlot{key, weight});
   } else {
     slot.weight += weight;
   }
 }
 
-// Pairs from earlier calls continue from their weight so far, so every
-// weight is summed link by link in text order, as if added to the edge.
-// Their weights are loaded in one walk over the edges, not looked up pair by
-// pair, and written back the same way.
-void WordCounter::startPairs() {
-  pairs.release();
-  hadEdges = boost::num_edges(graph) > 0;
-  if (!hadEdges) return;
-  pairs.reserve(static_cast<std::size_t>(boost::num_edges(graph)));
-  corvane::walkEdges(graph, [&](const WordEdgeId& edge) {
-    const WordVertexId source = boost::source(edge, graph);
-    const WordVertexId target = boost::target(edge, graph);
-    // An edge that no key can hold is summed in the graph itself.
-    if (fitsKey(source, target)) addPairWeight(keyOf(source, target), graph[edge].frequency);
-  });
-}
-
-void WordCounter::addToken(std::string_view token, LinkWeights& weights) {
-  if (token == SENTENCE_MARK) {
-    // The mark is no word: it only ends the window.
-    words.push_back(kNoWord);
-  } else {
-    const WordVertexId current = vertexFor(token);
-    ++graph[current].frequency;
-    words.push_back(current);
+// Pairs counted before the network was asked for continue from their
+// weight so far, so every weight is summed link by link in text order.
+void WordCounter::reopenPairs() const {
+  if (!pairsStored) return;
+  pairsStored = false;
+  for (PairTable& table : pairTables) table.clear();
+  for (std::size_t source = 0; source < network.vertexCount(); ++source) {
+    for (std::size_t pair = network.firstPair[source]; pair < network.firstPair[source + 1]; ++pair) {
+      const std::uint64_t key = keyOf(source, network.targets[pair]);
+      const std::uint64_t mix = PairSlotPolicy::mixOf(key);
+      PairTable& table = pairTables[PairSlotPolicy::partOf(mix)];
+      table.insert(table.find(mix << 1, [](const PairSlot&) { return false; }), PairSlot{key, network.weights[pair]});
+    }
   }
-  if (words.size() - linked >= kBatchWords) linkBatch(weights);
 }
 
-// Beyond four billion words the graph itself sums the pair: add_edge hands
-// back the existing edge of a pair that has one.
-void WordCounter::addLinkToGraph(WordVertexId source, WordVertexId target, double weight) {
-  graph[boost::add_edge(source, target, graph).first].frequency += weight;
+// Adds a batch to the words whose windows are still open and links them.
+void WordCounter::linkWords(Window& window, const std::vector<WordVertexId>& batch, int part) {
+  window.words.insert(window.words.end(), batch.begin(), batch.end());
+  linkBatch(window, part);
 }
 
-// Links every word of the batch to the older words of its window, nearest
-// first, then keeps of the batch only what the next words' windows reach.
-// The pair slots of the words a few positions ahead are requested while a
-// word is linked, so that their memory accesses overlap.
-void WordCounter::linkBatch(LinkWeights& weights) {
+// Links every word of the window's new words to the older words of its
+// window, nearest first, adding the links of `part` (kAllParts: all); then
+// keeps only what the next words' windows reach. The pair slots of the words
+// a few positions ahead are requested while a word is linked, so that their
+// memory accesses overlap.
+void WordCounter::linkBatch(Window& window, int part) {
   const std::size_t steps = linkSteps;
   const bool ordered = preserveOrder;
-  const WordVertexId* const batch = words.data();
-  const std::size_t end = words.size();
+  const WordVertexId* const batch = window.words.data();
+  const std::size_t end = window.words.size();
+  const std::size_t linked = window.linked;
   auto windowStart = [steps](std::size_t position) { return position > steps ? position - steps : 0; };
+  auto mine = [part](std::uint64_t mix) {
+    return part == kAllParts || PairSlotPolicy::partOf(mix) == static_cast<unsigned>(part);
+  };
+  auto prefetch = [&](std::uint64_t key) {
+    const std::uint64_t mix = PairSlotPolicy::mixOf(key);
+    if (mine(mix)) pairTables[PairSlotPolicy::partOf(mix)].prefetch(mix << 1);
+  };
   auto prefetchLinks = [&](std::size_t position) {
     const WordVertexId current = batch[position];
     if (current == kNoWord) return;
     for (std::size_t older = position, stop = windowStart(position); older > stop;) {
       const WordVertexId source = batch[--older];
       if (source == kNoWord) break;
-      if (!fitsKey(source, current)) continue;
-      pairs.prefetch(PairSlotPolicy::hashOfKey(keyOf(source, current)));
-      if (!ordered) pairs.prefetch(PairSlotPolicy::hashOfKey(keyOf(current, source)));
+      prefetch(keyOf(source, current));
+      if (!ordered) prefetch(keyOf(current, source));
     }
   };
 
@@ -218,19 +330,16 @@ void WordCounter::linkBatch(LinkWeights& weights) {
     const WordVertexId current = batch[position];
     if (current == kNoWord) continue;
     const std::size_t stop = windowStart(position);
-    weights.extendTo(position - stop);
+    window.weights.extendTo(position - stop);
     for (std::size_t older = position; older > stop;) {
       WordVertexId source = batch[--older];
       if (source == kNoWord) break;
       if (source == current) continue;
       WordVertexId target = current;
-      if (!ordered && graph[source].word > graph[target].word) std::swap(source, target);
-      const double weight = weights.at(position - older);
-      if (fitsKey(source, target)) {
-        addPairWeight(keyOf(source, target), weight);
-      } else {
-        addLinkToGraph(source, target, weight);
-      }
+      if (!ordered && network.vertices[source].word > network.vertices[target].word) std::swap(source, target);
+      const std::uint64_t key = keyOf(source, target);
+      const std::uint64_t mix = PairSlotPolicy::mixOf(key);
+      if (mine(mix)) addPairWeight(key, mix, window.weights.at(position - older));
     }
   }
   // Nothing before the last sentence mark, and at most linkSteps words.
@@ -241,51 +350,95 @@ void WordCounter::linkBatch(LinkWeights& weights) {
       break;
     }
   }
-  words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(keep));
-  linked = words.size();
+  window.words.erase(window.words.begin(), window.words.begin() + static_cast<std::ptrdiff_t>(keep));
+  window.linked = window.words.size();
 }
 
-// Hands the pairs to the graph: first the weights of the edges it has, then
-// the new pairs from the last to the first, giving back the list's memory as
-// it empties, so that list and edges never both peak.
-void WordCounter::storePairs() {
-  if (hadEdges) {
-    corvane::walkEdges(graph, [&](const WordEdgeId& edge) {
-      const WordVertexId source = boost::source(edge, graph);
-      const WordVertexId target = boost::target(edge, graph);
-      if (!fitsKey(source, target)) return;
-      const std::uint64_t key = keyOf(source, target);
-      PairSlot& slot = pairs.at(pairSlotOf(key));
-      graph[edge].frequency = slot.weight;
-      slot.key = PairSlotPolicy::kTakenKey;
-    });
+// Hands the pairs to the network, ordered by source, then target: a first
+// walk over the tables counts the pairs of every source, a second puts each
+// pair into its source's row, and each row is then sorted by target. That
+// is two passes over the tables and short sorts, not one sort of every pair.
+void WordCounter::storePairs() const {
+  if (pairsStored) return;
+  pairsStored = true;
+  std::vector<std::size_t>& firstPair = network.firstPair;
+  firstPair.assign(network.vertexCount() + 1, 0);
+  for (const PairTable& table : pairTables) {
+    table.forEachTaken([&](const PairSlot& slot) { ++firstPair[sourceOf(slot.key) + 1]; });
   }
-  std::vector<PairSlot> sorted = pairs.release();
-  sorted.erase(std::remove_if(sorted.begin(), sorted.end(),
-                              [](const PairSlot& slot) {
-                                return slot.key == PairSlotPolicy::kFreeKey || slot.key == PairSlotPolicy::kTakenKey;
-                              }),
-               sorted.end());
-  // The table's free half is given back before the graph takes its edges.
-  sorted.shrink_to_fit();
-  std::sort(sorted.begin(), sorted.end(), [](const PairSlot& a, const PairSlot& b) { return a.key < b.key; });
-  while (!sorted.empty()) {
-    const PairSlot& pair = sorted.back();
-    graph[boost::add_edge(sourceOf(pair.key), targetOf(pair.key), graph).first].frequency = pair.weight;
-    sorted.pop_back();
-    if (sorted.size() < sorted.capacity() / 2 && sorted.capacity() > 4096) sorted.shrink_to_fit();
+  for (std::size_t vertex = 0; vertex < network.vertexCount(); ++vertex) firstPair[vertex + 1] += firstPair[vertex];
+
+  const std::size_t count = firstPair.back();
+  std::vector<std::uint32_t>().swap(network.targets);
+  std::vector<double>().swap(network.weights);
+  network.targets.reserve(count);
+  network.weights.reserve(count);
+  platform::adviseHugePages(network.targets.data(), count * sizeof(std::uint32_t));
+  platform::adviseHugePages(network.weights.data(), count * sizeof(double));
+  network.targets.resize(count);
+  network.weights.resize(count);
+  {
+    std::vector<std::size_t> next(firstPair.begin(), firstPair.end() - 1);
+    for (PairTable& table : pairTables) {
+      table.forEachTaken([&](const PairSlot& slot) {
+        const std::size_t at = next[sourceOf(slot.key)]++;
+        network.targets[at] = static_cast<std::uint32_t>(targetOf(slot.key));
+        network.weights[at] = slot.weight;
+      });
+      table.clear();
+    }
+  }
+
+  std::vector<std::pair<std::uint32_t, double>> row;
+  for (std::size_t vertex = 0; vertex < network.vertexCount(); ++vertex) {
+    const std::size_t begin = firstPair[vertex];
+    const std::size_t end = firstPair[vertex + 1];
+    if (end - begin < 2) continue;
+    row.clear();
+    for (std::size_t i = begin; i < end; ++i) row.emplace_back(network.targets[i], network.weights[i]);
+    // Targets are unique within a row, so the weights never decide.
+    std::sort(row.begin(), row.end(), [](const std::pair<std::uint32_t, double>& a,
+                                         const std::pair<std::uint32_t, double>& b) { return a.first < b.first; });
+    for (std::size_t i = begin; i < end; ++i) {
+      network.targets[i] = row[i - begin].first;
+      network.weights[i] = row[i - begin].second;
+    }
   }
 }
 
 WordVertexId WordCounter::vertexFor(std::string_view word) {
   const std::uint64_t hash = hashWord(word);
-  const std::size_t index = wordIndex.find(hash, [&](const WordSlot& slot) {
-    return slot.hash == hash && graph[static_cast<WordVertexId>(slot.vertexPlusOne - 1)].word == word;
+  const std::uint32_t length = static_cast<std::uint32_t>(std::min<std::size_t>(word.size(), 0xFFFFFFFFu));
+  const auto place = wordIndex.find(hash, [&](const WordSlot& slot) {
+    if (slot.hash != hash || slot.length != length) return false;
+    if (word.size() <= kShortWord) return std::memcmp(slot.text, word.data(), word.size()) == 0;
+    return network.vertices[static_cast<WordVertexId>(slot.vertexPlusOne - 1)].word == word;
   });
-  const WordSlot& found = wordIndex.at(index);
+  const WordSlot& found = wordIndex.at(place);
   if (!WordSlotPolicy::isFree(found)) return static_cast<WordVertexId>(found.vertexPlusOne - 1);
-  const WordVertexId vertex = boost::add_vertex(graph);
-  graph[vertex].word.assign(word.data(), word.size());
-  wordIndex.insert(index, WordSlot{hash, static_cast<std::uint64_t>(vertex) + 1});
+  if (network.vertexCount() >= kMostWords) {
+    BOOST_THROW_EXCEPTION(invalid_argument_error("Too many distinct words."));
+  }
+  const WordVertexId vertex = network.vertexCount();
+  network.vertices.emplace_back();
+  network.vertices.back().word.assign(word.data(), word.size());
+  network.firstPair.push_back(network.firstPair.back());
+  WordSlot slot{hash, static_cast<std::uint32_t>(vertex + 1), length, {}};
+  if (word.size() <= kShortWord) std::memcpy(slot.text, word.data(), word.size());
+  wordIndex.insert(place, slot);
   return vertex;
+}
+
+const WordGraph& WordCounter::getGraph() const {
+  if (graphCurrent) return graph;
+  storePairs();
+  graph = WordGraph();
+  for (const WordVertex& vertex : network.vertices) boost::add_vertex(vertex, graph);
+  for (std::size_t source = 0; source < network.vertexCount(); ++source) {
+    for (std::size_t pair = network.firstPair[source]; pair < network.firstPair[source + 1]; ++pair) {
+      boost::add_edge(source, network.targets[pair], WordEdge{network.weights[pair]}, graph);
+    }
+  }
+  graphCurrent = true;
+  return graph;
 }

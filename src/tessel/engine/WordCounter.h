@@ -14,6 +14,7 @@
 #include "tessel/engine/OpenTable.h"
 #include "tessel/engine/TesselConfig.h"
 #include "tessel/engine/WordGraph.h"
+#include "tessel/engine/WordNetwork.h"
 
 class WordCounter {
  public:
@@ -26,75 +27,104 @@ class WordCounter {
   // of several calls add up; no pair spans two calls.
   void count(std::istream& text, const TesselConfig& config);
 
-  const WordGraph& getGraph() const { return graph; }
+  // The counted words and pairs, as the writer takes them. The pairs are
+  // summed in a hash table while counting goes on, call after call, and put
+  // in order only when they are asked for.
+  const WordNetwork& getNetwork() const;
+
+  // The same as a Boost graph, made when first asked for after a count.
+  const WordGraph& getGraph() const;
 
  private:
-  // A slot of the word index: the word's hash and its vertex number plus one
-  // (0 when the slot is free). The hash settles almost every mismatch
-  // without reading the word, which lives only in the graph.
+  // A slot of the word index: the word's hash, its vertex number plus one
+  // (0 when the slot is free), its length, and a word of up to kShortWord
+  // bytes itself. The hash settles almost every mismatch, and a short word,
+  // which most are, is confirmed in the slot without a second trip to
+  // memory for its vertex.
+  static const std::size_t kShortWord = 16;
   struct WordSlot {
     std::uint64_t hash;
-    std::uint64_t vertexPlusOne;
+    std::uint32_t vertexPlusOne;
+    std::uint32_t length;
+    char text[kShortWord];
   };
   struct WordSlotPolicy {
-    static WordSlot freeSlot() { return WordSlot{0, 0}; }
     static bool isFree(const WordSlot& slot) { return slot.vertexPlusOne == 0; }
     static std::uint64_t hashOf(const WordSlot& slot) { return slot.hash; }
   };
 
-  // A slot of the pair table: source and target packed in one key, and the
-  // weight summed so far.
+  // A slot of the pair table: source and target packed in one key (so a
+  // network holds at most 2^32 - 1 words), and the weight summed so far.
   struct PairSlot {
     std::uint64_t key;
     double weight;
   };
   struct PairSlotPolicy {
-    // No pair runs from a vertex to itself, so neither key is ever a pair's:
-    // a free slot, and the slot of a pair taken out of the table, which
-    // stays taken so that the pairs after it are still found.
-    static constexpr std::uint64_t kFreeKey = ~static_cast<std::uint64_t>(0);
-    static constexpr std::uint64_t kTakenKey = 0;
+    // No pair runs from a vertex to itself, so key 0 (from word 0 to word 0)
+    // is never a pair's: it marks a free slot.
+    static constexpr std::uint64_t kFreeKey = 0;
     // Fibonacci hashing: the top bits of the product depend on every bit.
     static constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;
 
-    static PairSlot freeSlot() { return PairSlot{kFreeKey, 0.0}; }
     static bool isFree(const PairSlot& slot) { return slot.key == kFreeKey; }
-    static std::uint64_t hashOf(const PairSlot& slot) { return hashOfKey(slot.key); }
-    static std::uint64_t hashOfKey(std::uint64_t key) { return key * kGolden; }
+    // The hash within a part: the bit that chose the part is shifted out.
+    static std::uint64_t hashOf(const PairSlot& slot) { return mixOf(slot.key) << 1; }
+    static std::uint64_t mixOf(std::uint64_t key) { return key * kGolden; }
+    static unsigned partOf(std::uint64_t mix) { return static_cast<unsigned>(mix >> 63); }
+  };
+  typedef OpenTable<PairSlot, PairSlotPolicy> PairTable;
+
+  // The pairs fall into two parts by their hash, each summed in a table of
+  // its own, so that two threads can link at once: each sees every link,
+  // and adds those of its part, in text order. kAllParts: one thread does
+  // both.
+  static const unsigned kParts = 2;
+  static const int kAllParts = -1;
+
+  // What a linker keeps as it goes: the vertices of the words read
+  // (kNoWord for a sentence mark), of which those before `linked` have had
+  // their links counted and stay only as far back as the windows of the next
+  // words reach; and the weights by distance.
+  struct Window {
+    explicit Window(const TesselConfig& config) : weights(config.strength, config.linkSteps) {}
+    std::vector<WordVertexId> words;
+    std::size_t linked = 0;
+    LinkWeights weights;
   };
 
-  // The steps of count: earlier pairs into the pair table, each token read
-  // into the batch of words, the links of each full batch counted, and the
-  // pairs handed back to the graph.
-  void startPairs();
-  [[gnu::always_inline]] inline void addToken(std::string_view token, LinkWeights& weights);
-  void linkBatch(LinkWeights& weights);
+  // The steps of counting: pairs already in the network back into the pair
+  // tables (when counting goes on after they were asked for); each token read
+  // becomes its vertex, collected in batches; the links of each batch are
+  // counted, on threads of their own where the pair order needs no word
+  // comparisons; the pairs go into the network when it is asked for.
+  void reopenPairs() const;
+  template <class Take>
+  void readVertices(std::istream& text, Take&& take);
+  void countWords(std::istream& text, const TesselConfig& config);
+  class Linkers;
+  void linkWords(Window& window, const std::vector<WordVertexId>& batch, int part);
+  void linkBatch(Window& window, int part);
   // Runs once per link: inlined into the loop over a batch.
-  [[gnu::always_inline]] inline void addPairWeight(std::uint64_t key, double weight);
-  [[gnu::always_inline]] inline std::size_t pairSlotOf(std::uint64_t key) const;
-  void addLinkToGraph(WordVertexId source, WordVertexId target, double weight);
-  void storePairs();
+  [[gnu::always_inline]] inline void addPairWeight(std::uint64_t key, std::uint64_t mix, double weight);
+  void storePairs() const;
 
   // The vertex of a word, created with frequency 0 when it is new.
   WordVertexId vertexFor(std::string_view word);
 
-  WordGraph graph;
+  // The network, whose pairs are current only when pairsStored is set; until
+  // then they are in the pair tables.
+  mutable WordNetwork network;
+  mutable bool pairsStored = true;
+  // getGraph's copy of the network, and whether it is up to date.
+  mutable WordGraph graph;
+  mutable bool graphCurrent = true;
   // The vertex of every word. Its order is never used.
   OpenTable<WordSlot, WordSlotPolicy> wordIndex;
 
-  // What one call of count keeps as it reads. Links are summed in the pair
-  // table in the order they occur, and handed to the graph once, at the
-  // end, in ascending pair order: a hash probe per link instead of a search
-  // of the source's ordered out-edge set, and edge insertions that walk each
-  // set in order.
-  OpenTable<PairSlot, PairSlotPolicy> pairs;
-  bool hadEdges = false;
-  // The vertices of the words read (kNoWord for a sentence mark); those
-  // before `linked` have had their links counted and stay only as far back
-  // as the window of the next words reaches. Words are linked in batches, so
-  // that the pair slots of words a little ahead can be loaded meanwhile.
-  std::vector<WordVertexId> words;
-  std::size_t linked = 0;
+  // Links are summed in the pair tables in the order they occur, and handed
+  // to the network once, when it is asked for, in ascending pair order: a
+  // hash probe per link, and no allocation per pair.
+  mutable PairTable pairTables[kParts];
   std::size_t linkSteps = 0;
   bool preserveOrder = true;
 };
