@@ -5,6 +5,7 @@
 #include "exceptions/IoErrors.h"
 #include "exceptions/ProcessingErrors.h"
 #include "log/Log.h"
+#include "platform/FileIdentity.h"
 #include "platform/TextOutputFile.h"
 #include "streamfilters/ErrorPrinters.h"
 #include "devscore/engine/InputText.h"
@@ -39,6 +40,14 @@ bool DevscoreBase::compare(const std::vector<std::string>& inputs, const std::st
   CORVANE_LOG(LOG_CONFIG, "First input " << fileWord << " file is " << inputs[0] << ".");
   CORVANE_LOG(LOG_CONFIG, "Second input " << fileWord << " file is " << inputs[1] << ".");
   CORVANE_LOG(LOG_CONFIG, "Output file is " << output << ".");
+
+  // The table replaces whatever file it is written to: never one of the lists.
+  for (const std::string& input : inputs) {
+    if (output == input || platform::sameFile(output, input)) {
+      CORVANE_LOG(LOG_ERROR, "Output " << output << " would overwrite the input file " << input << ".");
+      return false;
+    }
+  }
 
   bool written = false;
   try {

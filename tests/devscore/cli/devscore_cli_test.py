@@ -273,6 +273,17 @@ def test_failures(programs):
     check("ERROR: Problem with output : Failed to open file\n\tFilename: no-folder/out.txt\n" in out,
           f"output console {out!r}")
 
+    # An output that names one of the lists, however it is spelt, is refused
+    # before anything is written: the list stays as it was.
+    word_file("b.wrd", {"apple": 20})
+    before = read_bytes("a.wrd")
+    for output in ("a.wrd", "./a.wrd", os.path.abspath("a.wrd")):
+        code, out, _ = run(programs.word, "a.wrd", "b.wrd", output)
+        check(code == 1, f"output {output} is an input: exit {code}")
+        check(f"ERROR: Output {output} would overwrite the input file a.wrd.\n" in out,
+              f"output {output} is an input: console {out!r}")
+        check(read_bytes("a.wrd") == before, f"output {output} is an input: the list is unchanged")
+
     # An input that is not text in any encoding we know is an input error.
     with open("bad.wrd", "wb") as f:
         f.write(b"WORD FREQUENCY\nab\xff\xfe\x80 1\n")
