@@ -1,6 +1,8 @@
 #include "tessel/engine/FilterChain.h"
 
+#include <algorithm>
 #include <istream>
+#include <ostream>
 
 #include <boost/throw_exception.hpp>
 
@@ -8,6 +10,7 @@
 #include "exceptions/IoErrors.h"
 #include "log/Log.h"
 #include "platform/PageRelease.h"
+#include "platform/Processors.h"
 #include "streamfilters/CharacterFilter.h"
 #include "streamfilters/ChineseFilter.h"
 #include "streamfilters/DropFilter.h"
@@ -126,8 +129,41 @@ void FilterChain::addStemmingAndSpacing() {
   stages_.push_back(std::make_shared<SpaceFilter>());
 }
 
+namespace {
+
+// Runs the stages one after the other between two buffers: with a single
+// processor, threads would only take turns on it and pay for the pipes. Each
+// buffer is sized once, with room for the stages that lengthen the text, and
+// reused by every other stage: a buffer that keeps its pages is not faulted
+// in again.
+void runInTurn(const FilterChain::Stages& stages, std::string& text) {
+  const std::size_t room = text.size() + text.size() / 2 + 64;
+  std::string next;
+  for (const std::shared_ptr<StreamFilter>& stage : stages) {
+    next.clear();
+    const std::size_t needed = text.size() + text.size() / 8 + 64;
+    if (next.capacity() < needed) next.reserve(std::max(needed, room));
+    {
+      corvane::StringSource source(text);
+      corvane::StringSink sink(next);
+      std::istream in(&source);
+      std::ostream out(&sink);
+      stage->filter(in, out);
+    }
+    text.swap(next);
+  }
+}
+
+bool stagesInTurn() { return platform::usableProcessors() < 2; }
+
+}  // namespace
+
 void FilterChain::run(const Stages& stages, std::string& text, const std::function<void()>& beforeStage) {
   for (std::size_t i = 0; i < stages.size(); ++i) beforeStage();
+  if (stagesInTurn()) {
+    runInTurn(stages, text);
+    return;
+  }
   // Room for the stages that lengthen the text costs address space only, as
   // long as no stage writes there; appending never has to copy the result.
   std::string result;
@@ -144,6 +180,16 @@ void FilterChain::run(const Stages& stages, std::string& text, const std::functi
 void FilterChain::run(const Stages& stages, std::string& text, const std::function<void()>& beforeStage,
                       const std::function<void(std::istream&)>& consume) {
   for (std::size_t i = 0; i < stages.size(); ++i) beforeStage();
+  if (stagesInTurn()) {
+    runInTurn(stages, text);
+    {
+      corvane::SpentStringSource source(text);
+      std::istream in(&source);
+      consume(in);
+    }
+    std::string().swap(text);
+    return;
+  }
   {
     corvane::SpentStringSource source(text);
     corvane::runFilterPipeline(stages, source, consume);

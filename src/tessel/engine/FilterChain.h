@@ -37,11 +37,13 @@ class FilterChain {
   // the columns of the section matrix.
   const std::shared_ptr<DropFilter>& dropFilter() const { return drop_; }
 
-  // Runs `text` through every stage; the result replaces it. The stages run
-  // at the same time, each on a thread of its own, connected by small pipes:
-  // the input gives its memory back as the first stage reads it, and no
-  // stage's whole output is held but the last one's. `beforeStage` runs once
-  // per stage, all before the run starts, and may throw to stop it.
+  // Runs `text` through every stage; the result replaces it. Where the
+  // process may use more than one processor the stages run at the same time,
+  // each on a thread of its own, connected by small pipes, and no stage's
+  // whole output is held but the last one's; on a single processor they run
+  // one after the other between two buffers. Either way the input gives its
+  // memory back as it is read, and the result is the same. `beforeStage`
+  // runs once per stage, all before the run starts, and may throw to stop it.
   static void run(const Stages& stages, std::string& text, const std::function<void()>& beforeStage);
 
   // The same with the result read by `consume` on the calling thread while

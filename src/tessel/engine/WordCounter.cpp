@@ -13,6 +13,7 @@
 
 #include "exceptions/ExceptionBase.h"
 #include "platform/PageRelease.h"
+#include "platform/Processors.h"
 #include "tessel/engine/BatchHandOff.h"
 #include "utils/ByteClass.h"
 #include "utils/SentenceMark.h"
@@ -212,7 +213,8 @@ class WordCounter::Linkers {
 void WordCounter::countWords(std::istream& text, const TesselConfig& config) {
   Window window(config);
   std::unique_ptr<Linkers> linkers;
-  bool threadsTried = !preserveOrder;
+  // Linker threads pay only where another processor can run them.
+  bool threadsTried = !preserveOrder || platform::usableProcessors() < 2;
   std::vector<WordVertexId> pending;
   pending.reserve(kBatchWords);
   auto link = [&] {

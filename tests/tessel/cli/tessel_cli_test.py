@@ -351,6 +351,33 @@ def test_outputs():
     matches_log(read_bytes("harbour.txt.log").decode(), expected_log_text(select_config, "harbour.txt"),
                 "\r\n", "select run: per-input log")
 
+    # A text of many batches, counted on every processor and on one: the
+    # threads that run the filters and the counting where there are several
+    # processors, and the plain run in turn on one, write the same bytes.
+    if shutil.which("taskset"):
+        fresh_folder("outputs-processors")
+        text = read_bytes("harbour.txt")
+        long_text = b"".join(text.replace(b"harbour", b"harbour%d" % (i % 7)) for i in range(300))
+        results = {}
+        for name, prefix in (("many", []), ("one", ["taskset", "-c", "0"])):
+            write_bytes(name + ".txt", long_text)
+            write_bytes("list-" + name + ".txt", name.encode() + b".txt\n")
+            for options in ([], ["-outputclean", "-s", "harbour-select.txt"], ["-noorder", "-linear"]):
+                for ending in OUTPUT_ENDINGS + ("_clean.txt",):
+                    for stem in (name, name + "_00001", name + "_00002"):
+                        if os.path.exists(stem + ending):
+                            os.remove(stem + ending)
+                done = subprocess.run(prefix + [TESSEL] + options + ["-f", "list-" + name + ".txt"],
+                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+                check_equal(done.returncode, 0, "processors %s %s: exit status" % (name, options))
+                for stem in (name, name + "_00001", name + "_00002"):
+                    for ending in OUTPUT_ENDINGS + ("_clean.txt",):
+                        if os.path.exists(stem + ending):
+                            key = (tuple(options), stem[len(name):] + ending)
+                            results.setdefault(key, {})[name] = read_bytes(stem + ending)
+        for key, outputs in sorted(results.items()):
+            check(outputs.get("many") is not None and outputs.get("many") == outputs.get("one"),
+                  "processors: %s %s the same on one processor" % key)
 
 # ---------------------------------------------------------------- the list file
 
