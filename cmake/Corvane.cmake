@@ -36,7 +36,16 @@ function(corvane_probe name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${name} ${sources})
+  # main.cpp defines the test module before it includes the framework; in a
+  # unity build a check file that includes it first would take the main away.
+  set_source_files_properties("${CMAKE_CURRENT_SOURCE_DIR}/main.cpp" TARGET_DIRECTORY ${name}
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_compile_definitions(${name} PRIVATE BOOST_TEST_DYN_LINK)
+  # The checks themselves are built unoptimised: the code they check comes
+  # optimised from its libraries, and the checks compile in a third of the time.
+  # In a unity build every check file is included into one, so a fixture in
+  # a file's anonymous namespace looks like one in a header to the compiler.
+  target_compile_options(${name} PRIVATE -O0 -Wno-subobject-linkage)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Boost::unit_test_framework)
   add_test(NAME ${name} COMMAND ${CORVANE_SCRATCH_RUNNER} $<TARGET_FILE:${name}>)
   corvane_label_test(${name} unit)

@@ -19,6 +19,11 @@ else
   select=()
 fi
 
+# One compilation per folder of sources (a unity build): the heavy library
+# headers are parsed once per target instead of once per file, which more
+# than halves the build.
+configure+=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=0)
+
 cmake -S . -B "$dir" "${configure[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs"
 ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${select[@]}"

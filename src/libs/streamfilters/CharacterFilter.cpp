@@ -5,14 +5,9 @@
 
 #include "streamfilters/ByteSink.h"
 #include "streamfilters/ByteSource.h"
+#include "utils/ByteClass.h"
 #include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
-
-namespace {
-
-bool isContinuation(int byte) { return byte >= 0x80 && byte <= 0xBF; }
-
-}  // namespace
 
 CharacterFilter::CharacterFilter(std::istream& characterList, std::string replacement) {
   init(characterList, std::move(replacement));
@@ -52,7 +47,7 @@ void CharacterFilter::filter(std::istream& in, std::ostream& out) {
   std::string unit;
   int lead;
   while ((lead = source.get()) >= 0) {
-    if (!isContinuation(source.peek())) {
+    if (!corvane::isContinuationByte(static_cast<char>(source.peek()))) {
       if (singleListed[lead]) {
         sink.write(replacement);
       } else {
@@ -61,7 +56,7 @@ void CharacterFilter::filter(std::istream& in, std::ostream& out) {
       continue;
     }
     unit.assign(1, static_cast<char>(lead));
-    while (isContinuation(source.peek())) unit.push_back(static_cast<char>(source.get()));
+    while (corvane::isContinuationByte(static_cast<char>(source.peek()))) unit.push_back(static_cast<char>(source.get()));
     if (startsLonger[lead] && characters.count(unit) != 0) {
       sink.write(replacement);
     } else {

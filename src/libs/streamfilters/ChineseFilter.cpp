@@ -4,13 +4,12 @@
 
 #include "streamfilters/ByteSink.h"
 #include "streamfilters/ByteSource.h"
+#include "utils/ByteClass.h"
 #include "utils/StringFunc.h"
 
 namespace {
 
 const std::string kIdeographicFullStop = "\xE3\x80\x82";
-
-bool isContinuation(int byte) { return byte >= 0x80 && byte <= 0xBF; }
 
 }  // namespace
 
@@ -27,7 +26,7 @@ void ChineseFilter::filter(std::istream& in, std::ostream& out) {
     if (next >= 0x80) {
       // Any byte from 0x80 up starts a unit, well-formed or not.
       unit.assign(1, static_cast<char>(source.get()));
-      while (isContinuation(source.peek())) unit.push_back(static_cast<char>(source.get()));
+      while (corvane::isContinuationByte(static_cast<char>(source.peek()))) unit.push_back(static_cast<char>(source.get()));
       if (unit == kIdeographicFullStop) {
         sink.write(". ", 2);
       } else if (isPunct(unit)) {

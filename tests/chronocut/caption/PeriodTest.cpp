@@ -10,18 +10,12 @@
 #include <boost/test/unit_test.hpp>
 
 #include "chronocut/markers/DateMarker.h"
+#include "RangeOnly.h"
 #include "chronocut/markers/PeriodUnit.h"
 
 namespace greg = boost::gregorian;
 
 namespace {
-
-// The period logic alone, without a text format.
-class RangeOnly : public DateMarker {
- public:
-  using DateMarker::DateMarker;
-  void mark(std::istream&, std::ostream&) const override {}
-};
 
 struct FixtureCase {
   std::string header;

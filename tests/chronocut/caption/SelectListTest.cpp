@@ -9,6 +9,7 @@
 #include <boost/test/unit_test.hpp>
 
 #include "chronocut/markers/DateMarker.h"
+#include "RangeOnly.h"
 #include "chronocut/markers/PeriodUnit.h"
 #include "utils/SelectValidator.h"
 #include "utils/StreamFunc.h"
@@ -16,12 +17,6 @@
 namespace greg = boost::gregorian;
 
 namespace {
-
-class RangeOnly : public DateMarker {
- public:
-  using DateMarker::DateMarker;
-  void mark(std::istream&, std::ostream&) const override {}
-};
 
 std::string selectList(const DateMarker& marker) {
   std::ostringstream out;

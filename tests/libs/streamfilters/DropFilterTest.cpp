@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::string M = "\xE2\x8F\x8E";  // the sentence mark
+using sieve::M;
 const char* const kList = "we are\nswimming BIKING";
 
 typedef std::vector<std::string> Words;

@@ -11,8 +11,12 @@
 #include <vector>
 
 #include "streamfilters/StreamFilter.h"
+#include "utils/SentenceMark.h"
 
 namespace sieve {
+
+// The sentence mark, short for the tables of cases.
+const std::string M = SENTENCE_MARK;
 
 // A string of the given byte values.
 inline std::string bytes(std::initializer_list<int> values) {

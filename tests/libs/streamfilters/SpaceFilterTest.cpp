@@ -9,7 +9,7 @@ using sieve::hex;
 
 namespace {
 
-const std::string M = "\xE2\x8F\x8E";  // the sentence mark
+using sieve::M;
 
 struct SpaceCase {
   const char* name;

@@ -16,7 +16,7 @@ using sieve::runChain;
 
 namespace {
 
-const std::string M = "\xE2\x8F\x8E";  // the sentence mark
+using sieve::M;
 
 // Upper-cases ASCII letters: a filter of the kind the engines add, written
 // against the interface alone.

@@ -1,6 +1,6 @@
-// Fixtures for the engine-driver checks: an engine whose cancellation answer
-// and protected stages the tests control, a recording log handler, a fresh
-// folder per test, byte-exact files, and text in the UTF-16 and UTF-32 forms.
+// What the engine-driver checks share besides the probe's fixtures: an engine
+// whose cancellation answer and protected stages the tests control, and text
+// in the UTF-16 and UTF-32 forms.
 #ifndef CORVANE_TESTS_TESSEL_ENGINE_TESSELDRIVERSUPPORT_H
 #define CORVANE_TESTS_TESSEL_ENGINE_TESSELDRIVERSUPPORT_H
 
@@ -11,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "log/Log.h"
-#include "log/LogHandler.h"
 #include "tessel/engine/TesselBase.h"
+#include "ProbeFixtures.h"
 #include "utils/StringFunc.h"
 
 namespace driverprobe {
@@ -53,85 +52,13 @@ class TestEngine : public TesselBase {
   std::string diagnostics;
 };
 
-struct LoggedLine {
-  int level;
-  std::string message;
-};
-
-// Records every message while installed.
-class LogCapture {
- public:
-  LogCapture() : handler(new Recorder(lines)) { Log::getInstance().addHandler(handler); }
-  ~LogCapture() { Log::getInstance().removeHandler(handler); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  int count(int level, const std::string& message) const {
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const LoggedLine& line) {
-      return line.level == level && line.message == message;
-    }));
-  }
-  bool has(int level, const std::string& message) const { return count(level, message) > 0; }
-  // Messages of one level, in order.
-  std::vector<std::string> at(int level) const {
-    std::vector<std::string> messages;
-    for (const LoggedLine& line : lines) {
-      if (line.level == level) {
-        messages.push_back(line.message);
-      }
-    }
-    return messages;
-  }
-  bool hasPrefix(const std::string& prefix) const {
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const LoggedLine& line) { return line.message.compare(0, prefix.size(), prefix) == 0; });
-  }
-  void clear() { lines.clear(); }
-
-  std::vector<LoggedLine> lines;
-
- private:
-  class Recorder : public LogHandler {
-   public:
-    explicit Recorder(std::vector<LoggedLine>& lines) : lines(lines) {}
-    void write(int level, std::string message, std::string, int) override { lines.push_back({level, message}); }
-    void write(int level, std::string message) override { lines.push_back({level, message}); }
-
-   private:
-    std::vector<LoggedLine>& lines;
-  };
-
-  Recorder* handler;
-};
-
-// A new, empty folder inside the scratch working folder.
-inline fs::path freshFolder(const std::string& name) {
-  static int serial = 0;
-  fs::path folder = fs::current_path() / ("driver-" + std::to_string(++serial) + "-" + name);
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  return folder;
-}
-
-inline void writeBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The names in a folder, sorted.
-inline std::vector<std::string> listFolder(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using tesselprobe::BOM;
+using tesselprobe::freshFolder;
+using tesselprobe::listFolder;
+using tesselprobe::LogCapture;
+using tesselprobe::LoggedLine;
+using tesselprobe::readBytes;
+using tesselprobe::writeBytes;
 
 // UTF-8 text re-encoded as UTF-16 or UTF-32 in either byte order, with or
 // without a byte-order mark. The text must be well-formed.

@@ -17,7 +17,6 @@ using namespace driverprobe;
 
 namespace {
 
-const std::string BOM = "\xEF\xBB\xBF";
 
 // Two sections labelled "@@1" (in two parts) and one "@@2"; the part before
 // the first label has words of its own.

@@ -20,16 +20,16 @@
 #include "CounterProbeSupport.h"
 
 using counterprobe::countText;
-using counterprobe::fileBytes;
+using tesselprobe::readBytes;
 using counterprobe::fileExists;
-using counterprobe::filesIn;
+using tesselprobe::listFolder;
 using counterprobe::freshFolder;
 using counterprobe::LogCapture;
 using counterprobe::LoggedLine;
 
 namespace {
 
-const std::string BOM = "\xEF\xBB\xBF";
+using tesselprobe::BOM;
 
 // The lines, each ended by CR LF, after an optional byte-order mark.
 std::string crlf(const std::vector<std::string>& lines, const std::string& start = BOM) {
@@ -71,7 +71,7 @@ void writeAll(const WordGraph& graph, const std::string& base, const std::string
   writer.write(graph, suffix);
 }
 
-const char* const kEndings[] = {".wtg", ".wrd", ".ptg", ".pr", ".net", ".stw.csv", ".stp.csv"};
+using tesselprobe::kEndings;
 
 }  // namespace
 
@@ -114,7 +114,7 @@ BOOST_AUTO_TEST_CASE(alpha_beta_files_byte_for_byte) {
       {base + ".wrd.csv", crlf({"Section,alpha,beta,gamma", "00001,3,3,0"})},
   };
   for (const Case& c : cases) {
-    BOOST_TEST(fileBytes(c.file) == c.bytes, c.file);
+    BOOST_TEST(readBytes(c.file) == c.bytes, c.file);
   }
   // Progress lines in the order the files are written; nothing failed.
   std::vector<LoggedLine> progress = capture.atLevel(LOG_PROGRESS);
@@ -145,15 +145,15 @@ BOOST_AUTO_TEST_CASE(an_empty_graph_gives_headers_only) {
     BOOST_TEST_CONTEXT(c.name) {
       const std::string base = freshFolder("empty") + "/e";
       writeAll(c.graph, base, "", c.minWord);
-      BOOST_TEST(fileBytes(base + ".wtg") == crlf({"WORD  ID NUMBER         FREQUENCY"}));
-      BOOST_TEST(fileBytes(base + ".wrd") == crlf({"WORD  FREQUENCY"}));
-      BOOST_TEST(fileBytes(base + ".ptg") == crlf({"WORD 1            WORD 2            FREQUENCY"}));
-      BOOST_TEST(fileBytes(base + ".pr") == crlf({"WORD 1  WORD 2  FREQUENCY"}));
-      BOOST_TEST(fileBytes(base + ".net") == crlf({"*Vertices 0", "*Arcs"}));
-      BOOST_TEST(fileBytes(base + ".stw.csv") ==
+      BOOST_TEST(readBytes(base + ".wtg") == crlf({"WORD  ID NUMBER         FREQUENCY"}));
+      BOOST_TEST(readBytes(base + ".wrd") == crlf({"WORD  FREQUENCY"}));
+      BOOST_TEST(readBytes(base + ".ptg") == crlf({"WORD 1            WORD 2            FREQUENCY"}));
+      BOOST_TEST(readBytes(base + ".pr") == crlf({"WORD 1  WORD 2  FREQUENCY"}));
+      BOOST_TEST(readBytes(base + ".net") == crlf({"*Vertices 0", "*Arcs"}));
+      BOOST_TEST(readBytes(base + ".stw.csv") ==
                  crlf({"Number of words,0", "Number of unique words,0", "Average word frequency,nan",
                        "Entropy,0.000000", "", "Word,Frequency,Proportion,Entropy Term"}));
-      BOOST_TEST(fileBytes(base + ".stp.csv") ==
+      BOOST_TEST(readBytes(base + ".stp.csv") ==
                  crlf({"Number of pairs,0.000000", "Number of unique pairs,0", "Average pair frequency,nan",
                        "Pair entropy,0.000000", "", "Pair,Frequency,Proportion,Entropy Term,Mutual Information"}));
     }
@@ -198,9 +198,9 @@ BOOST_AUTO_TEST_CASE(word_columns_are_as_wide_as_the_longest_word_in_bytes) {
     BOOST_TEST_CONTEXT(c.name) {
       const std::string base = freshFolder("widths") + "/w";
       writeAll(makeGraph({{c.first, 4}, {c.second, 4}}, {{0, 1, 7}}), base);
-      BOOST_TEST(fileBytes(base + ".wrd") == crlf(c.wrd));
-      BOOST_TEST(fileBytes(base + ".pr") == crlf(c.pr));
-      BOOST_TEST(fileBytes(base + ".wtg") == crlf(c.wtg));
+      BOOST_TEST(readBytes(base + ".wrd") == crlf(c.wrd));
+      BOOST_TEST(readBytes(base + ".pr") == crlf(c.pr));
+      BOOST_TEST(readBytes(base + ".wtg") == crlf(c.wtg));
     }
   }
 }
@@ -228,12 +228,12 @@ BOOST_AUTO_TEST_CASE(pair_files_round_weights_half_away_from_zero) {
     BOOST_TEST_CONTEXT("weight " << c.weight) {
       const std::string base = freshFolder("rounding") + "/r";
       writeAll(makeGraph({{"a", 1}, {"b", 1}}, {{1, 0, c.weight}}), base);
-      BOOST_TEST(fileBytes(base + ".pr") == crlf({"WORD 1  WORD 2  FREQUENCY", "b    a    " + c.written}));
-      BOOST_TEST(fileBytes(base + ".ptg") ==
+      BOOST_TEST(readBytes(base + ".pr") == crlf({"WORD 1  WORD 2  FREQUENCY", "b    a    " + c.written}));
+      BOOST_TEST(readBytes(base + ".ptg") ==
                  crlf({"WORD 1            WORD 2            FREQUENCY",
                        "0000000002        0000000001        " + c.written}));
-      BOOST_TEST(fileBytes(base + ".net") == crlf({"*Vertices 2", "1\t\"a\"", "2\t\"b\"", "*Arcs", "2\t1\t" + c.pajek}));
-      std::string stp = fileBytes(base + ".stp.csv");
+      BOOST_TEST(readBytes(base + ".net") == crlf({"*Vertices 2", "1\t\"a\"", "2\t\"b\"", "*Arcs", "2\t1\t" + c.pajek}));
+      std::string stp = readBytes(base + ".stp.csv");
       BOOST_TEST(stp.find("\r\nb a," + c.statistics + ",") != std::string::npos, stp);
     }
   }
@@ -252,11 +252,11 @@ BOOST_AUTO_TEST_CASE(without_the_mark_files_start_with_their_header) {
       {".wtg", 'W'}, {".wrd", 'W'}, {".ptg", 'W'}, {".pr", 'W'}, {".net", '*'}, {".stw.csv", 'N'},
       {".stp.csv", 'N'}, {".wrd.csv", 'S'}};
   for (const auto& first : firsts) {
-    std::string bytes = fileBytes(base + first.first);
+    std::string bytes = readBytes(base + first.first);
     BOOST_TEST_REQUIRE(!bytes.empty(), first.first);
     BOOST_TEST(bytes[0] == first.second, first.first);
   }
-  BOOST_TEST(fileBytes(base + ".wrd.csv") == crlf({"Section,a", "ALL,1"}, ""));
+  BOOST_TEST(readBytes(base + ".wrd.csv") == crlf({"Section,a", "ALL,1"}, ""));
 }
 
 BOOST_AUTO_TEST_SUITE_END()
@@ -300,8 +300,8 @@ BOOST_AUTO_TEST_CASE(minimums_filter_and_renumber_words_and_pairs) {
       wtg.insert(wtg.end(), c.wtg.begin(), c.wtg.end());
       std::vector<std::string> ptg = {"WORD 1            WORD 2            FREQUENCY"};
       ptg.insert(ptg.end(), c.ptg.begin(), c.ptg.end());
-      BOOST_TEST(fileBytes(base + ".wtg") == crlf(wtg));
-      BOOST_TEST(fileBytes(base + ".ptg") == crlf(ptg));
+      BOOST_TEST(readBytes(base + ".wtg") == crlf(wtg));
+      BOOST_TEST(readBytes(base + ".ptg") == crlf(ptg));
     }
   }
 }
@@ -371,8 +371,8 @@ BOOST_AUTO_TEST_CASE(statistics_files_by_case) {
     BOOST_TEST_CONTEXT(c.name) {
       const std::string base = freshFolder("statistics") + "/s";
       writeAll(countText(c.text, c.config), base, "", c.minWord, c.minPair);
-      BOOST_TEST(fileBytes(base + ".stw.csv") == crlf(c.stw));
-      BOOST_TEST(fileBytes(base + ".stp.csv") == crlf(c.stp));
+      BOOST_TEST(readBytes(base + ".stw.csv") == crlf(c.stw));
+      BOOST_TEST(readBytes(base + ".stp.csv") == crlf(c.stp));
     }
   }
 }
@@ -422,7 +422,7 @@ BOOST_AUTO_TEST_CASE(names_follow_the_base_name_and_suffix) {
       TesselWriter writer(folder + "/news", true);
       writer.setOutputs(c.pajek, c.statistics);
       writer.write(makeGraph({{"a", 1}}, {}), c.suffix);
-      BOOST_TEST(filesIn(folder) == c.files, boost::test_tools::per_element());
+      BOOST_TEST(listFolder(folder) == c.files, boost::test_tools::per_element());
     }
   }
 }
@@ -509,7 +509,7 @@ BOOST_AUTO_TEST_CASE(matrix_rows_by_case) {
         writer.enableMatrix(true, c.columns);
         for (const auto& unit : c.units) writer.write(countText(unit.second), unit.first);
       }
-      BOOST_TEST(fileBytes(base + ".wrd.csv") == crlf(c.lines));
+      BOOST_TEST(readBytes(base + ".wrd.csv") == crlf(c.lines));
     }
   }
 }
@@ -526,7 +526,7 @@ BOOST_AUTO_TEST_CASE(matrix_enabling_rules) {
   writer.write(makeGraph({{"a", 5}}, {}), "00002");
   writer.enableMatrix(false, {});
   writer.write(makeGraph({{"a", 7}}, {}), "00003");
-  BOOST_TEST(fileBytes(base + ".wrd.csv") == crlf({"Section,a", "00001,2", "00002,5"}));
+  BOOST_TEST(readBytes(base + ".wrd.csv") == crlf({"Section,a", "00001,2", "00002,5"}));
 }
 
 BOOST_AUTO_TEST_CASE(a_matrix_that_does_not_open_is_retried_per_unit) {
@@ -543,7 +543,7 @@ BOOST_AUTO_TEST_CASE(a_matrix_that_does_not_open_is_retried_per_unit) {
   std::vector<LoggedLine> errors = {{LOG_ERROR, "Failed to open file for writing matrix : " + base + ".wrd.csv"},
                                     {LOG_ERROR, "Failed to open file for writing matrix : " + base + ".wrd.csv"}};
   BOOST_TEST(capture.atLevel(LOG_ERROR) == errors, boost::test_tools::per_element());
-  BOOST_TEST(fileBytes(base + "_00002.wrd") == crlf({"WORD  FREQUENCY", "a    0000000004"}));
+  BOOST_TEST(readBytes(base + "_00002.wrd") == crlf({"WORD  FREQUENCY", "a    0000000004"}));
 }
 
 BOOST_AUTO_TEST_CASE(a_matrix_that_cannot_be_written_is_reported_once) {

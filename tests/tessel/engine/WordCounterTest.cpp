@@ -34,7 +34,6 @@ TesselConfig linkConfig(int strength, int linkSteps = 3, bool preserveOrder = tr
   return config;
 }
 
-const std::string MARK = SENTENCE_MARK;
 
 // The count as the algorithm reads, one link at a time straight into the
 // graph, with each weight computed afresh: the yardstick for the counter.
@@ -209,7 +208,7 @@ BOOST_AUTO_TEST_CASE(weights_add_link_by_link_across_calls) {
   // the weight at 1; summing the two links first would give 1 + 2^-52.
   TesselConfig config = linkConfig(EXPONENTIAL, 60);
   const std::string farApart = "x" + fillerWords(53) + " y";
-  std::vector<std::string> parts = {"x y", farApart + " " + MARK + " " + farApart};
+  std::vector<std::string> parts = {"x y", farApart + " " + SENTENCE_MARK + " " + farApart};
   WordGraph graph = countTexts(parts, config);
   auto edge = boost::edge(0, 1, graph);
   BOOST_TEST_REQUIRE(edge.second);
@@ -222,9 +221,9 @@ BOOST_AUTO_TEST_CASE(weights_add_link_by_link_across_calls) {
 BOOST_AUTO_TEST_CASE(any_positive_int_is_a_usable_window) {
   for (int strength : {CONSTANT, LINEAR, EXPONENTIAL}) {
     TesselConfig config = linkConfig(strength, INT_MAX);
-    WordGraph graph = countText("a b c " + MARK + " d", config);
+    WordGraph graph = countText("a b c " + SENTENCE_MARK + " d", config);
     PlainCounter plain;
-    plain.count("a b c " + MARK + " d", config);
+    plain.count("a b c " + SENTENCE_MARK + " d", config);
     BOOST_TEST(pairList(graph) == pairList(plain.graph), boost::test_tools::per_element());
     BOOST_TEST(pairList(graph).size() == 3u);
   }
@@ -245,16 +244,16 @@ BOOST_AUTO_TEST_CASE(texts_and_their_words_and_pairs) {
   const std::string bom = "\xEF\xBB\xBF";
   const std::vector<Case> cases = {
       {"empty", {""}, TesselConfig(), {}, {}},
-      {"white space and marks", {" \t\n\r\v\f " + MARK + " " + MARK + "\n"}, TesselConfig(), {}, {}},
+      {"white space and marks", {" \t\n\r\v\f " + SENTENCE_MARK + " " + SENTENCE_MARK + "\n"}, TesselConfig(), {}, {}},
       {"one word", {"word"}, TesselConfig(), {"word:1"}, {}},
       {"one word repeated", {"a a a"}, TesselConfig(), {"a:3"}, {}},
-      {"mark ends the window", {"a b " + MARK + " c d"}, TesselConfig(), {"a:1", "b:1", "c:1", "d:1"},
+      {"mark ends the window", {"a b " + SENTENCE_MARK + " c d"}, TesselConfig(), {"a:1", "b:1", "c:1", "d:1"},
        {{"a", "b", 1}, {"c", "d", 1}}},
       {"marks in a row, first and last",
-       {MARK + " a b " + MARK + " " + MARK + "\n" + MARK + " c d " + MARK},
+       {SENTENCE_MARK + " a b " + SENTENCE_MARK + " " + SENTENCE_MARK + "\n" + SENTENCE_MARK + " c d " + SENTENCE_MARK},
        TesselConfig(), {"a:1", "b:1", "c:1", "d:1"}, {{"a", "b", 1}, {"c", "d", 1}}},
-      {"mark without spaces round it is part of a word", {"a" + MARK + " b"}, TesselConfig(),
-       {"a" + MARK + ":1", "b:1"}, {{"a" + MARK, "b", 1}}},
+      {"mark without spaces round it is part of a word", {"a" + SENTENCE_MARK + " b"}, TesselConfig(),
+       {"a" + SENTENCE_MARK + ":1", "b:1"}, {{"a" + SENTENCE_MARK, "b", 1}}},
       {"one step links neighbours only", {"a b c"}, linkConfig(CONSTANT, 1), {"a:1", "b:1", "c:1"},
        {{"a", "b", 1}, {"b", "c", 1}}},
       {"the fourth word back is never linked", {"a b c d e"}, TesselConfig(),
@@ -345,7 +344,7 @@ BOOST_AUTO_TEST_CASE(random_texts_count_as_link_by_link) {
   // Texts over a small vocabulary, so that pairs repeat and weights of
   // several calls add up; every configuration, several calls per counter.
   std::mt19937 random(20240611);
-  const std::vector<std::string> vocabulary = {"a", "b", "c", "d", "e", "f", "Z", "\xC3\xA9", "longer", MARK};
+  const std::vector<std::string> vocabulary = {"a", "b", "c", "d", "e", "f", "Z", "\xC3\xA9", "longer", SENTENCE_MARK};
   for (int round = 0; round < 120; ++round) {
     TesselConfig config = linkConfig(1 + round % 3, 1 + static_cast<int>(random() % 9), round % 2 == 0);
     std::vector<std::string> parts;
@@ -378,7 +377,7 @@ BOOST_AUTO_TEST_CASE(many_distinct_pairs_count_as_link_by_link) {
       for (int i = 0; i < 15000; ++i) {
         // Skewed word choice: a few frequent words and a long tail.
         unsigned pick = static_cast<unsigned>(random() % 4000);
-        part += "w" + std::to_string(pick % 7 == 0 ? pick % 13 : pick) + (i % 40 == 39 ? " " + MARK + " " : " ");
+        part += "w" + std::to_string(pick % 7 == 0 ? pick % 13 : pick) + (i % 40 == 39 ? " " + SENTENCE_MARK + " " : " ");
       }
     }
     PlainCounter plain;
@@ -413,7 +412,7 @@ BOOST_AUTO_TEST_CASE(windows_reach_back_over_thousands_of_words) {
     std::string text;
     for (int i = 1; i <= c.words; ++i) {
       text += "v" + std::to_string(random() % 5) + " ";
-      if (c.markEvery > 0 && i % c.markEvery == 0) text += MARK + " ";
+      if (c.markEvery > 0 && i % c.markEvery == 0) text += SENTENCE_MARK + " ";
     }
     const std::vector<std::string> parts(static_cast<std::size_t>(c.calls), text);
     PlainCounter plain;

@@ -21,7 +21,6 @@ struct FilterCase {
   std::string output;
 };
 
-const std::string MARK = SENTENCE_MARK;
 
 void checkCases(StreamFilter& filter, std::initializer_list<FilterCase> cases) {
   for (const FilterCase& c : cases) {
@@ -62,8 +61,8 @@ BOOST_AUTO_TEST_CASE(words_are_lower_cased_and_trimmed) {
       // Only ASCII changes: capitals and marks beyond ASCII stay.
       {"\xC3\x84\xC3\x96", "\xC3\x84\xC3\x96 "},
       {"\xC2\xAB" "Z\xC3\xBCrich\xC2\xBB", "\xC2\xAB" "z\xC3\xBCrich\xC2\xBB "},
-      {MARK, MARK + " "},
-      {"x " + MARK + " y", "x  " + MARK + "  y "},
+      {SENTENCE_MARK, SENTENCE_MARK + " "},
+      {"x " + SENTENCE_MARK + " y", "x  " + SENTENCE_MARK + "  y "},
       // A byte-order mark at the very start is skipped, elsewhere it is text.
       {"\xEF\xBB\xBFWord", "word "},
       {"a \xEF\xBB\xBFWord", "a  \xEF\xBB\xBFword "},
@@ -80,7 +79,7 @@ BOOST_AUTO_TEST_CASE(words_inside_runs_are_treated_alike) {
   checkCases(filter, {
       {"Hello, (e-mail) ... Don't\n", "hello  e-mail   don't \n"},
       {"a\x01" "b\x1F \"Quoted.\" \x01\x02 .x. \t", "ab  quoted   x  \t"},
-      {"A.b,c \xC2\xAB" "Z\xC2\xBB " + MARK + " ", "a.b,c  \xC2\xAB" "z\xC2\xBB  " + MARK + "  "},
+      {"A.b,c \xC2\xAB" "Z\xC2\xBB " + SENTENCE_MARK + " ", "a.b,c  \xC2\xAB" "z\xC2\xBB  " + SENTENCE_MARK + "  "},
       {"  ,,  X  ", "    x   "},
   });
 }
@@ -103,7 +102,7 @@ BOOST_AUTO_TEST_CASE(every_flag_expands_its_ending) {
       // Only the ASCII apostrophe counts, and the case must match.
       {"it\xE2\x80\x99s", "it\xE2\x80\x99s "},
       {"IT'S", "IT'S "},
-      {MARK, MARK + " "},
+      {SENTENCE_MARK, SENTENCE_MARK + " "},
       // Every word is followed by a space, also the empty one at the end.
       {"", " "},
       {"a ", "a   "},
@@ -164,7 +163,7 @@ BOOST_AUTO_TEST_CASE(which_characters_go) {
       {"\xC2\xBFqu\xC3\xA9?", "\xC2\xBFqu\xC3\xA9"},      // inverted question mark stays
       {"\xE3\x80\x82\xEF\xBC\x8C", "\xE3\x80\x82\xEF\xBC\x8C"},  // CJK punctuation stays
       {"\xE2\x81\xAF\xE2\x81\xB0", "\xE2\x81\xB0"},       // U+206F goes, U+2070 stays
-      {MARK, MARK},
+      {SENTENCE_MARK, SENTENCE_MARK},
       // What is not one well-formed character goes: a stray continuation
       // byte, a cut sequence, a lead byte followed by too many continuations.
       {"a\x80" "b", "b"},
@@ -184,7 +183,7 @@ BOOST_AUTO_TEST_CASE(words_become_stems) {
   PorterFilter filter;
   checkCases(filter, {
       {"cats", "cat "},
-      {"cats " + MARK + " ponies", "cat  " + MARK + "  poni "},
+      {"cats " + SENTENCE_MARK + " ponies", "cat  " + SENTENCE_MARK + "  poni "},
       {"running\nhopping", "run \nhop "},
       {"", " "},
       {"as ", "as   "},

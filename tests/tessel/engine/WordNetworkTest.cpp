@@ -15,11 +15,11 @@
 #include "utils/SentenceMark.h"
 
 using counterprobe::freshFolder;
-using counterprobe::fileBytes;
+using tesselprobe::readBytes;
 
 namespace {
 
-const char* const kEndings[] = {".wtg", ".wrd", ".ptg", ".pr", ".net", ".stw.csv", ".stp.csv"};
+using tesselprobe::kEndings;
 
 // Writes two units (the whole text and a section) with every output and a
 // section matrix whose columns name some words of the text.
@@ -67,11 +67,11 @@ BOOST_AUTO_TEST_CASE(a_network_writes_the_files_its_graph_writes) {
       writeUnits(graph, folder + "/graph", minWord, minPair);
       for (const char* unit : {"", "_00001"}) {
         for (const char* ending : kEndings) {
-          BOOST_TEST(fileBytes(folder + "/network" + unit + ending) == fileBytes(folder + "/graph" + unit + ending),
+          BOOST_TEST(readBytes(folder + "/network" + unit + ending) == readBytes(folder + "/graph" + unit + ending),
                      unit << ending);
         }
       }
-      BOOST_TEST(fileBytes(folder + "/network.wrd.csv") == fileBytes(folder + "/graph.wrd.csv"));
+      BOOST_TEST(readBytes(folder + "/network.wrd.csv") == readBytes(folder + "/graph.wrd.csv"));
     }
   }
 }

@@ -6,14 +6,9 @@
 
 #include "exceptions/IoErrors.h"
 #include "utils/SelectValidator.h"
+#include "PickFixtures.h"
 
 namespace {
-
-std::string picks(const SelectValidator& validator, const std::vector<std::string>& labels) {
-  std::string result;
-  for (const std::string& label : labels) result += validator.isSelected(label) ? '1' : '0';
-  return result;
-}
 
 std::string rest(std::istream& in) {
   std::ostringstream out;

@@ -5,15 +5,9 @@
 
 #include "exceptions/IoErrors.h"
 #include "utils/SelectValidator.h"
+#include "PickFixtures.h"
 
 namespace {
-
-// One character per label: '1' when the validator takes it.
-std::string picks(const SelectValidator& validator, const std::vector<std::string>& labels) {
-  std::string result;
-  for (const std::string& label : labels) result += validator.isSelected(label) ? '1' : '0';
-  return result;
-}
 
 struct PickCase {
   std::string specification;
