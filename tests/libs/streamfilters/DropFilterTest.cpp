@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "SieveFixtures.h"
 #include "streamfilters/DropFilter.h"
 
 namespace {

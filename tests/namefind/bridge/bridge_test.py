@@ -3,13 +3,14 @@
 through the test host classes and runs Namefind as a Java application would.
 Runs in the current (scratch) folder; each case has a folder of its own."""
 
-import argparse
 import os
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-import jvmrun  # noqa: E402
+import bridgekit  # noqa: E402
+from bridgekit import Bridge, progress, questions, results  # noqa: E402
+from testkit import check, check_equal, read_bytes, report  # noqa: E402
 
 # Three paragraphs, so three sections to learn and three to search; the last
 # line has no line end, so no empty section follows it.
@@ -23,76 +24,14 @@ SECTIONS = 3
 OPTION_FILE = ".tmp_namefind_file.tmp"
 LOG_FILE = ".log_namefind_file.tmp"
 LEFT_OUT = 'w Proper noun left out of the replacement list, since "->" separates the sides of a rule: Kestrel->Mira'
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
-
-
-def check_equal(actual, expected, message):
-    if actual != expected:
-        failures.append(message)
-        print("FAIL: %s\n  expected: %r\n  actual:   %r" % (message, expected, actual))
-
-
-def read_bytes(path):
-    with open(path, "rb") as f:
-        return f.read()
-
-
-class Bridge:
-    def __init__(self, args):
-        self.args = args
-
-    def run(self, folder, harness="host", cancel_at=0, calls=1):
-        """Runs the harness in `folder`; returns its lines and the JVM's stdout."""
-        if harness == "host":
-            classpath, main_class = os.path.join(self.args.classes, "host"), "HostHarness"
-            args = [self.args.library, cancel_at, calls]
-        else:
-            classpath, main_class = os.path.join(self.args.classes, "plain"), "PlainHarness"
-            args = [self.args.library]
-        done, problems = jvmrun.run_jvm(self.args.java, classpath, main_class, args, folder,
-                                        preload=self.args.preload)
-        for problem in problems:
-            check(False, problem)
-        lines = []
-        harness_file = os.path.join(folder, "harness.txt")
-        if os.path.exists(harness_file):
-            with open(harness_file, encoding="utf-8") as f:
-                lines = f.read().splitlines()
-        return lines, done.stdout
 
 
 def prepare(folder, options, text=TEXT):
-    os.makedirs(folder)
-    with open(os.path.join(folder, "a.txt"), "w", newline="") as f:
-        f.write(text)
-    if options is not None:
-        with open(os.path.join(folder, OPTION_FILE), "wb") as f:
-            f.write(options.encode("utf-8"))
-    return folder
+    return bridgekit.prepare_folder(folder, [("a.txt", text)], OPTION_FILE, options)
 
 
 def exchange_lines(folder):
-    data = read_bytes(os.path.join(folder, LOG_FILE))
-    check(b"\n" not in data.replace(b"\r\n", b""), f"{folder}: log exchange file has bare LF line ends")
-    return data.decode("utf-8").split("\r\n")[:-1]
-
-
-def results(lines):
-    return [int(line.split()[1]) for line in lines if line.startswith("result ")]
-
-
-def progress(lines):
-    return [float(line.split()[1]) for line in lines if line.startswith("progress ")]
-
-
-def questions(lines):
-    return [int(line.split()[1]) for line in lines if line.startswith("questions ")][0]
+    return bridgekit.exchange_lines(folder, LOG_FILE)
 
 
 def console(namefind, folder, args):
@@ -212,22 +151,11 @@ def test_repeated_calls(bridge):
         check(read_bytes(system_log).count(b"---New Log---") >= 2, "repeated: one system-log start per call")
 
 
-def test_one_export(library):
-    for problem in jvmrun.export_problems(library, "Java_utilities_namefind_Engine_runCpp"):
-        check(False, problem)
-
-
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--java", required=True)
-    parser.add_argument("--classes", required=True)
-    parser.add_argument("--library", required=True)
-    parser.add_argument("--namefind", required=True)
-    parser.add_argument("--preload", default="")
-    args = parser.parse_args()
+    args = bridgekit.parse_bridge_arguments("library", "namefind")
     bridge = Bridge(args)
 
-    test_one_export(args.library)
+    bridgekit.check_one_export(args.library, "Java_utilities_namefind_Engine_runCpp")
     test_run_matches_console_program(bridge, args.namefind)
     test_cancellation(bridge)
     test_host_without_callbacks(bridge)
@@ -236,11 +164,7 @@ def main():
     test_engine_failures(bridge)
     test_repeated_calls(bridge)
 
-    if failures:
-        print(f"{len(failures)} check(s) failed")
-        return 1
-    print("all bridge checks passed")
-    return 0
+    return report("all bridge checks passed")
 
 
 if __name__ == "__main__":

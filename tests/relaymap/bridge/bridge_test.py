@@ -4,30 +4,19 @@ through the test host classes and runs the engine as a Java application would,
 and the console program runs the same networks for comparison. Runs in the
 current (scratch) folder, one subfolder per case."""
 
-import argparse
 import os
 import re
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-import jvmrun  # noqa: E402
+import bridgekit  # noqa: E402
+from bridgekit import Bridge, progress, questions, results  # noqa: E402
+from testkit import check, read_bytes, report  # noqa: E402
 
 OPTION_FILE = ".tmp_relaymap_file.tmp"
 LOG_FILE = ".log_relaymap_file.tmp"
 TIMING = re.compile(r"^i The program processed the file in [0-9][0-9.e+-]* minutes\.$")
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
-
-
-def read_bytes(path):
-    with open(path, "rb") as f:
-        return f.read()
 
 
 def write_network(folder, base, words, pairs):
@@ -46,35 +35,9 @@ def write_network(folder, base, words, pairs):
 TRIANGLE = ([("a", 3), ("b", 4), ("c", 5), ("lone", 3)], [(1, 2, 2), (2, 3, 4), (1, 3, 1)])
 
 
-class Bridge:
-    def __init__(self, args):
-        self.args = args
-
-    def run(self, folder, harness="host", cancel_at=0, calls=1):
-        if harness == "host":
-            classpath, main_class = os.path.join(self.args.classes, "host"), "HostHarness"
-            args = [self.args.library, cancel_at, calls]
-        else:
-            classpath, main_class = os.path.join(self.args.classes, "plain"), "PlainHarness"
-            args = [self.args.library]
-        done, problems = jvmrun.run_jvm(self.args.java, classpath, main_class, args, folder,
-                                        preload=self.args.preload)
-        for problem in problems:
-            check(False, problem)
-        lines = []
-        harness_file = os.path.join(folder, "harness.txt")
-        if os.path.exists(harness_file):
-            with open(harness_file, encoding="utf-8") as f:
-                lines = f.read().splitlines()
-        return lines, done.stdout
-
-
 def prepare(folder, options, network=TRIANGLE, base="net"):
-    os.makedirs(folder)
+    bridgekit.prepare_folder(folder, [], OPTION_FILE, options)
     write_network(folder, base, *network)
-    if options is not None:
-        with open(os.path.join(folder, OPTION_FILE), "wb") as f:
-            f.write(options.encode("utf-8"))
     return folder
 
 
@@ -92,21 +55,7 @@ def console(relaymap, folder, args, base="net"):
 
 
 def exchange_lines(folder):
-    data = read_bytes(os.path.join(folder, LOG_FILE))
-    check(b"\n" not in data.replace(b"\r\n", b""), f"{folder}: log exchange file has bare LF line ends")
-    return data.decode("utf-8").split("\r\n")[:-1]
-
-
-def results(lines):
-    return [int(line.split()[1]) for line in lines if line.startswith("result ")]
-
-
-def progress(lines):
-    return [float(line.split()[1]) for line in lines if line.startswith("progress ")]
-
-
-def questions(lines):
-    return [int(line.split()[1]) for line in lines if line.startswith("questions ")][0]
+    return bridgekit.exchange_lines(folder, LOG_FILE)
 
 
 def listed(folder, name="net.wtg.relaymap.txt"):
@@ -279,22 +228,11 @@ def test_repeated_calls(bridge):
           "repeated: one system-log start per call")
 
 
-def test_one_export(library):
-    for problem in jvmrun.export_problems(library, "Java_relaymap_Engine_runCpp"):
-        check(False, problem)
-
-
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--java", required=True)
-    parser.add_argument("--classes", required=True)
-    parser.add_argument("--library", required=True)
-    parser.add_argument("--relaymap", required=True)
-    parser.add_argument("--preload", default="")
-    args = parser.parse_args()
+    args = bridgekit.parse_bridge_arguments("library", "relaymap")
     bridge = Bridge(args)
 
-    test_one_export(args.library)
+    bridgekit.check_one_export(args.library, "Java_relaymap_Engine_runCpp")
     test_run_matches_console_program(bridge, args.relaymap)
     test_starting_values(bridge, args.relaymap)
     test_cancellation(bridge)
@@ -304,11 +242,8 @@ def main():
     test_failures(bridge)
     test_repeated_calls(bridge)
 
-    if failures:
-        print(f"{len(failures)} check(s) failed")
-        sys.exit(1)
-    print("all checks passed")
+    return report()
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -3,14 +3,14 @@
 through the test host classes and runs the engine as a Java application would.
 Runs in the current (scratch) folder."""
 
-import argparse
 import os
-import shutil
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-import jvmrun  # noqa: E402
+import bridgekit  # noqa: E402
+from bridgekit import Bridge, progress, questions, results  # noqa: E402
+from testkit import check, read_bytes, report  # noqa: E402
 
 TEXT = (
     "The river runs past the old mill. The mill stands by the river, and the river turns the wheel.\r\n"
@@ -19,70 +19,16 @@ TEXT = (
     "The wheel turns and the river runs. The old mill grinds the grain of the valley.\r\n"
 )
 OUTPUTS = ["a.wtg", "a.wrd", "a.ptg", "a.pr"]
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
-
-
-def read_bytes(path):
-    with open(path, "rb") as f:
-        return f.read()
-
-
-class Bridge:
-    def __init__(self, args):
-        self.args = args
-
-    def run(self, folder, harness="host", cancel_at=0, calls=1):
-        if harness == "host":
-            classpath, main_class = os.path.join(self.args.classes, "host"), "HostHarness"
-            args = [self.args.library, cancel_at, calls]
-        else:
-            classpath, main_class = os.path.join(self.args.classes, "plain"), "PlainHarness"
-            args = [self.args.library]
-        done, problems = jvmrun.run_jvm(self.args.java, classpath, main_class, args, folder,
-                                        preload=self.args.preload)
-        for problem in problems:
-            check(False, problem)
-        stdout = done.stdout
-        harness_lines = []
-        harness_file = os.path.join(folder, "harness.txt")
-        if os.path.exists(harness_file):
-            with open(harness_file, encoding="utf-8") as f:
-                harness_lines = f.read().splitlines()
-        return harness_lines, stdout
+OPTION_FILE = ".tmp_tx_file.tmp"
+LOG_FILE = ".log_tx_file.tmp"
 
 
 def prepare(folder, options, text=TEXT):
-    os.makedirs(folder)
-    with open(os.path.join(folder, "a.txt"), "w", newline="") as f:
-        f.write(text)
-    if options is not None:
-        with open(os.path.join(folder, ".tmp_tx_file.tmp"), "w", newline="") as f:
-            f.write(options)
-    return folder
+    return bridgekit.prepare_folder(folder, [("a.txt", text)], OPTION_FILE, options)
 
 
 def exchange_lines(folder):
-    data = read_bytes(os.path.join(folder, ".log_tx_file.tmp"))
-    check(b"\n" not in data.replace(b"\r\n", b""), f"{folder}: log exchange file has bare LF line ends")
-    return data.decode("utf-8").split("\r\n")[:-1]
-
-
-def results(lines):
-    return [int(line.split()[1]) for line in lines if line.startswith("result ")]
-
-
-def progress(lines):
-    return [float(line.split()[1]) for line in lines if line.startswith("progress ")]
-
-
-def questions(lines):
-    return [int(line.split()[1]) for line in lines if line.startswith("questions ")][0]
+    return bridgekit.exchange_lines(folder, LOG_FILE)
 
 
 def test_run_matches_console_program(bridge, tessel):
@@ -152,7 +98,7 @@ def test_options(bridge):
                "MINWORDFREQ 1\r\n"
                "minpairfreq 1")
     folder = prepare("options", None)
-    with open(os.path.join(folder, ".tmp_tx_file.tmp"), "wb") as f:
+    with open(os.path.join(folder, OPTION_FILE), "wb") as f:
         f.write(options.encode("latin-1"))
     lines, stdout = bridge.run(folder)
     check(results(lines) == [0], f"options: results {results(lines)}")
@@ -187,7 +133,7 @@ def test_outputs_never_overwrite_inputs(bridge):
         f.write(TEXT.replace("river", "stream"))
 
     def run_list(*names):
-        with open(os.path.join(folder, ".tmp_tx_file.tmp"), "w", newline="") as f:
+        with open(os.path.join(folder, OPTION_FILE), "w", newline="") as f:
             f.write("".join(f"sourcefilepath {name}\n" for name in names))
         done, _ = bridge.run(folder)
         check(results(done) == [0], f"overwrite {names}: results {results(done)}")
@@ -209,22 +155,11 @@ def test_outputs_never_overwrite_inputs(bridge):
     check(not os.path.exists(os.path.join(folder, "a.md.log")), "overwrite: a.md got a log")
 
 
-def test_one_export(library):
-    for problem in jvmrun.export_problems(library, "Java_tessel_TXEngine_runCpp"):
-        check(False, problem)
-
-
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--java", required=True)
-    parser.add_argument("--classes", required=True)
-    parser.add_argument("--library", required=True)
-    parser.add_argument("--tessel", required=True)
-    parser.add_argument("--preload", default="")
-    args = parser.parse_args()
+    args = bridgekit.parse_bridge_arguments("library", "tessel")
     bridge = Bridge(args)
 
-    test_one_export(args.library)
+    bridgekit.check_one_export(args.library, "Java_tessel_TXEngine_runCpp")
     test_run_matches_console_program(bridge, args.tessel)
     test_cancellation(bridge)
     test_host_without_callbacks(bridge)
@@ -233,11 +168,7 @@ def main():
     test_no_source_and_repeated_calls(bridge)
     test_outputs_never_overwrite_inputs(bridge)
 
-    if failures:
-        print(f"{len(failures)} check(s) failed")
-        return 1
-    print("all bridge checks passed")
-    return 0
+    return report("all bridge checks passed")
 
 
 if __name__ == "__main__":

@@ -3,14 +3,15 @@
 through the test host classes and runs comparisons as a Java application
 would. Runs in the current (scratch) folder."""
 
-import argparse
 import os
 import re
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-import jvmrun  # noqa: E402
+import bridgekit  # noqa: E402
+from bridgekit import Bridge, progress, questions, results  # noqa: E402
+from testkit import check, check_equal, read_bytes, report  # noqa: E402
 
 FIRST = ("WORD 1  WORD 2  FREQUENCY\r\n"
          "alpha   beta    0000000005\r\n"
@@ -27,78 +28,15 @@ SECOND = ("WORD 1  WORD 2  FREQUENCY\r\n"
 TIMING = re.compile(r"i The program processed the data in [0-9.e+-]+ minutes\.$")
 OPTION_FILE = ".tmp_vx_file.tmp"
 LOG_FILE = ".log_vx_file.tmp"
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
-
-
-def check_equal(actual, expected, message):
-    if actual != expected:
-        failures.append(message)
-        print("FAIL: %s\n  expected: %r\n  actual:   %r" % (message, expected, actual))
-
-
-def read_bytes(path):
-    with open(path, "rb") as f:
-        return f.read()
-
-
-class Bridge:
-    def __init__(self, args):
-        self.args = args
-
-    def run(self, folder, harness="host", cancel_at=0, calls=1):
-        """Runs the harness in `folder`; returns its harness.txt lines."""
-        if harness == "host":
-            classpath, main_class = os.path.join(self.args.classes, "host"), "HostHarness"
-            args = [self.args.library, cancel_at, calls]
-        else:
-            classpath, main_class = os.path.join(self.args.classes, "plain"), "PlainHarness"
-            args = [self.args.library]
-        done, problems = jvmrun.run_jvm(self.args.java, classpath, main_class, args, folder,
-                                        preload=self.args.preload)
-        for problem in problems:
-            check(False, problem)
-        harness_file = os.path.join(folder, "harness.txt")
-        if not os.path.exists(harness_file):
-            return []
-        with open(harness_file, encoding="utf-8") as f:
-            return f.read().splitlines()
 
 
 def prepare(folder, options):
     """A folder with both pair files and, unless options is None, the option file."""
-    os.makedirs(folder)
-    for name, text in (("a.pr", FIRST), ("b.pr", SECOND)):
-        with open(os.path.join(folder, name), "w", newline="") as f:
-            f.write(text)
-    if options is not None:
-        with open(os.path.join(folder, OPTION_FILE), "wb") as f:
-            f.write(options.encode("utf-8") if isinstance(options, str) else options)
-    return folder
+    return bridgekit.prepare_folder(folder, [("a.pr", FIRST), ("b.pr", SECOND)], OPTION_FILE, options)
 
 
 def exchange_lines(folder):
-    data = read_bytes(os.path.join(folder, LOG_FILE))
-    check(b"\n" not in data.replace(b"\r\n", b""), f"{folder}: log exchange file has bare LF line ends")
-    return data.decode("utf-8").split("\r\n")[:-1]
-
-
-def results(lines):
-    return [int(line.split()[1]) for line in lines if line.startswith("result ")]
-
-
-def progress(lines):
-    return [float(line.split()[1]) for line in lines if line.startswith("progress ")]
-
-
-def questions(lines):
-    found = [int(line.split()[1]) for line in lines if line.startswith("questions ")]
-    return found[0] if found else None
+    return bridgekit.exchange_lines(folder, LOG_FILE)
 
 
 def console(vantor, folder, args):
@@ -109,7 +47,7 @@ def console(vantor, folder, args):
 
 def test_run_matches_console_program(bridge, vantor):
     folder = prepare("run", "pr1=a.pr\npr2=b.pr\npermute=1000\nseed=9\noutput=result.txt\n")
-    lines = bridge.run(folder)
+    lines, _ = bridge.run(folder)
     check_equal(results(lines), [0], "run: results")
     text = console(vantor, folder, ["--pr1", "a.pr", "--pr2", "b.pr", "-p", "1000", "--seed", "9"])
     check(text.startswith("\nNetworks compared:\n"), f"run: console text {text!r}")
@@ -139,7 +77,7 @@ def test_cancellation(bridge):
     # Question 1 before reading, 2 after, 3 and on before each block.
     for k, expected_log, reported in ((1, [], 0), (2, header, 0), (3, header, 0), (6, header, 3)):
         folder = prepare(f"cancel-{k}", options)
-        lines = bridge.run(folder, cancel_at=k)
+        lines, _ = bridge.run(folder, cancel_at=k)
         check_equal(results(lines), [0], f"cancel {k}: results")
         check_equal(questions(lines), k, f"cancel {k}: questions")
         check_equal(len(progress(lines)), reported, f"cancel {k}: progress reports")
@@ -148,7 +86,7 @@ def test_cancellation(bridge):
 
 def test_host_without_callbacks(bridge):
     folder = prepare("plain", "pr1=a.pr\npr2=b.pr\npermute=100\n")
-    lines = bridge.run(folder, harness="plain")
+    lines, _ = bridge.run(folder, harness="plain")
     check_equal(results(lines), [0], "plain: results")
     log = exchange_lines(folder)
     check(any(line.startswith("i Computed probability : ") for line in log), f"plain: {log}")
@@ -167,7 +105,7 @@ def test_option_errors(bridge):
     ]
     for name, options, log in cases:
         folder = prepare(name.replace(" ", "-"), options)
-        lines = bridge.run(folder)
+        lines, _ = bridge.run(folder)
         check_equal(results(lines), [1], f"{name}: results")
         check_equal(questions(lines), 0, f"{name}: questions")
         check_equal(exchange_lines(folder), log, f"{name}: log")
@@ -176,7 +114,7 @@ def test_option_errors(bridge):
 
 def test_missing_option_file(bridge):
     folder = prepare("missing", None)
-    lines = bridge.run(folder, calls=2)
+    lines, _ = bridge.run(folder, calls=2)
     check_equal(results(lines), [1, 1], "missing: results")
     log = exchange_lines(folder)
     check_equal(log, ["e Problem with option file : Failed to open file", "\tFilename: .tmp_vx_file.tmp"],
@@ -197,7 +135,7 @@ def test_options_and_engine_errors(bridge):
     ]
     for name, options, expected in cases:
         folder = prepare(name.replace(" ", "-"), options)
-        lines = bridge.run(folder)
+        lines, _ = bridge.run(folder)
         check_equal(results(lines), [0], f"{name}: results")
         log = [line for line in exchange_lines(folder) if not TIMING.match(line)]
         check_equal(log, expected, f"{name}: log")
@@ -207,7 +145,7 @@ def test_options_and_engine_errors(bridge):
 
 def test_repeated_calls(bridge):
     folder = prepare("repeated", "pr1=a.pr\npr2=b.pr\npermute=30\nseed=1\n")
-    lines = bridge.run(folder, calls=3)
+    lines, _ = bridge.run(folder, calls=3)
     check_equal(results(lines), [0, 0, 0], "repeated: results")
     # Each call empties the exchange file: one call's lines, not three.
     check_equal(len(exchange_lines(folder)), 8, "repeated: log of the last call only")
@@ -215,22 +153,11 @@ def test_repeated_calls(bridge):
     check(read_bytes(system_log).count(b"---New Log---") >= 3, "repeated: one system-log start per call")
 
 
-def test_one_export(library):
-    for problem in jvmrun.export_problems(library, "Java_vantor_VXEngine_runCpp"):
-        check(False, problem)
-
-
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--java", required=True)
-    parser.add_argument("--classes", required=True)
-    parser.add_argument("--library", required=True)
-    parser.add_argument("--vantor", required=True)
-    parser.add_argument("--preload", default="")
-    args = parser.parse_args()
+    args = bridgekit.parse_bridge_arguments("library", "vantor")
     bridge = Bridge(args)
 
-    test_one_export(args.library)
+    bridgekit.check_one_export(args.library, "Java_vantor_VXEngine_runCpp")
     test_run_matches_console_program(bridge, args.vantor)
     test_cancellation(bridge)
     test_host_without_callbacks(bridge)
@@ -239,11 +166,7 @@ def main():
     test_options_and_engine_errors(bridge)
     test_repeated_calls(bridge)
 
-    if failures:
-        print(f"{len(failures)} check(s) failed")
-        return 1
-    print("all bridge checks passed")
-    return 0
+    return report("all bridge checks passed")
 
 
 if __name__ == "__main__":

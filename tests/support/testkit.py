@@ -1,0 +1,107 @@
+"""Shared scaffolding of the end-to-end test scripts: the record of failed
+checks and the closing report, files read and written byte for byte, a run of
+a program that also fails on a sanitizer report, and a fresh working folder.
+
+The test scripts import this module with tests/support on sys.path."""
+
+import os
+import shutil
+import subprocess
+
+# What a sanitizer build writes to stderr when it finds a fault.
+SANITIZER_MARKERS = ("Sanitizer", "runtime error:")
+
+BOM = b"\xef\xbb\xbf"
+
+
+class Checks:
+    """The checks of one test script that failed; each is printed as it fails,
+    and the script goes on so that one run shows every failure."""
+
+    def __init__(self):
+        self.failures = []
+
+    def check(self, condition, what):
+        if not condition:
+            self.failures.append(what)
+            print("FAIL:", what)
+
+    def check_equal(self, actual, expected, what):
+        if actual != expected:
+            self.failures.append(what)
+            print("FAIL: %s\n  expected: %r\n  actual:   %r" % (what, expected, actual))
+
+    def check_problems(self, problems):
+        """Fails a check for every problem in the list (empty when all is well)."""
+        for problem in problems:
+            self.check(False, problem)
+
+    def report(self, passed="all checks passed"):
+        """Prints the outcome and returns the script's exit status."""
+        if self.failures:
+            print("%d check(s) failed" % len(self.failures))
+            return 1
+        print(passed)
+        return 0
+
+
+checks = Checks()
+check = checks.check
+check_equal = checks.check_equal
+check_problems = checks.check_problems
+report = checks.report
+
+
+def check_no_sanitizer_report(err, what, markers=SANITIZER_MARKERS):
+    """Under the sanitizers a report can hide behind an expected exit status of
+    1: stderr must hold none of `markers`."""
+    check(not any(marker in err for marker in markers), "%s: sanitizer report\n%s" % (what, err))
+
+
+def run_program(command, stdin=None, env=None, timeout=120, cwd=None, executable=None,
+                out_errors="replace", err_errors="replace", markers=SANITIZER_MARKERS, what=None):
+    """Runs `command` (the program, then its arguments; with `executable` the
+    first word is only the name the program is started by) and returns
+    (exit status, stdout, stderr) as text. `stdin` is text (sent as UTF-8) or
+    bytes; None leaves the test's own standard input to the program. The
+    outputs are decoded as UTF-8 with `out_errors` and `err_errors`
+    ("strict": output that is not UTF-8 fails the test). A check fails when
+    stderr holds one of `markers`; `what` names the run in that failure (by
+    default the arguments)."""
+    if isinstance(stdin, str):
+        stdin = stdin.encode("utf-8")
+    done = subprocess.run(command, input=stdin, capture_output=True, env=env, timeout=timeout, cwd=cwd,
+                          executable=executable)
+    err = done.stderr.decode("utf-8", err_errors)
+    if markers:
+        check_no_sanitizer_report(err, command[1:] if what is None else what, markers)
+    return done.returncode, done.stdout.decode("utf-8", out_errors), err
+
+
+def fresh_folder(name, copy_of=None):
+    """Makes `name` (below the current folder) an empty folder, or a copy of
+    the folder `copy_of`, and changes into it; returns its absolute path."""
+    path = os.path.abspath(name)
+    shutil.rmtree(path, ignore_errors=True)
+    if copy_of:
+        shutil.copytree(copy_of, path)
+    else:
+        os.makedirs(path)
+    os.chdir(path)
+    return path
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write_bytes(path, data):
+    """Writes bytes as they are, or text as UTF-8 with its line ends as they are."""
+    with open(path, "wb") as f:
+        f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
+
+
+def write_lines(path, lines, bom=True):
+    """A file as the suite's programs write it: UTF-8 mark, CR LF line ends."""
+    write_bytes(path, (BOM if bom else b"") + "".join(line + "\r\n" for line in lines).encode("utf-8"))
