@@ -6,6 +6,7 @@ Runs in the current (scratch) folder."""
 import os
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 import bridgekit  # noqa: E402
@@ -155,6 +156,30 @@ def test_outputs_never_overwrite_inputs(bridge):
     check(not os.path.exists(os.path.join(folder, "a.md.log")), "overwrite: a.md got a log")
 
 
+def test_html_filter_on_unclosed_marks(bridge):
+    """A line of 20 KB of "<a", and one of "<!--", with no closing on them:
+    each opens a tag or a comment that runs on to the next closing, as a short
+    one does; the file is processed, with no error and no long search."""
+    text = ("The <b>river</b> runs past the mill.\r\n"
+            + "<a" * 10000 + "\r\n"
+            + "> and turns the wheel.\r\n"
+            + "<!--" * 5000 + "\r\n"
+            + "--> Children <!-- a note --> see the valley.\r\n")
+    folder = prepare("html", "sourcefilepath a.txt\nfilterhtml true\nminwordfreq 1\n", text)
+    started = time.monotonic()
+    lines, _ = bridge.run(folder)
+    elapsed = time.monotonic() - started
+    check(results(lines) == [0], f"html: results {results(lines)}")
+    log = exchange_lines(folder)
+    check(not any(line.startswith("e ") for line in log), f"html: error lines {log}")
+    check(elapsed < 60, f"html: the run took {elapsed:.1f} s")
+    words = read_bytes(os.path.join(folder, "a.wrd")).decode("utf-8")
+    for word in ("river", "wheel", "valley"):
+        check(word in words, f"html: {word} missing from the word list")
+    for tag_word in ("note", "b\r\n", "b "):
+        check(tag_word not in words.split("\r\n", 1)[1], f"html: {tag_word!r} of a tag or comment was counted")
+
+
 def main():
     args = bridgekit.parse_bridge_arguments("library", "tessel")
     bridge = Bridge(args)
@@ -167,6 +192,7 @@ def main():
     test_options(bridge)
     test_no_source_and_repeated_calls(bridge)
     test_outputs_never_overwrite_inputs(bridge)
+    test_html_filter_on_unclosed_marks(bridge)
 
     return report("all bridge checks passed")
 

@@ -13,6 +13,7 @@ import re
 import shutil
 import subprocess
 import sys
+import time
 
 TESSEL = os.path.abspath(sys.argv[1])
 HERE = os.path.abspath(sys.argv[2])
@@ -299,6 +300,21 @@ def test_options():
     run(["-i", "include.txt", "-dw", "0", "-f", "list.txt"])
     words = [line.split()[0] for line in read_bytes("harbour.wrd")[3:].decode().split("\r\n")[1:-1]]
     check_equal(words, ["harbour", "old", "man"], "include list: only listed words")
+
+    # The replacement list rewrites the text before it is counted; a rule of
+    # 5,001 bytes that almost matches everywhere on a line of 1 MB costs no
+    # more than a short rule.
+    write_bytes("rules.txt", b"old man->fisherman\r\n" + b"a" * 5000 + b"b->x\r\n")
+    write_bytes("long.txt", b"the old man sat by the harbour.\r\n" + b"a" * 1000000 + b"\r\n")
+    write_bytes("list-long.txt", b"long.txt\n")
+    started = time.monotonic()
+    status, out, err = run(["-r", "rules.txt", "-dw", "0", "-f", "list-long.txt"])
+    elapsed = time.monotonic() - started
+    check_equal(status, 0, "long rule over a long line: exit status")
+    check(elapsed < 60, "long rule over a long line: took %.1f s" % elapsed)
+    words = read_bytes("long.wrd").decode()
+    check("\r\nfisherman " in words and "\r\nold " not in words and "\r\nharbour " in words,
+          "replacement list: the rule replaced the words it names")
 
     # -nobom leaves the byte-order mark out; -outputclean writes the filtered text.
     for name in os.listdir("."):
