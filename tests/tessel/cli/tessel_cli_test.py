@@ -15,12 +15,15 @@ import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import testkit  # noqa: E402
+from testkit import BOM, check, check_equal, read_bytes, report, run_program, write_bytes  # noqa: E402
+
 TESSEL = os.path.abspath(sys.argv[1])
 HERE = os.path.abspath(sys.argv[2])
 DATA = os.path.join(HERE, "data")
 EXPECTED = os.path.join(HERE, "expected")
 
-BOM = b"\xef\xbb\xbf"
 BANNER = "\nTESSEL (1.2): Processing Text Files.\n"
 TERMINATED = "Tessel program terminated\n"
 NO_LIST = 'ERROR: No list of files to analyze.\nUse "-f" argument to specify file list\n'
@@ -79,50 +82,14 @@ DEFAULT_CONFIG = [
 
 TIMING = re.compile(r"The program processed the file in [0-9][0-9.e+-]* minutes\.")
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL: " + what)
-
-
-def check_equal(actual, expected, what):
-    if actual != expected:
-        failures.append(what)
-        print("FAIL: %s\n  expected: %r\n  actual:   %r" % (what, expected, actual))
-
-
 def run(args, stdin=None, env=None):
     """Runs Tessel; returns (exit status, stdout, stderr) as text."""
-    result = subprocess.run([TESSEL] + args, input=(stdin or "").encode("utf-8"),
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                            env=env, timeout=120)
-    err = result.stderr.decode("utf-8", "replace")
-    # Under the sanitizers a report can hide behind an expected status of 1.
-    check("Sanitizer" not in err and "runtime error:" not in err,
-          "%s: no sanitizer report\n%s" % (args, err))
-    return (result.returncode, result.stdout.decode("utf-8", "replace"), err)
+    return run_program([TESSEL] + args, stdin=stdin or "", env=env, what=args)
 
 
 def fresh_folder(name):
     """An empty working folder holding copies of the test data."""
-    path = os.path.abspath(name)
-    shutil.rmtree(path, ignore_errors=True)
-    shutil.copytree(DATA, path)
-    os.chdir(path)
-    return path
-
-
-def write_bytes(name, data):
-    with open(name, "wb") as f:
-        f.write(data)
-
-
-def read_bytes(name):
-    with open(name, "rb") as f:
-        return f.read()
+    return testkit.fresh_folder(name, copy_of=DATA)
 
 
 def expected_log_text(config_lines, file_name, before_timing=()):
@@ -659,7 +626,4 @@ GROUPS = {
 
 if __name__ == "__main__":
     GROUPS[sys.argv[3]]()
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        sys.exit(1)
-    print("all checks passed")
+    sys.exit(report())
