@@ -4,12 +4,13 @@ log exchange file holds the lines of that call and of no other library, also
 when two libraries run at once on two threads, and every call starts one run
 of the system log. Runs in the current (scratch) folder."""
 
-import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import bridgekit  # noqa: E402
 import jvmrun  # noqa: E402
+from testkit import check, check_problems, report, write_bytes as write  # noqa: E402
 
 TEXT_A = ("The river runs past the old mill. The mill stands by the river, and the river turns the wheel.\n"
           "Children walk to the mill every morning! Do the children see the wheel turn?\n"
@@ -30,27 +31,9 @@ MARKS = {
     "devscorelib": "words.txt",
 }
 
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
-
-
-def write(name, text):
-    with open(name, "w", encoding="utf-8", newline="") as f:
-        f.write(text)
-
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--java", required=True)
-    parser.add_argument("--classes", required=True)
-    parser.add_argument("--libraries", required=True)
-    parser.add_argument("--preload", default="")
-    args = parser.parse_args()
+    args = bridgekit.parse_bridge_arguments("libraries")
 
     write("a.txt", TEXT_A)
     write("b.txt", TEXT_B)
@@ -59,8 +42,7 @@ def main():
 
     done, problems = jvmrun.run_jvm(args.java, args.classes, "AllBridges", [args.libraries], ".",
                                     preload=args.preload, timeout=600)
-    for problem in problems:
-        check(False, problem)
+    check_problems(problems)
     if not os.path.exists("calls.txt"):
         check(False, f"no calls recorded: {done.stdout}{done.stderr}")
         return report()
@@ -95,14 +77,6 @@ def main():
                  for path in (system_log, system_log + ".0") if os.path.exists(path))
     check(starts == 11, f"one system-log run per call: {starts}")
     return report()
-
-
-def report():
-    if failures:
-        print(f"{len(failures)} check(s) failed")
-        return 1
-    print("all checks passed")
-    return 0
 
 
 if __name__ == "__main__":

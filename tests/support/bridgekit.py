@@ -63,6 +63,11 @@ def progress(lines):
     return [float(line.split()[1]) for line in lines if line.startswith("progress ")]
 
 
+def callbacks(lines):
+    """The numbers of every "callbacks" line of the harness, one tuple a line."""
+    return [tuple(int(word) for word in line.split()[1:]) for line in lines if line.startswith("callbacks ")]
+
+
 def questions(lines):
     """How often the library asked whether to stop; None when the host did not say."""
     found = [int(line.split()[1]) for line in lines if line.startswith("questions ")]

@@ -96,8 +96,11 @@ def read_bytes(path):
         return f.read()
 
 
-def write_bytes(path, data):
-    """Writes bytes as they are, or text as UTF-8 with its line ends as they are."""
+def write_bytes(path, data, make_folders=False):
+    """Writes bytes as they are, or text as UTF-8 with its line ends as they
+    are; with `make_folders` the folders on the way are made first."""
+    if make_folders:
+        os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     with open(path, "wb") as f:
         f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
 

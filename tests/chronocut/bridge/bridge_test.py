@@ -4,13 +4,13 @@ through host classes of our own in the package utilities.chronocut and runs the
 engine as a Java application would. Every case runs in its own folder under
 the current (scratch) folder."""
 
-import argparse
 import os
 import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-import jvmrun  # noqa: E402
+import bridgekit  # noqa: E402
+from testkit import check, check_no_sanitizer_report, read_bytes, report  # noqa: E402
 
 EXPORT = "Java_utilities_chronocut_Engine_runCpp"
 OPTION_FILE = ".tmp_chronocut_file.tmp"
@@ -41,66 +41,30 @@ DONE_LINES = ["i Starting...", "c Input file: blog.txt", "c Output file: blog.ma
 VALIDATION = ["e Only one execution mode must be selected", "e Input file path is missing.",
               "e Output fila path is missing.", "e Start date is missing.", "e End date is missing.",
               "e Period is missing or invalid.", "e File will not be processed."]
-failures = []
 
 
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
-
-
-def read_bytes(path):
-    with open(path, "rb") as f:
-        return f.read()
-
-
-def write_bytes(path, data):
-    with open(path, "wb") as f:
-        f.write(data)
-
-
-class Bridge:
-    def __init__(self, args):
-        self.args = args
-
+class ChronocutBridge(bridgekit.Bridge):
     def run(self, folder, calls=1, harness="host"):
         """Runs the harness in `folder`: (results, callback counts, stdout, stderr)."""
         if harness == "host":
-            main_class, args = "utilities.chronocut.BridgeHarness", [self.args.library, calls]
+            main_class, host_args = "utilities.chronocut.BridgeHarness", [self.args.library, calls]
         else:
-            main_class, args = "utilities.chronocut.PlainHarness", [self.args.library]
-        done, problems = jvmrun.run_jvm(self.args.java, os.path.join(self.args.classes, harness), main_class, args,
-                                        folder, preload=self.args.preload)
-        for problem in problems:
-            check(False, problem)
-        check("Sanitizer" not in done.stderr and "runtime error:" not in done.stderr,
-              f"{folder}: sanitizer report {done.stderr}")
-        lines = []
-        if os.path.exists(os.path.join(folder, "harness.txt")):
-            with open(os.path.join(folder, "harness.txt"), encoding="utf-8") as f:
-                lines = f.read().splitlines()
-        results = [int(line.split()[1]) for line in lines if line.startswith("result ")]
-        callbacks = [tuple(map(int, line.split()[1:])) for line in lines if line.startswith("callbacks ")]
-        return results, callbacks, done.stdout, done.stderr
+            main_class, host_args = "utilities.chronocut.PlainHarness", [self.args.library]
+        lines, done = self.run_host(os.path.join(self.args.classes, harness), main_class, host_args, folder)
+        check_no_sanitizer_report(done.stderr, folder)
+        return bridgekit.results(lines), bridgekit.callbacks(lines), done.stdout, done.stderr
 
 
 def prepare(folder, options, files=(("blog.txt", BLOG),)):
     """A fresh folder with the texts and, unless `options` is None, the option
     file: a list of lines ended by LF, or the exact bytes."""
-    os.makedirs(folder)
-    for name, text in files:
-        write_bytes(os.path.join(folder, name), text.encode("utf-8"))
-    if options is not None:
-        data = options if isinstance(options, bytes) else "".join(line + "\n" for line in options).encode("utf-8")
-        write_bytes(os.path.join(folder, OPTION_FILE), data)
-    return folder
+    if options is not None and not isinstance(options, bytes):
+        options = "".join(line + "\n" for line in options)
+    return bridgekit.prepare_folder(folder, files, OPTION_FILE, options)
 
 
 def exchange_lines(folder):
-    data = read_bytes(os.path.join(folder, LOG_FILE))
-    check(b"\n" not in data.replace(b"\r\n", b""), f"{folder}: log exchange file has bare LF line ends")
-    return data.decode("utf-8").split("\r\n")[:-1]
+    return bridgekit.exchange_lines(folder, LOG_FILE)
 
 
 def console(chronocut, folder, args, files=(("blog.txt", BLOG),)):
@@ -225,22 +189,11 @@ def test_repeated_calls_and_plain_host(bridge):
     check(os.path.exists(os.path.join(folder, "blog.sel")), "plain: select list missing")
 
 
-def test_one_export(library):
-    for problem in jvmrun.export_problems(library, EXPORT):
-        check(False, problem)
-
-
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--java", required=True)
-    parser.add_argument("--classes", required=True)
-    parser.add_argument("--library", required=True)
-    parser.add_argument("--chronocut", required=True)
-    parser.add_argument("--preload", default="")
-    args = parser.parse_args()
-    bridge = Bridge(args)
+    args = bridgekit.parse_bridge_arguments("library", "chronocut")
+    bridge = ChronocutBridge(args)
 
-    test_one_export(args.library)
+    bridgekit.check_one_export(args.library, EXPORT)
     test_run_matches_console_program(bridge, args.chronocut)
     test_no_default_dates(bridge)
     test_refused_options(bridge)
@@ -248,11 +201,7 @@ def main():
     test_missing_option_file(bridge)
     test_repeated_calls_and_plain_host(bridge)
 
-    if failures:
-        print(f"{len(failures)} check(s) failed")
-        return 1
-    print("all bridge checks passed")
-    return 0
+    return report("all bridge checks passed")
 
 
 if __name__ == "__main__":

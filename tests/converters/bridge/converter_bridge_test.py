@@ -5,7 +5,6 @@ through a test host of our own and runs one call per scenario in the current
 console programs', tables are read back with Python's csv module and Ordmesh
 extracts are compared with networkx ego graphs."""
 
-import argparse
 import os
 import shutil
 import subprocess
@@ -14,34 +13,13 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 sys.path.insert(0, os.path.join(HERE, ".."))
-import jvmrun  # noqa: E402
+import bridgekit  # noqa: E402
 import netfiles  # noqa: E402
-from netfiles import BOM  # noqa: E402
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
-
-
-def check_equal(actual, expected, what):
-    if actual != expected:
-        failures.append(what)
-        print("FAIL: %s\n  expected: %r\n  actual:   %r" % (what, expected, actual))
+from testkit import BOM, check, check_equal, check_problems, read_bytes as read, report, write_bytes  # noqa: E402
 
 
 def write(name, data):
-    os.makedirs(os.path.dirname(os.path.abspath(name)), exist_ok=True)
-    with open(name, "wb") as f:
-        f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
-
-
-def read(name):
-    with open(name, "rb") as f:
-        return f.read()
+    write_bytes(name, data, make_folders=True)
 
 
 def check_table(path, expected_rows, what):
@@ -49,8 +27,7 @@ def check_table(path, expected_rows, what):
         check(False, "%s: %s was not written" % (what, path))
         return
     rows, problems = netfiles.read_table(path)
-    for problem in problems:
-        check(False, "%s: %s" % (what, problem))
+    check_problems("%s: %s" % (what, problem) for problem in problems)
     check_equal(rows, expected_rows, "%s: rows of %s" % (what, path))
 
 
@@ -158,19 +135,15 @@ def define_scenarios():
 
 
 def run_scenarios(args):
-    classpath = args.classes
-    done, problems = jvmrun.run_jvm(args.java, classpath, "ConverterHarness",
-                                    [args.library] + [name for name, _ in SCENARIOS], ".", preload=args.preload)
-    for problem in problems:
-        check(False, problem)
+    lines, done = bridgekit.Bridge(args).run_host(args.classes, "ConverterHarness",
+                                                  [args.library] + [name for name, _ in SCENARIOS], ".")
     results, callbacks = {}, None
-    if os.path.exists("harness.txt"):
-        for line in read("harness.txt").decode("utf-8").splitlines():
-            words = line.split()
-            if words[0] == "result":
-                results[words[1]] = int(words[2])
-            elif words[0] == "callbacks":
-                callbacks = int(words[1])
+    for line in lines:
+        words = line.split()
+        if words[0] == "result":
+            results[words[1]] = int(words[2])
+        elif words[0] == "callbacks":
+            callbacks = int(words[1])
     check_equal(len(results), len(SCENARIOS), "every scenario ran")
     check_equal(callbacks, 0, "morphlib never calls back")
     logs = {}
@@ -293,27 +266,18 @@ def check_scenarios(results, logs, console):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    for option in ("--java", "--classes", "--library", "--ordmesh", "--vtx", "--arc", "--export"):
-        parser.add_argument(option, required=True)
-    parser.add_argument("--preload", default="")
-    args = parser.parse_args()
+    args = bridgekit.parse_bridge_arguments("library", "ordmesh", "vtx", "arc", "export")
     for name in ("library", "ordmesh", "vtx", "arc", "export", "classes"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
 
-    for problem in jvmrun.export_problems(args.library, "Java_conversion_Engine_runCpp"):
-        check(False, problem)
+    bridgekit.check_one_export(args.library, "Java_conversion_Engine_runCpp")
     prepare_inputs()
     console = console_outputs(args)
     define_scenarios()
     results, logs, _ = run_scenarios(args)
     check_scenarios(results, logs, console)
 
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        return 1
-    print("all bridge checks passed")
-    return 0
+    return report("all bridge checks passed")
 
 
 if __name__ == "__main__":

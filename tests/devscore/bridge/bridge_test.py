@@ -9,11 +9,11 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-import jvmrun  # noqa: E402
+import bridgekit  # noqa: E402
+from testkit import check, read_bytes, report, write_lines  # noqa: E402
 
 OPTION_FILE = ".tmp_dv_file.tmp"
 LOG_FILE = ".log_dv.tmp"
-failures = []
 
 INPUTS = {
     "word": ("a.wrd", "b.wrd", ["WORD  FREQUENCY", "apple  0000000010", "pear  0000000090"],
@@ -26,60 +26,25 @@ INPUTS = {
 KIND_WORD = {"word": "WRD", "pair": "PR", "pairnet": "NET"}
 
 
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
-
-
-def read_bytes(path):
-    with open(path, "rb") as f:
-        return f.read()
-
-
-def write_lines(path, lines):
-    with open(path, "wb") as f:
-        f.write(b"\xef\xbb\xbf" + "".join(line + "\r\n" for line in lines).encode("utf-8"))
-
-
 def prepare(folder, kind, options):
-    os.makedirs(folder)
     first, second, first_lines, second_lines = INPUTS[kind]
+    bridgekit.prepare_folder(folder, [], OPTION_FILE, options)
     write_lines(os.path.join(folder, first), first_lines)
     write_lines(os.path.join(folder, second), second_lines)
-    if options is not None:
-        with open(os.path.join(folder, OPTION_FILE), "wb") as f:
-            f.write(options.encode("utf-8"))
     return folder
 
 
-class Bridge:
-    def __init__(self, args):
-        self.args = args
-
+class DevscoreBridge(bridgekit.Bridge):
     def run(self, folder, calls=1):
-        """(results, callbacks, stdout) of `calls` calls in `folder`."""
-        done, problems = jvmrun.run_jvm(self.args.java, self.args.classes, "DevscoreHarness",
-                                        [self.args.library, calls], folder, preload=self.args.preload)
-        for problem in problems:
-            check(False, problem)
-        results, callbacks = [], None
-        harness = os.path.join(folder, "harness.txt")
-        if os.path.exists(harness):
-            with open(harness, encoding="utf-8") as f:
-                for line in f.read().splitlines():
-                    name, value = line.split()
-                    if name == "result":
-                        results.append(int(value))
-                    else:
-                        callbacks = int(value)
-        return results, callbacks, done.stdout
+        """(results, callbacks, stdout) of `calls` calls in `folder`; callbacks
+        is None when the host did not say."""
+        lines, done = self.run_host(self.args.classes, "DevscoreHarness", [self.args.library, calls], folder)
+        counts = bridgekit.callbacks(lines)
+        return bridgekit.results(lines), counts[-1][0] if counts else None, done.stdout
 
 
 def exchange_lines(folder):
-    data = read_bytes(os.path.join(folder, LOG_FILE))
-    check(b"\n" not in data.replace(b"\r\n", b""), f"{folder}: log exchange file has bare LF line ends")
-    return data.decode("utf-8").split("\r\n")[:-1]
+    return bridgekit.exchange_lines(folder, LOG_FILE)
 
 
 def test_runs_match_console_programs(bridge, programs):
@@ -173,32 +138,19 @@ def test_repeated_calls(bridge):
     check(read_bytes(system_log).count(b"---New Log---") >= 3, "repeated: one system-log start per call")
 
 
-def test_one_export(library):
-    for problem in jvmrun.export_problems(library, "Java_devscore_DVEngine_runCpp"):
-        check(False, problem)
-
-
 def main():
-    parser = argparse.ArgumentParser()
-    for name in ("java", "classes", "library", "word", "pair", "pairnet"):
-        parser.add_argument("--" + name, required=True)
-    parser.add_argument("--preload", default="")
-    args = parser.parse_args()
-    bridge = Bridge(args)
+    args = bridgekit.parse_bridge_arguments("library", "word", "pair", "pairnet")
+    bridge = DevscoreBridge(args)
     programs = argparse.Namespace(word=args.word, pair=args.pair, pairnet=args.pairnet)
 
-    test_one_export(args.library)
+    bridgekit.check_one_export(args.library, "Java_devscore_DVEngine_runCpp")
     test_runs_match_console_programs(bridge, programs)
     test_type_selection(bridge)
     test_option_syntax(bridge)
     test_failures(bridge)
     test_repeated_calls(bridge)
 
-    if failures:
-        print(f"{len(failures)} check(s) failed")
-        return 1
-    print("all bridge checks passed")
-    return 0
+    return report("all bridge checks passed")
 
 
 if __name__ == "__main__":
