@@ -13,22 +13,16 @@
 # Needs /usr/bin/time (Debian package "time").
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/bench-common.sh
 
 runs=${RUNS:-3}
 size_mb=${SIZE_MB:-30}
-[ -x /usr/bin/time ] || { echo "bench: /usr/bin/time is missing (apt-get install time)" >&2; exit 1; }
+bench_need_time
 
-build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target Chronocut -j "$(nproc)" >/dev/null
-build=$(cd "$build" && pwd)
+bench_build Chronocut
 chronocut=$build/bin/Chronocut
 
-work=$build/bench-chronocut
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work"
-export XDG_STATE_HOME=$work/state
+bench_work bench-chronocut
 
 python3 - "$size_mb" <<'PY'
 import random, sys
@@ -63,8 +57,6 @@ with open("paragraph.txt", "w") as f:
         f.write(line)
         written += len(line)
 PY
-
-median() { sort -g | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); if (NR % 2) print v[m]; else print (v[m] + v[m + 1]) / 2 }'; }
 
 printf '%-14s %10s %5s %12s %8s %14s\n' input "size (MB)" runs "median (s)" "MB/s" "peak RSS (MB)"
 for mode in header paragraph; do

@@ -12,21 +12,15 @@
 # Needs /usr/bin/time (Debian package "time").
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/bench-common.sh
 
 runs=${RUNS:-3}
 pairs=${PAIRS:-1000000}
-[ -x /usr/bin/time ] || { echo "bench: /usr/bin/time is missing (apt-get install time)" >&2; exit 1; }
+bench_need_time
 
-build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target DevscorePair DevscoreWord -j "$(nproc)" >/dev/null
-build=$(cd "$build" && pwd)
+bench_build DevscorePair DevscoreWord
 
-work=$build/bench-devscore
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work"
-export XDG_STATE_HOME=$work/state
+bench_work bench-devscore
 
 # Lists in Tessel's layout: header, padded words, ten-digit frequencies, CR LF.
 awk -v n="$pairs" -v seed=1 'BEGIN {
@@ -42,8 +36,6 @@ awk -v n="$pairs" -v seed=1 'BEGIN {
     printf "%s  %010d\r\n", sprintf("u%08d", j), 1 + int(rand() * 100) > "b.wrd"
   }
 }'
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 for program in DevscorePair DevscoreWord; do
   case $program in DevscorePair) a=a.pr b=b.pr ;; *) a=a.wrd b=b.wrd ;; esac

@@ -21,25 +21,18 @@
 # Needs /usr/bin/time (Debian package "time") and python3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/bench-common.sh
 root=$(pwd)
 
 runs=${RUNS:-3}
 corpus=${CORPUS:-$root/../shared/corpus/kjv.txt}
 [ -r "$corpus" ] || { echo "bench: cannot read the corpus $corpus" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "bench: /usr/bin/time is missing (apt-get install time)" >&2; exit 1; }
+bench_need_time
 
-build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target Namefind -j "$(nproc)" >/dev/null
-build=$(cd "$build" && pwd)
+bench_build Namefind
 namefind=$build/bin/Namefind
 
-work=$build/bench-namefind
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work"
-# The system log of the runs stays inside the work folder.
-export XDG_STATE_HOME=$work/state
+bench_work bench-namefind
 
 python3 - "$corpus" <<'PY'
 import re
@@ -84,8 +77,6 @@ while total < size:
     start = (start + 7919) % (len(run) - 2001)
 open("near-misses.txt", "w", newline="").write("\n\n".join(paragraphs) + "\n")
 PY
-
-median() { sort -g | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); if (NR % 2) print v[m]; else print (v[m] + v[m + 1]) / 2 }'; }
 
 printf '%-16s %-5s %10s %5s %12s %12s %14s %10s\n' input form "size (MB)" runs "median (s)" "CPU (s)" "peak RSS (MB)" "lines"
 for input in prose titled one-run near-misses; do

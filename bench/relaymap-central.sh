@@ -13,24 +13,14 @@
 #   BUILD_DIR=build-bench bench/...       another build folder (default build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/bench-common.sh
 root=$(pwd)
 runs=${RUNS:-5}
 
-build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target Relaymap -j "$(nproc)" >/dev/null
-build=$(cd "$build" && pwd)
+bench_build Relaymap
 relaymap=$build/bin/Relaymap
 
-work=$build/bench/relaymap-central
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work"
-export XDG_STATE_HOME=$work/state
-
-median() {
-  sort -g | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); if (NR % 2) print v[m]; else print (v[m] + v[m + 1]) / 2 }'
-}
+bench_work bench/relaymap-central
 
 # Median wall time of `runs` runs of Relaymap with the given options.
 timed() {

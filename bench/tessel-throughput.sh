@@ -18,6 +18,7 @@
 # Needs /usr/bin/time (Debian package "time").
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/bench-common.sh
 root=$(pwd)
 
 corpus=${CORPUS:-$root/../shared/corpus/kjv.txt}
@@ -25,12 +26,9 @@ generator=${GENERATOR:-$root/../shared/bench/gen_zipf.py}
 zipf_md5=93fd83d233845247d55d4d533d31debd
 only=${ONLY:-kjv-1x kjv-25x zipf100}
 [ -r "$corpus" ] || { echo "bench: cannot read the corpus $corpus" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "bench: /usr/bin/time is missing (apt-get install time)" >&2; exit 1; }
+bench_need_time
 
-build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target Tessel -j "$(nproc)" >/dev/null
-build=$(cd "$build" && pwd)
+bench_build Tessel
 tessel=$build/bin/Tessel
 
 work=$build/bench
@@ -59,8 +57,6 @@ for name in $only; do
   esac
   echo "$input" > "list-$name.txt"
 done
-
-median() { sort -g | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); if (NR % 2) print v[m]; else print (v[m] + v[m + 1]) / 2 }'; }
 
 printf '%-12s %10s %5s %12s %8s %12s %14s\n' input "size (MB)" runs "median (s)" "MB/s" "CPU (s)" "peak RSS (MiB)"
 for name in $only; do

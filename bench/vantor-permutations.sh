@@ -14,24 +14,17 @@
 # Needs /usr/bin/time (Debian package "time").
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/bench-common.sh
 
 runs=${RUNS:-5}
 pairs=${PAIRS:-100000}
 permutations=1000
-[ -x /usr/bin/time ] || { echo "bench: /usr/bin/time is missing (apt-get install time)" >&2; exit 1; }
+bench_need_time
 
-build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target Vantor -j 4 >/dev/null
-build=$(cd "$build" && pwd)
+bench_build Vantor
 vantor=$build/bin/Vantor
 
-work=$build/bench-vantor
-rm -rf "$work"
-mkdir -p "$work"
-cd "$work"
-# The system log of the runs stays inside the work folder.
-export XDG_STATE_HOME=$work/state
+bench_work bench-vantor
 
 # Pairs of 1000 words, in Tessel's layout; the second network's weight
 # follows the first's with noise, so the correlation is moderate.
@@ -48,7 +41,6 @@ awk -v pairs="$pairs" 'BEGIN {
   }
 }'
 
-median() { sort -g | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); if (NR % 2) print v[m]; else print (v[m] + v[m + 1]) / 2 }'; }
 wall() { awk -F': ' '/Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + p[i]; print s }' time.out; }
 
 for count in 0 "$permutations"; do
