@@ -15,11 +15,13 @@ import re
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from testkit import BOM, check, read_bytes, report, run_program, write_bytes  # noqa: E402
+
 CHRONOCUT = os.path.abspath(sys.argv[1])
 TESSEL = os.path.abspath(sys.argv[2])
 GROUP = sys.argv[3]
 
-BOM = b"\xef\xbb\xbf"
 MONTHS = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"]
 RANGE_ERROR = "Year is out of valid range: 1400..9999"
 
@@ -42,15 +44,6 @@ Options:
 
 """
 
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
-
-
 def hint(program="Chronocut"):
     return f"try: {program} --help   or   {program} -h  \n\n"
 
@@ -60,23 +53,10 @@ def missing(what):
 
 
 def run(args, program="Chronocut", timeout=120):
-    """Runs Chronocut with `program` as the name it was started by."""
-    done = subprocess.run([program] + args, executable=CHRONOCUT, capture_output=True, timeout=timeout)
-    err = done.stderr.decode("utf-8")
-    # A sanitizer build reports memory and undefined-behaviour errors here;
-    # on the error paths the exit status alone would not tell them apart.
-    check("Sanitizer" not in err and "runtime error:" not in err, f"{args}: sanitizer report {err}")
-    return done.returncode, done.stdout.decode("utf-8"), err
-
-
-def write(path, data):
-    with open(path, "wb") as f:
-        f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
+    """Runs Chronocut with `program` as the name it was started by; its
+    outputs must be UTF-8."""
+    return run_program([program] + args, executable=CHRONOCUT, timeout=timeout, out_errors="strict",
+                       err_errors="strict")
 
 
 def crlf(text):
@@ -209,7 +189,7 @@ def group_usage():
 
 
 def group_options():
-    write("in.txt", blog_text())
+    write_bytes("in.txt", blog_text())
     full = ["--input", "in.txt", "--output", "out.txt", "--paragraph", "--start", "2008-01-01",
             "--end", "2009-12-31"]
     refused = [
@@ -254,12 +234,12 @@ def group_options():
     for spelling in ("2008/1/1", "2008-Jan-01", "2008 1 1", "2008.01.01", "2008,january,1"):
         rc, out, _ = run(["--input", "in.txt", "--output", "out.txt", "--paragraph", "--years", "1",
                           "--start", spelling, "--end", "2009-12-31", "--select", "sel.txt"])
-        check(rc == 0 and read("sel.txt").startswith(b"3-27.*.\r\n[2008-Jan-01/2008-Dec-31]"),
+        check(rc == 0 and read_bytes("sel.txt").startswith(b"3-27.*.\r\n[2008-Jan-01/2008-Dec-31]"),
               f"start {spelling}: rc {rc}, {out!r}")
 
 
 def group_header():
-    write("news.txt", news_text())
+    write_bytes("news.txt", news_text())
     start, end = datetime.date(1989, 1, 1), datetime.date(1994, 12, 31)
     rc, out, err = run(["--header", "--input", "news.txt", "--output", "news.marked.txt", "--select", "news.sel",
                         "--years", "1", "--start", "1989-01-01", "--end", "1994-12-31"])
@@ -267,29 +247,29 @@ def group_header():
     check(out == "\nInput file: news.txt\nOutput file: news.marked.txt\nSelect list output file: news.sel\n",
           f"header run printed {out!r}")
     periods = periods_by_months(start, end, 12)
-    check(read("news.marked.txt") == marked_news(periods), "header: marked text differs")
-    check(read("news.sel") == select_list(periods), "header: select list differs")
+    check(read_bytes("news.marked.txt") == marked_news(periods), "header: marked text differs")
+    check(read_bytes("news.sel") == select_list(periods), "header: select list differs")
 
     # Two-week periods put the two 1989 records in different periods.
     rc, out, _ = run(["--header", "--input", "news.txt", "--output", "weeks.txt", "--select", "weeks.sel",
                       "--weeks", "2", "--start", "1989-01-01", "--end", "1989-12-31"])
     periods = periods_by_days(datetime.date(1989, 1, 1), datetime.date(1989, 12, 31), 14)
-    check(rc == 0 and read("weeks.txt") == marked_news(periods), "header in weeks: marked text differs")
-    check(read("weeks.sel") == select_list(periods), "header in weeks: select list differs")
-    check(b"@@[1989-Dec-17/1989-Dec-30]" in read("weeks.txt"), "header in weeks: December period")
+    check(rc == 0 and read_bytes("weeks.txt") == marked_news(periods), "header in weeks: marked text differs")
+    check(read_bytes("weeks.sel") == select_list(periods), "header in weeks: select list differs")
+    check(b"@@[1989-Dec-17/1989-Dec-30]" in read_bytes("weeks.txt"), "header in weeks: December period")
 
 
 def group_paragraph():
-    write("blog.txt", blog_text())
+    write_bytes("blog.txt", blog_text())
     start, end = datetime.date(2008, 1, 1), datetime.date(2009, 12, 31)
     rc, out, err = run(["--paragraph", "--input", "blog.txt", "--output", "blog.marked.txt", "--select", "blog.sel",
                         "--months", "6", "--start", "2008-01-01", "--end", "2009-12-31"])
     check(rc == 0, f"paragraph run: rc {rc}, {out!r} {err!r}")
     periods = periods_by_months(start, end, 6)
     check(len(periods) == 4, f"paragraph periods {periods}")
-    check(read("blog.marked.txt") == marked_blog(periods), "paragraph: marked text differs")
-    check(read("blog.sel") == select_list(periods), "paragraph: select list differs")
-    check(not read("blog.sel").startswith(BOM), "select list starts with a byte-order mark")
+    check(read_bytes("blog.marked.txt") == marked_blog(periods), "paragraph: marked text differs")
+    check(read_bytes("blog.sel") == select_list(periods), "paragraph: select list differs")
+    check(not read_bytes("blog.sel").startswith(BOM), "select list starts with a byte-order mark")
 
 
 def group_encodings():
@@ -306,29 +286,29 @@ def group_encodings():
         "utf32le.txt": b"\xff\xfe\x00\x00" + text.encode("utf-32-le"),
     }
     for name, data in variants.items():
-        write(name, data)
+        write_bytes(name, data)
         rc, out, _ = run(args + ["--input", name, "--output", name + ".out"])
         check(rc == 0, f"{name}: rc {rc}, {out!r}")
         if rc == 0:
-            check(read(name + ".out") == marked_blog(periods), f"{name}: marked text differs")
+            check(read_bytes(name + ".out") == marked_blog(periods), f"{name}: marked text differs")
 
 
 def group_overwrite():
-    write("a.txt", blog_text())
+    write_bytes("a.txt", blog_text())
     os.makedirs("sub")
     os.symlink("a.txt", "link.txt")
     os.link("a.txt", "hard.txt")
-    original = read("a.txt")
+    original = read_bytes("a.txt")
     base = ["--paragraph", "--years", "1", "--start", "2008-01-01", "--end", "2009-12-31", "--input", "a.txt"]
     for spelling in ("a.txt", "./a.txt", os.path.abspath("a.txt"), "sub/../a.txt", "link.txt", "hard.txt"):
         rc, out, _ = run(base + ["--output", spelling])
         check(rc == 1 and out == f"\nERROR: Output {spelling} would overwrite the input file a.txt.\n"
               "ERROR: File will not be processed.\n", f"output {spelling}: rc {rc}, {out!r}")
-        check(read("a.txt") == original, f"output {spelling}: the input changed")
+        check(read_bytes("a.txt") == original, f"output {spelling}: the input changed")
     rc, out, _ = run(base + ["--output", "b.txt", "--select", "./a.txt"])
     check(rc == 1 and "ERROR: Select list ./a.txt would overwrite the input file a.txt." in out,
           f"select on the input: rc {rc}, {out!r}")
-    check(read("a.txt") == original and not os.path.exists("b.txt"), "select on the input: files touched")
+    check(read_bytes("a.txt") == original and not os.path.exists("b.txt"), "select on the input: files touched")
     rc, out, _ = run(base + ["--output", "b.txt", "--select", "sub/../b.txt"])
     check(rc == 1 and "ERROR: Select list sub/../b.txt would overwrite the output file b.txt." in out,
           f"select on the output: rc {rc}, {out!r}")
@@ -338,20 +318,20 @@ def group_overwrite():
 
 
 def group_failures():
-    write("in.txt", blog_text())
-    write("keep.txt", "keep me\n")
-    write("keep.sel", "keep me too\n")
+    write_bytes("in.txt", blog_text())
+    write_bytes("keep.txt", "keep me\n")
+    write_bytes("keep.sel", "keep me too\n")
     base = ["--paragraph", "--years", "1", "--start", "2008-01-01", "--end", "2009-12-31"]
 
     rc, out, err = run(["--paragraph", "--years", "1", "--start", "1990-01-01", "--end", "1989-12-31",
                         "--input", "in.txt", "--output", "keep.txt", "--select", "keep.sel"])
     check(rc == 1 and out == "\nERROR: Failed to process file.\n", f"end before start: rc {rc}, {out!r}")
     check("End date can't be before start date." in err, f"end before start: stderr {err!r}")
-    check(read("keep.txt") == b"keep me\n" and read("keep.sel") == b"keep me too\n",
+    check(read_bytes("keep.txt") == b"keep me\n" and read_bytes("keep.sel") == b"keep me too\n",
           "end before start: existing outputs changed")
 
     os.makedirs("folder")
-    write("late-bad.txt", b"a good first line\n\xc3\x28 then a bad byte\n")
+    write_bytes("late-bad.txt", b"a good first line\n\xc3\x28 then a bad byte\n")
     unreadable = [
         ("missing.txt", "ERROR: Failed to open file\n\tFilename: missing.txt\n"),
         ("folder", "ERROR: Failed to open file\n\tFilename: folder\n"),
@@ -360,7 +340,7 @@ def group_failures():
     for name, message in unreadable:
         rc, out, _ = run(base + ["--input", name, "--output", "keep.txt", "--select", "keep.sel"])
         check(rc == 1 and out.endswith("\n" + message), f"input {name}: rc {rc}, {out!r}")
-        check(read("keep.txt") == b"keep me\n" and read("keep.sel") == b"keep me too\n",
+        check(read_bytes("keep.txt") == b"keep me\n" and read_bytes("keep.sel") == b"keep me too\n",
               f"input {name}: existing outputs changed")
 
     rc, out, _ = run(base + ["--input", "in.txt", "--output", "nofolder/out.txt"])
@@ -369,7 +349,7 @@ def group_failures():
     rc, out, _ = run(base + ["--input", "in.txt", "--output", "out.txt", "--select", "nofolder/sel.txt"])
     check(rc == 1 and out.endswith("\nERROR: Problem with select list : Failed to open file\n"
                                    "\tFilename: nofolder/sel.txt\n"), f"select folder missing: {out!r}")
-    check(read("out.txt").startswith(BOM), "select folder missing: the marked text was not written")
+    check(read_bytes("out.txt").startswith(BOM), "select folder missing: the marked text was not written")
     if os.path.exists("/dev/full"):
         rc, out, _ = run(base + ["--input", "in.txt", "--output", "/dev/full"])
         check(rc == 1 and out.endswith("\nERROR: Problem with output text : File write error\n"
@@ -377,12 +357,12 @@ def group_failures():
 
 
 def group_defaults():
-    write("in.txt", blog_text())
+    write_bytes("in.txt", blog_text())
     before = datetime.date.today()
     rc, out, _ = run(["--input", "in.txt", "--output", "out.txt", "--days", "7", "--paragraph", "--select", "sel.txt"])
     after = datetime.date.today()
     check(rc == 0 and out.startswith("Using default start date.\nUsing default end date\n"), f"defaults: {out!r}")
-    entries = read("sel.txt").decode().split("\r\n")[1::4]
+    entries = read_bytes("sel.txt").decode().split("\r\n")[1::4]
     check(entries[0] == "[1900-Jan-01/1900-Jan-07]", f"defaults: first period {entries[:1]}")
     candidates = [periods_by_days(datetime.date(1900, 1, 1), day, 7) for day in {before, after}]
     check(any(entries == [period_text(*p) for p in periods] for periods in candidates),
@@ -392,15 +372,16 @@ def group_defaults():
     rc, out, _ = run(["--input", "in.txt", "--output", "out.txt", "--days", "7", "--paragraph", "--select", "sel.txt",
                       "--end", "1900-01-10"])
     check(rc == 0 and out.startswith("Using default start date.\n\n"), f"start default only: {out!r}")
-    check(read("sel.txt").decode().split("\r\n")[1::4] == ["[1900-Jan-01/1900-Jan-07]", "[1900-Jan-08/1900-Jan-10]"],
+    check(read_bytes("sel.txt").decode().split("\r\n")[1::4] ==
+          ["[1900-Jan-01/1900-Jan-07]", "[1900-Jan-08/1900-Jan-10]"],
           "start default only: periods")
 
 
 def group_ranges():
     # Period lengths whose steps leave the calendar are refused at once,
     # however large: nothing wraps, nothing loops.
-    write("in.txt", blog_text())
-    write("keep.txt", "keep me\n")
+    write_bytes("in.txt", blog_text())
+    write_bytes("keep.txt", "keep me\n")
     for option, value, start in (("--years", "65536", "1980-01-01"), ("--years", "9000", "1990-01-01"),
                                  ("--months", "2147483647", "1980-01-01"), ("--weeks", "306783378", "1980-01-01"),
                                  ("--weeks", "306783379", "1980-01-01"), ("--weeks", "2147483647", "1980-01-01"),
@@ -409,17 +390,17 @@ def group_ranges():
                             "--start", start, "--end", "1999-12-31"], timeout=60)
         check(rc == 1 and out == "\nERROR: Failed to process file.\n", f"{option} {value}: rc {rc}, {out!r}")
         check(RANGE_ERROR in err, f"{option} {value}: stderr {err!r}")
-        check(read("keep.txt") == b"keep me\n", f"{option} {value}: the output changed")
+        check(read_bytes("keep.txt") == b"keep me\n", f"{option} {value}: the output changed")
     # A long step inside the calendar gives one period cut at the end date.
     rc, out, _ = run(["--paragraph", "--input", "in.txt", "--output", "out.txt", "--select", "sel.txt",
                       "--days", "100000", "--start", "1900-01-01", "--end", "2000-01-01"])
-    check(rc == 0 and read("sel.txt") == select_list([(datetime.date(1900, 1, 1), datetime.date(2000, 1, 1))]),
+    check(rc == 0 and read_bytes("sel.txt") == select_list([(datetime.date(1900, 1, 1), datetime.date(2000, 1, 1))]),
           f"one long period: rc {rc}, {out!r}")
 
 
 def word_counts(path):
     """The words of a Tessel word file with their frequencies."""
-    lines = read(path).decode("utf-8-sig").split("\r\n")
+    lines = read_bytes(path).decode("utf-8-sig").split("\r\n")
     counts = {}
     for line in lines[1:]:
         if line.strip():
@@ -447,7 +428,7 @@ def expected_body_counts(records, periods):
 
 def group_tessel():
     # Header mode: one result set per period, each with the words of its records.
-    write("news.txt", news_text())
+    write_bytes("news.txt", news_text())
     start, end = datetime.date(1989, 1, 1), datetime.date(1994, 12, 31)
     rc, _, _ = run(["--header", "--input", "news.txt", "--output", "news.marked.txt", "--select", "news.sel",
                     "--years", "1", "--start", "1989-01-01", "--end", "1994-12-31"])
@@ -456,7 +437,7 @@ def group_tessel():
     check_tessel("news.marked", "news.sel", periods, expected_body_counts(NEWS, periods))
 
     # Paragraph mode: undated paragraphs and dates outside the range are in no set.
-    write("blog.txt", blog_text())
+    write_bytes("blog.txt", blog_text())
     rc, _, _ = run(["--paragraph", "--input", "blog.txt", "--output", "blog.marked.txt", "--select", "blog.sel",
                     "--months", "6", "--start", "2008-01-01", "--end", "2009-12-31"])
     check(rc == 0, f"paragraph run: rc {rc}")
@@ -473,7 +454,7 @@ def group_tessel():
 
 
 def check_tessel(base, select, periods, expected, words=BODY_WORDS):
-    write(base + ".list", base + ".txt\n")
+    write_bytes(base + ".list", base + ".txt\n")
     done = subprocess.run([TESSEL, "-s", select, "-dw", "1", "-dp", "1", "-f", base + ".list"], capture_output=True,
                           timeout=300)
     check(done.returncode == 0, f"Tessel on {base}: rc {done.returncode}")
@@ -501,11 +482,7 @@ GROUPS = {
 
 def main():
     GROUPS[GROUP]()
-    if failures:
-        print(f"{len(failures)} check(s) failed")
-        return 1
-    print(f"all {GROUP} checks passed")
-    return 0
+    return report(f"all {GROUP} checks passed")
 
 
 if __name__ == "__main__":

@@ -16,50 +16,28 @@ import sys
 
 import networkx as nx
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
+sys.path.insert(0, os.path.join(HERE, ".."))
 import netfiles  # noqa: E402
-from netfiles import BOM  # noqa: E402
+from testkit import (BOM, check, check_equal, check_problems, fresh_folder, read_bytes, report,  # noqa: E402
+                     run_program, write_bytes)
 
-failures = []
 PROGRAMS = {}
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL: " + what)
-
-
-def check_equal(actual, expected, what):
-    if actual != expected:
-        failures.append(what)
-        print("FAIL: %s\n  expected: %r\n  actual:   %r" % (what, expected, actual))
 
 
 def run(program, args, stdin=b""):
     """Runs a program; returns (exit status, stdout as text)."""
-    done = subprocess.run([PROGRAMS[program]] + args, input=stdin, capture_output=True, timeout=120)
-    err = done.stderr.decode("utf-8", "replace")
-    # Under the sanitizers a report can hide behind an expected status of 1.
-    check("Sanitizer" not in err and "runtime error:" not in err, "%s %s: sanitizer report\n%s" % (program, args, err))
-    return done.returncode, done.stdout.decode("utf-8", "replace")
+    status, out, _ = run_program([PROGRAMS[program]] + args, stdin=stdin, what="%s %s" % (program, args))
+    return status, out
 
 
 def folder(name):
-    path = os.path.join(os.environ.get("CORVANE_SCRATCH", "."), "work", name)
-    os.makedirs(path)
-    os.chdir(path)
+    fresh_folder(os.path.join(os.environ.get("CORVANE_SCRATCH", "."), "work", name))
 
 
 def write(name, data):
-    os.makedirs(os.path.dirname(os.path.abspath(name)), exist_ok=True)
-    with open(name, "wb") as f:
-        f.write(data if isinstance(data, bytes) else data.encode("utf-8"))
-
-
-def read(name):
-    with open(name, "rb") as f:
-        return f.read()
+    write_bytes(name, data, make_folders=True)
 
 
 def check_table(path, expected_rows, what, with_bom=True):
@@ -67,8 +45,7 @@ def check_table(path, expected_rows, what, with_bom=True):
         check(False, "%s: %s was not written" % (what, path))
         return
     rows, problems = netfiles.read_table(path, with_bom)
-    for problem in problems:
-        check(False, "%s: %s" % (what, problem))
+    check_problems("%s: %s" % (what, problem) for problem in problems)
     check_equal(rows, expected_rows, "%s: rows of %s" % (what, path))
 
 
@@ -116,7 +93,7 @@ def test_tables():
     # Zero-padded fields stay as they are; the id is repeated.
     write("padded.wtg", "WORD  ID NUMBER  FREQUENCY\napple  0000000001        0000000015\n")
     run("VtxExport", ["padded.wtg", "padded.csv"])
-    check_equal(read("padded.csv"), BOM + b"ID1,idlabel,Idx,Frequency\r\nBEGIN DATA,\r\n"
+    check_equal(read_bytes("padded.csv"), BOM + b"ID1,idlabel,Idx,Frequency\r\nBEGIN DATA,\r\n"
                 b"0000000001,apple,0000000001,0000000015\r\n", "padded word tags")
 
     # Records are taken three tokens at a time, whatever the lines say.
@@ -162,17 +139,17 @@ def test_table_programs():
         status, out = run(program, ["bad.txt", "keep.csv"])
         check_equal(status, 1, "%s unreadable input: exit status" % program)
         check("ERROR: " in out, "%s unreadable input: error logged" % program)
-        check_equal(read("keep.csv"), b"old table", "%s unreadable input: existing table kept" % program)
+        check_equal(read_bytes("keep.csv"), b"old table", "%s unreadable input: existing table kept" % program)
 
         # An output that is the input is refused, however it is spelt.
         source = "in.wtg" if program == "VtxExport" else "in.pr"
-        before = read(source)
+        before = read_bytes(source)
         for output in (source, "./" + source, os.path.abspath(source)):
             status, out = run(program, [source, output])
             check_equal(status, 1, "%s %s -> %s: exit status" % (program, source, output))
             check("ERROR: Output %s would overwrite the input file %s.\n" % (output, source) in out,
                   "%s same file: %r" % (program, out))
-            check_equal(read(source), before, "%s %s -> %s: input unchanged" % (program, source, output))
+            check_equal(read_bytes(source), before, "%s %s -> %s: input unchanged" % (program, source, output))
 
         # A table that cannot be created or written.
         status, out = run(program, [source, "no/such/folder/t.csv"])
@@ -186,7 +163,8 @@ def test_table_programs():
                   "%s full disk: %r" % (program, out))
 
     system_log = os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")
-    check(os.path.exists(system_log) and b"---New Log---" in read(system_log), "table programs: system log written")
+    check(os.path.exists(system_log) and b"---New Log---" in read_bytes(system_log),
+          "table programs: system log written")
 
 
 # ---------------------------------------------------------------- Ordmesh
@@ -207,7 +185,7 @@ def test_ordmesh_against_networkx():
             output = "net%d-%s.net" % (seed, focal)
             status, out = run_ordmesh(focal, "net%d.pr" % seed, output)
             check_equal(status, 0, "%s: exit status" % output)
-            data = read(output)
+            data = read_bytes(output)
             check(not data.startswith(BOM), "%s: no mark for an input without one" % output)
             parsed = netfiles.parse_pajek(data)
             check(parsed is not None, "%s: Pajek layout" % output)
@@ -240,7 +218,8 @@ def test_ordmesh_program():
     write("bom.pr", BOM + b"WORD 1  WORD 2  FREQUENCY\r\na  b  3\r\n\r\nc  a  2\r\n")
     status, _ = run_ordmesh("b", "bom.pr", "bom.net")
     check_equal(status, 0, "BOM input: exit status")
-    check_equal(read("bom.net"), BOM + b'*Vertices 3\r\n1\t"a"\r\n2\t"b"\r\n3\t"c"\r\n*Arcs\r\n1\t2\t3\r\n3\t1\t2\r\n',
+    check_equal(read_bytes("bom.net"),
+                BOM + b'*Vertices 3\r\n1\t"a"\r\n2\t"b"\r\n3\t"c"\r\n*Arcs\r\n1\t2\t3\r\n3\t1\t2\r\n',
                 "BOM input: extract")
 
     # Faulty lines: every one reported with its number and text, no output.
@@ -258,7 +237,7 @@ def test_ordmesh_program():
     write("kept.net", b"earlier extract")
     for source in ("faulty.pr", "missing.pr"):
         status, _ = run_ordmesh("a", source, "kept.net")
-        check_equal((status, read("kept.net")), (1, b"earlier extract"), "%s: existing output kept" % source)
+        check_equal((status, read_bytes("kept.net")), (1, b"earlier extract"), "%s: existing output kept" % source)
 
     # A missing input and an output in a missing folder: both named, in order.
     status, out = run_ordmesh("a", "missing.pr", "no/such/out.net")
@@ -276,11 +255,11 @@ def test_ordmesh_program():
     check(not os.path.exists("f.net"), "folder input: no output")
 
     # The output may not be the input.
-    before = read("bom.pr")
+    before = read_bytes("bom.pr")
     status, out = run_ordmesh("a", "bom.pr", "./bom.pr")
     check_equal(status, 1, "output is input: exit status")
     check("ERROR: Output ./bom.pr would overwrite the input file bom.pr.\n" in out, "output is input: %r" % out)
-    check_equal(read("bom.pr"), before, "output is input: input unchanged")
+    check_equal(read_bytes("bom.pr"), before, "output is input: input unchanged")
 
     if os.path.exists("/dev/full"):
         status, out = run_ordmesh("a", "bom.pr", "/dev/full")
@@ -319,13 +298,13 @@ def test_ordmeshexport():
     # An Ordmesh extract with its mark: the mark goes with the skipped first line.
     write("marked.net", BOM + text.encode("utf-8"))
     run("OrdmeshExport", ["marked.net"])
-    check_equal(read("VTX_marked.csv"), read("VTX_net.csv"), "marked input: node table")
+    check_equal(read_bytes("VTX_marked.csv"), read_bytes("VTX_net.csv"), "marked input: node table")
 
     write("ARC_missing.csv", b"earlier table")
     status, out = run("OrdmeshExport", ["missing.net"])
     check_equal((status, out), (1, "Error: Cannot open file 'missing.net'\n" + TERMINATED), "missing input")
     check(not os.path.exists("VTX_missing.csv"), "missing input: no table")
-    check_equal(read("ARC_missing.csv"), b"earlier table", "missing input: existing table kept")
+    check_equal(read_bytes("ARC_missing.csv"), b"earlier table", "missing input: existing table kept")
     os.mkdir("folder.net")
     status, out = run("OrdmeshExport", ["folder.net"])
     check_equal((status, out), (1, "Error: Cannot open file 'folder.net'\n" + TERMINATED), "folder input")
@@ -341,7 +320,7 @@ def test_ordmeshexport():
     check_equal(status, 1, "table is the input: exit status")
     check_equal(out, "Error: Output file 'VTX_self.csv' would overwrite the input file 'self.net'\n" + TERMINATED,
                 "table is the input: console")
-    check_equal(read("self.net"), text.encode("utf-8"), "table is the input: input unchanged")
+    check_equal(read_bytes("self.net"), text.encode("utf-8"), "table is the input: input unchanged")
     check(not os.path.exists("ARC_self.csv"), "table is the input: no link table")
 
     if os.path.exists("/dev/full"):
@@ -381,11 +360,7 @@ def main():
         PROGRAMS[program] = os.path.abspath(getattr(args, program))
     for test in GROUPS[args.group]:
         test()
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        return 1
-    print("all checks passed")
-    return 0
+    return report()
 
 
 if __name__ == "__main__":

@@ -15,13 +15,13 @@ import argparse
 import math
 import os
 import random
-import subprocess
 import sys
 
 import numpy
 from scipy import stats
 
-failures = []
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from testkit import check, read_bytes, report, run_program, write_bytes, write_lines  # noqa: E402
 
 # The worked example: apple 10 and pear 90 against apple 20 and pear 80.
 WORKED_TABLE = (
@@ -33,23 +33,6 @@ WORKED_TABLE = (
     b"               1.980295               0.588235   \r\n"
 )
 TOO_FEW = "Invalid number of parameters, exiting program\n"
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
-
-
-def read_bytes(path):
-    with open(path, "rb") as f:
-        return f.read()
-
-
-def write_lines(path, lines, bom=True):
-    """A file as Tessel writes it: UTF-8 mark, CR LF line ends."""
-    with open(path, "wb") as f:
-        f.write((b"\xef\xbb\xbf" if bom else b"") + "".join(line + "\r\n" for line in lines).encode("utf-8"))
 
 
 def word_file(path, counts):
@@ -74,11 +57,9 @@ def net_file(path, counts):
 
 
 def run(program, *args):
-    done = subprocess.run([program] + list(args), capture_output=True, timeout=120)
-    err = done.stderr.decode("utf-8", "replace")
-    # Exit status 1 is also a sanitizer's: its report must not hide behind an expected failure.
-    check("Sanitizer" not in err and "runtime error" not in err, f"{args}: {err}")
-    return done.returncode, done.stdout.decode("utf-8", "replace"), err
+    # Exit status 1 is also a sanitizer's: its report must not hide behind an
+    # expected failure; any "runtime error" counts, with or without its colon.
+    return run_program([program] + list(args), markers=("Sanitizer", "runtime error"), what=args)
 
 
 def table_rows(path):
@@ -285,8 +266,7 @@ def test_failures(programs):
         check(read_bytes("a.wrd") == before, f"output {output} is an input: the list is unchanged")
 
     # An input that is not text in any encoding we know is an input error.
-    with open("bad.wrd", "wb") as f:
-        f.write(b"WORD FREQUENCY\nab\xff\xfe\x80 1\n")
+    write_bytes("bad.wrd", b"WORD FREQUENCY\nab\xff\xfe\x80 1\n")
     code, out, _ = run(programs.word, "bad.wrd", "a.wrd", "bad.txt")
     check(code == 1 and "ERROR: " in out, f"bad input: exit {code}, console {out!r}")
 
@@ -302,11 +282,7 @@ def main():
                                   pairnet=os.path.abspath(args.pairnet))
     {"table": test_table, "scipy": test_scipy, "networks": test_networks, "arguments": test_arguments,
      "failures": test_failures}[args.group](programs)
-    if failures:
-        print(f"{len(failures)} check(s) failed")
-        return 1
-    print(f"{args.group}: all checks passed")
-    return 0
+    return report(f"{args.group}: all checks passed")
 
 
 if __name__ == "__main__":

@@ -11,9 +11,12 @@ dialogue must print.
 
 import argparse
 import os
-import shutil
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import testkit  # noqa: E402
+from testkit import BOM, check, read_bytes, run_program, write_bytes  # noqa: E402
 
 TEXT = "alpha beta gamma alpha beta gamma alpha beta gamma delta delta delta\n"
 KINDS = ("wtg", "wrd", "ptg", "pr")
@@ -22,22 +25,14 @@ QUESTIONS = "".join(QUESTION)
 RETRY = "File doesn't exist or cannot be opened. Try again: "
 NOT_ABLE = "Not able to validated. Make sure that you enter at least on valid path. Exiting."
 STDIN_ENDED = "\nERROR: Standard input ended before all questions were answered.\n"
-BOM = b"\xef\xbb\xbf"
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message)
 
 
 def audit(program, answers, args=()):
-    done = subprocess.run([program] + list(args), input=answers.encode(), capture_output=True, timeout=60)
-    err = done.stderr.decode("utf-8", "replace")
-    # Exit status 1 is also a sanitizer's: its report must not hide behind an expected one.
+    # Exit status 1 is also a sanitizer's: its report must not hide behind an
+    # expected one. The dialogue writes nothing at all to standard error.
+    code, out, err = run_program([program] + list(args), stdin=answers, timeout=60, markers=None)
     check(err == "", f"{answers!r}: standard error {err}")
-    return done.returncode, done.stdout.decode("utf-8", "replace")
+    return code, out
 
 
 def report(lines):
@@ -48,17 +43,14 @@ def report(lines):
 def tessel_outputs(tessel):
     """The four files of the real Tessel on TEXT, as lists of lines (mark and CR LF removed)."""
     os.makedirs("tessel")
-    with open("tessel/t.txt", "w") as f:
-        f.write(TEXT)
-    with open("tessel/list.txt", "w") as f:
-        f.write("t.txt\n")
+    write_bytes("tessel/t.txt", TEXT)
+    write_bytes("tessel/list.txt", "t.txt\n")
     done = subprocess.run([tessel, "-f", "list.txt"], cwd="tessel", capture_output=True, timeout=120)
     if done.returncode != 0:
         raise SystemExit(f"Tessel exited {done.returncode}: {done.stdout}{done.stderr}")
     files = {}
     for kind in KINDS:
-        with open(f"tessel/t.{kind}", "rb") as f:
-            data = f.read()
+        data = read_bytes(f"tessel/t.{kind}")
         assert data.startswith(BOM) and data.endswith(b"\r\n")
         files[kind] = data[len(BOM):-2].decode().split("\r\n")
     return files
@@ -68,8 +60,7 @@ def write_case(folder, files, raw):
     os.makedirs(folder)
     for kind in KINDS:
         data = raw[kind] if kind in raw else BOM + "".join(line + "\r\n" for line in files[kind]).encode()
-        with open(os.path.join(folder, "t." + kind), "wb") as f:
-            f.write(data)
+        write_bytes(os.path.join(folder, "t." + kind), data)
     return "".join(os.path.join(folder, "t." + kind) + "\n" for kind in KINDS)
 
 
@@ -224,11 +215,7 @@ def main():
     args = parser.parse_args()
     program, tessel = os.path.abspath(args.inputaudit), os.path.abspath(args.tessel)
     {"tessel": test_tessel, "broken": test_broken, "dialogue": test_dialogue}[args.group](program, tessel)
-    if failures:
-        print(f"{len(failures)} check(s) failed")
-        return 1
-    print(f"{args.group}: all checks passed")
-    return 0
+    return testkit.report(f"{args.group}: all checks passed")
 
 
 if __name__ == "__main__":
