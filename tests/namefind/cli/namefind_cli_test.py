@@ -10,8 +10,10 @@ encoded inputs are made with Python's own codecs.
 """
 
 import os
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from testkit import check, check_equal, fresh_folder, read_bytes, report, run_program, write_bytes  # noqa: E402
 
 NAMEFIND = os.path.abspath(sys.argv[1])
 TESSEL = os.path.abspath(sys.argv[2])
@@ -22,46 +24,10 @@ STORY_LIST = b"Orvel Tamber Brenno\r\nPellut\r\nTamber Brenno\r\n"
 STORY_RULES = (b"Orvel Tamber Brenno->Orvel_Tamber_Brenno\r\nTamber Brenno->Orvel_Tamber_Brenno\r\n"
                b"Pellut->Pellut\r\n")
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL: " + what)
-
-
-def check_equal(actual, expected, what):
-    if actual != expected:
-        failures.append(what)
-        print("FAIL: %s\n  expected: %r\n  actual:   %r" % (what, expected, actual))
-
-
 def run(args, program=NAMEFIND, argv0=None):
-    """Runs a program; returns (exit status, stdout, stderr) as text."""
-    command = [argv0 or program] + args
-    result = subprocess.run(command, executable=program, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                            timeout=120)
-    err = result.stderr.decode("utf-8", "replace")
-    check("Sanitizer" not in err and "runtime error:" not in err, "%s: no sanitizer report\n%s" % (args, err))
-    return result.returncode, result.stdout.decode("utf-8", "replace"), err
-
-
-def fresh_folder(name):
-    path = os.path.abspath(name)
-    os.makedirs(path)
-    os.chdir(path)
-    return path
-
-
-def write_bytes(name, data):
-    with open(name, "wb") as f:
-        f.write(data)
-
-
-def read_bytes(name):
-    with open(name, "rb") as f:
-        return f.read()
+    """Runs a program, started by the name `argv0` if given; returns (exit
+    status, stdout, stderr) as text."""
+    return run_program([argv0 or program] + args, executable=program, what=args)
 
 
 def console_log(*lines):
@@ -246,11 +212,7 @@ def main():
     group = sys.argv[3]
     {"forms": test_forms, "usage": test_usage, "encodings": test_encodings, "failures": test_failures,
      "roundtrip": test_roundtrip}[group]()
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        return 1
-    print("all %s checks passed" % group)
-    return 0
+    return report("all %s checks passed" % group)
 
 
 if __name__ == "__main__":

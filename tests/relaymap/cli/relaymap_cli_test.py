@@ -8,12 +8,12 @@ HOME and XDG_STATE_HOME inside it) and compares what it prints and writes.
 The networks are written by the test itself in the layout Tessel writes."""
 
 import os
-import shutil
-import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from testkit import BOM, check, check_equal, fresh_folder, read_bytes, report, run_program, write_bytes  # noqa: E402
+
 RELAYMAP = os.path.abspath(sys.argv[1])
-BOM = b"\xef\xbb\xbf"
 
 HELP = "".join(line + "\n" for line in [
     "Relaymap Help",
@@ -48,36 +48,9 @@ TRIANGLE_LIST = (
     "[0.7500] a -> b -> c  (3.0000)\r\n"
     "[1.0000] a -> c  (1.0000)\r\n").encode()
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL: " + what)
-
-
-def check_equal(actual, expected, what):
-    if actual != expected:
-        failures.append(what)
-        print("FAIL: %s\n  expected: %r\n  actual:   %r" % (what, expected, actual))
-
-
 def run(args, stdin=""):
     """Runs Relaymap; returns (exit status, stdout, stderr) as text."""
-    result = subprocess.run([RELAYMAP] + args, input=stdin.encode("utf-8"), stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE, timeout=120)
-    err = result.stderr.decode("utf-8", "replace")
-    check("Sanitizer" not in err and "runtime error:" not in err, "%s: sanitizer report\n%s" % (args, err))
-    return result.returncode, result.stdout.decode("utf-8", "replace"), err
-
-
-def fresh_folder(name):
-    path = os.path.abspath(name)
-    shutil.rmtree(path, ignore_errors=True)
-    os.makedirs(path)
-    os.chdir(path)
-    return path
+    return run_program([RELAYMAP] + args, stdin=stdin)
 
 
 def write_network(base, words, pairs, bom=True):
@@ -91,18 +64,7 @@ def write_network(base, words, pairs, bom=True):
     for a, b, frequency in pairs:
         ptg += "%010d        %010d        %010d\r\n" % (a, b, frequency)
     for name, text in ((base + ".wtg", wtg), (base + ".ptg", ptg)):
-        with open(name, "wb") as f:
-            f.write((BOM if bom else b"") + text.encode("utf-8"))
-
-
-def write_text(name, text):
-    with open(name, "wb") as f:
-        f.write(text.encode("utf-8"))
-
-
-def read_bytes(name):
-    with open(name, "rb") as f:
-        return f.read()
+        write_bytes(name, (BOM if bom else b"") + text.encode("utf-8"))
 
 
 def argument_error(option):
@@ -128,7 +90,7 @@ def test_help():
 def test_arguments():
     fresh_folder("arguments")
     write_network("net", TRIANGLE_WORDS, TRIANGLE_PAIRS)
-    write_text("list.txt", "net.wtg\n")
+    write_bytes("list.txt", "net.wtg\n")
     cases = [
         (["-t", "c", "-f", "list.txt"], "-s"),
         (["-s", "a"], "-t"),
@@ -174,7 +136,7 @@ def test_list():
     # A byte-order mark, CR LF line ends, blank and tab-only lines, blanks
     # around a name, control bytes inside one, and a name whose only '.' lies
     # in its folder.
-    write_text("list.txt", "\ufeffold.data/news\r\n \t \r\n\r\n  sub/two.whatever  \r\nplain.t\x01xt\r\n")
+    write_bytes("list.txt", "\ufeffold.data/news\r\n \t \r\n\r\n  sub/two.whatever  \r\nplain.t\x01xt\r\n")
     status, out, _ = run(["-s", "a", "-t", "c", "-f", "list.txt"])
     check_equal(status, 0, "list: exit status")
     for base in ("old.data/news", "sub/two", "plain"):
@@ -197,7 +159,7 @@ def test_list():
 def test_outputs():
     fresh_folder("outputs")
     write_network("net", TRIANGLE_WORDS, TRIANGLE_PAIRS)
-    write_text("list.txt", "net.txt\n")
+    write_bytes("list.txt", "net.txt\n")
     status, out, _ = run(["-s", "a", "-t", "c", "-f", "list.txt"])
     check_equal(status, 0, "outputs: exit status")
     check_equal(out, console_lines("a", "c") + "\nWriting paths list to: net.relaymap.txt\n", "outputs: console")
@@ -213,7 +175,7 @@ def test_outputs():
     fresh_folder("problems")
     write_network("net", TRIANGLE_WORDS, [(1, 2, 2), (2, 1, 1), (2, 3, 4), (1, 3, 1), (1, 9, 3), (8, 3, 2),
                                           (7, 9, 2)], bom=False)
-    write_text("list.txt", "net\n")
+    write_bytes("list.txt", "net\n")
     status, out, _ = run(["-s", "a", "-t", "c", "-f", "list.txt"])
     check_equal(status, 0, "problems: exit status")
     check(out.startswith(console_lines("a", "c") + "Word with ID 9 caused problem!\nWord with ID 8 caused problem!\n"
@@ -233,7 +195,7 @@ def test_outputs():
     fresh_folder("ties")
     write_network("net", [("s", 3), ("a", 3), ("b", 3), ("c", 3), ("t", 3)],
                   [(1, 2, 1), (1, 3, 1), (1, 4, 1), (2, 5, 1), (3, 5, 1), (4, 5, 1)])
-    write_text("list.txt", "net.wtg\n")
+    write_bytes("list.txt", "net.wtg\n")
     run(["-s", "s", "-t", "t", "-f", "list.txt"])
     lines = read_bytes("net.relaymap.txt").decode().split("\r\n")
     check_equal(lines[lines.index("All paths") + 1:],
@@ -246,7 +208,7 @@ def test_limits():
     # A path of 23 words (22 links), each pair of frequency 1 (weight 1.0).
     words = [("p%d" % i, 3) for i in range(23)]
     write_network("net", words, [(i, i + 1, 1) for i in range(1, 23)])
-    write_text("list.txt", "net.wtg\n")
+    write_bytes("list.txt", "net.wtg\n")
 
     def chains(args):
         if os.path.exists("net.relaymap.txt"):
@@ -279,7 +241,7 @@ def test_limits():
         frequency = 1 if i in (3, 4, 5) else i + 2
         pairs += [(1, i + 3, frequency), (i + 3, 2, frequency)]
     write_network("net", words, pairs)
-    write_text("list.txt", "net.wtg\n")
+    write_bytes("list.txt", "net.wtg\n")
     found, _ = chains(["-s", "s", "-t", "t", "-n", "2"])
     check_equal(len(found), 2, "-n 2 gives two chains")
     found, _ = chains(["-s", "s", "-t", "t", "-n", "8"])
@@ -332,10 +294,9 @@ def test_failures():
     fresh_folder("failures")
     write_network("net", TRIANGLE_WORDS + [("lone", 3)], TRIANGLE_PAIRS)
     write_network("empty", TRIANGLE_WORDS, [])
-    write_text("bad.wtg", "WORD ID FREQUENCY\na 1 3\n")
-    with open("bad.ptg", "wb") as f:
-        f.write(b"\xff\xfe\x00\x00garbage\xff")
-    write_text("list.txt", "net.wtg\n")
+    write_bytes("bad.wtg", "WORD ID FREQUENCY\na 1 3\n")
+    write_bytes("bad.ptg", b"\xff\xfe\x00\x00garbage\xff")
+    write_bytes("list.txt", "net.wtg\n")
     cases = [
         (["-s", "x", "-t", "c"], "\nERROR: Seed word could not be found.\n"),
         (["-s", "a", "-t", "x"], "\nERROR: Target word could not be found.\n"),
@@ -349,7 +310,7 @@ def test_failures():
         check(not os.path.exists("net.relaymap.txt"), "%s: no path list" % args)
         check(read_bytes("net.relaymap.log").decode().endswith(tail.replace("\n", "\r\n")), "%s: log" % args)
 
-    write_text("list.txt", "empty.wtg\nmissing.wtg\nbad.wtg\nnet.wtg\n")
+    write_bytes("list.txt", "empty.wtg\nmissing.wtg\nbad.wtg\nnet.wtg\n")
     status, out, _ = run(["-s", "a", "--UseCentralWord", "-f", "list.txt"])
     check_equal(status, 0, "failing networks: exit status")
     check("\nERROR: Central word was not found.\n" in out, "empty network: central word not found")
@@ -360,7 +321,7 @@ def test_failures():
     # A path list that cannot be written is an error and fails the run.
     os.remove("net.relaymap.txt")
     os.makedirs("net.relaymap.txt")
-    write_text("list.txt", "net.wtg\n")
+    write_bytes("list.txt", "net.wtg\n")
     status, out, _ = run(["-s", "a", "-t", "c", "-f", "list.txt"])
     check_equal(status, 1, "unwritable path list: exit status")
     check(out.endswith("\nWriting paths list to: net.relaymap.txt\n\nERROR: Problem with path list : "
@@ -371,7 +332,7 @@ def test_failures():
     write_network("later", TRIANGLE_WORDS, TRIANGLE_PAIRS)
     os.remove("net.relaymap.log")
     os.makedirs("net.relaymap.log")
-    write_text("list.txt", "net.wtg\nlater.wtg\n")
+    write_bytes("list.txt", "net.wtg\nlater.wtg\n")
     status, out, _ = run(["-s", "a", "-t", "c", "-f", "list.txt"])
     check_equal((status, out), (1, "\nUnexpecte Error. Exiting...\n"), "uncreatable log")
     check(not os.path.exists("later.relaymap.txt") and not os.path.exists("later.relaymap.log"),
@@ -390,7 +351,4 @@ GROUPS = {
 
 if __name__ == "__main__":
     GROUPS[sys.argv[2]]()
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        sys.exit(1)
-    print("all checks passed")
+    sys.exit(report())

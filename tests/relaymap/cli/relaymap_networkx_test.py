@@ -19,20 +19,15 @@ program, one list entry each, in the current (scratch) folder."""
 import math
 import os
 import random
-import subprocess
 import sys
 
 import networkx as nx
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from testkit import check, read_bytes, report, run_program, write_bytes  # noqa: E402
+
 RELAYMAP = os.path.abspath(sys.argv[1])
 DBL_MAX = sys.float_info.max
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL: " + what)
 
 
 def write_network(base, word_count, pairs, isolated=()):
@@ -67,12 +62,9 @@ def network_graph(word_count, pairs):
 
 
 def run(options, bases):
-    with open("list.txt", "w") as f:
-        f.write("".join(base + ".wtg\n" for base in bases))
-    done = subprocess.run([RELAYMAP] + options + ["-f", "list.txt"], capture_output=True, timeout=600)
-    err = done.stderr.decode("utf-8", "replace")
-    check(done.returncode == 0, "%s exited %d: %s" % (options, done.returncode, err))
-    check("Sanitizer" not in err and "runtime error:" not in err, "sanitizer report: %s" % err)
+    write_bytes("list.txt", "".join(base + ".wtg\n" for base in bases))
+    status, _, err = run_program([RELAYMAP] + options + ["-f", "list.txt"], timeout=600, what=options)
+    check(status == 0, "%s exited %d: %s" % (options, status, err))
 
 
 def listed_chains(base):
@@ -80,8 +72,7 @@ def listed_chains(base):
     name = base + ".relaymap.txt"
     if not os.path.exists(name):
         return None
-    with open(name, "rb") as f:
-        lines = f.read().decode().split("\r\n")
+    lines = read_bytes(name).decode().split("\r\n")
     chains = []
     for line in lines[lines.index("All paths") + 1:-1]:
         weight, rest = line[1:].split("] ", 1)
@@ -243,7 +234,4 @@ def test_central():
 
 if __name__ == "__main__":
     {"chains": test_chains, "central": test_central}[sys.argv[2]]()
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        sys.exit(1)
-    print("all checks passed")
+    sys.exit(report())

@@ -14,10 +14,12 @@ import math
 import os
 import random
 import re
-import subprocess
 import sys
 
 import numpy
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from testkit import check, check_equal, read_bytes, report, run_program, write_bytes  # noqa: E402
 
 VANTOR = os.path.abspath(sys.argv[1])
 
@@ -41,29 +43,10 @@ RESULT = re.compile(
     r"Number of permutations resulting in higher correlation: (?P<higher>\d+)\n"
     r"Computed probability : (?P<p>\d\.\d{3}|n/a \(no permutations\))\n\Z")
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAIL: " + what)
-
-
-def check_equal(actual, expected, what):
-    if actual != expected:
-        failures.append(what)
-        print("FAIL: %s\n  expected: %r\n  actual:   %r" % (what, expected, actual))
-
-
 def run(args):
-    """Runs Vantor; returns (exit status, stdout)."""
-    done = subprocess.run([VANTOR] + [str(a) for a in args], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          timeout=300)
-    err = done.stderr.decode("utf-8", "replace")
-    # Under the sanitizers a report can hide behind an expected status of 1.
-    check("Sanitizer" not in err and "runtime error:" not in err, "%s: sanitizer report\n%s" % (args, err))
-    return done.returncode, done.stdout.decode("utf-8")
+    """Runs Vantor; returns (exit status, stdout), which must be UTF-8."""
+    status, out, _ = run_program([VANTOR] + [str(a) for a in args], timeout=300, out_errors="strict", what=args)
+    return status, out
 
 
 def result(args):
@@ -142,8 +125,7 @@ def test_arguments():
         check_equal(out, "\nERROR: " + error + "\n", "%s: output" % args)
 
     log_path = os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")
-    with open(log_path, "rb") as f:
-        system_log = f.read().decode("utf-8")
+    system_log = read_bytes(log_path).decode("utf-8")
     check("ERROR: unrecognised option '--colour'\r\n       file: " in system_log,
           "the system log holds the option error with its place")
     check(system_log.count("---New Log---") == len(cases) + len(refused) + 0,
@@ -254,17 +236,14 @@ def test_files():
 
     # The timing line is below the console's levels and reaches the system log.
     log_path = os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")
-    with open(log_path, "rb") as f:
-        system_log = f.read().decode("utf-8")
+    system_log = read_bytes(log_path).decode("utf-8")
     check(re.search(r"The program processed the data in [0-9.e+-]+ minutes\.\r\n", system_log) is not None,
           "timing line in the system log")
     check("\r\nPearson Correlation: 0.655\r\n" in system_log, "results in the system log")
 
     # A pair file in UTF-16 with its mark reads as its UTF-8 twin.
-    with open("a.pr", "rb") as f:
-        text = f.read().decode("utf-8")
-    with open("wide.pr", "wb") as f:
-        f.write(b"\xff\xfe" + text.encode("utf-16-le"))
+    text = read_bytes("a.pr").decode("utf-8")
+    write_bytes("wide.pr", b"\xff\xfe" + text.encode("utf-16-le"))
     m = result(["--pr1", "wide.pr", "--pr2", "b.pr", "-p", "0"])
     if m:
         check_equal(m["r"], "0.655", "UTF-16 pair file")
@@ -281,11 +260,7 @@ GROUPS = {
 
 def main():
     GROUPS[sys.argv[2]]()
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        return 1
-    print("all checks passed")
-    return 0
+    return report()
 
 
 if __name__ == "__main__":
