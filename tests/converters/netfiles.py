@@ -2,15 +2,19 @@
 must hold, worked out here without the programs: the tables are read back with
 Python's csv module, the neighbourhoods come from networkx ego graphs.
 
-The tests import this module with tests/converters on sys.path."""
+The tests import this module with tests/converters and tests/support on
+sys.path."""
 
 import csv
 import io
+import os
 import random
 import re
 import string
 
 import networkx as nx
+
+from testkit import check, check_equal, check_problems
 
 BOM = b"\xef\xbb\xbf"
 WORD_HEADER = [["ID1", "idlabel", "Idx", "Frequency"], ["BEGIN DATA", ""]]
@@ -165,6 +169,17 @@ def expected_extract(pairs, focal_words, steps):
     number = {word: i + 1 for i, word in enumerate(names)}
     arcs = sorted((number[a], number[b], "%g" % w) for a, b, w in pairs if a in selected and b in selected)
     return names, arcs
+
+
+def check_table(path, expected_rows, what, with_bom=True):
+    """Fails a check unless the table at `path` was written, reads back as CSV
+    without problems and holds `expected_rows`."""
+    if not os.path.exists(path):
+        check(False, "%s: %s was not written" % (what, path))
+        return
+    rows, problems = read_table(path, with_bom)
+    check_problems("%s: %s" % (what, problem) for problem in problems)
+    check_equal(rows, expected_rows, "%s: rows of %s" % (what, path))
 
 
 def parse_pajek(data):

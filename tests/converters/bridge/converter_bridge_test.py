@@ -15,20 +15,11 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import bridgekit  # noqa: E402
 import netfiles  # noqa: E402
-from testkit import BOM, check, check_equal, check_problems, read_bytes as read, report, write_bytes  # noqa: E402
+from testkit import BOM, check, check_equal, read_bytes as read, report, write_bytes  # noqa: E402
 
 
 def write(name, data):
     write_bytes(name, data, make_folders=True)
-
-
-def check_table(path, expected_rows, what):
-    if not os.path.exists(path):
-        check(False, "%s: %s was not written" % (what, path))
-        return
-    rows, problems = netfiles.read_table(path)
-    check_problems("%s: %s" % (what, problem) for problem in problems)
-    check_equal(rows, expected_rows, "%s: rows of %s" % (what, path))
 
 
 def options(*lines):
@@ -163,15 +154,15 @@ def check_scenarios(results, logs, console):
     outcome("arc", 0, SUCCESS)
     check_equal(logs["arc"], ["c Input PTG file: in.pr", "c Output CSV file: arc.csv", SUCCESS], "arc: log")
     check_equal(read("arc.csv"), console["arc.csv"], "arc: table equals ArcExport's")
-    check_table("arc.csv", netfiles.expected_link_table(netfiles.pr_text(PAIRS)), "arc")
+    netfiles.check_table("arc.csv", netfiles.expected_link_table(netfiles.pr_text(PAIRS)), "arc")
 
     outcome("vtx", 0, SUCCESS)
     check_equal(logs["vtx"][0], "c Input WTG file: in.wtg", "vtx: log")
     check_equal(read("vtx.csv"), console["vtx.csv"], "vtx: table equals VtxExport's")
-    check_table("vtx.csv", netfiles.expected_word_table(netfiles.wtg_text(WORDS)), "vtx")
+    netfiles.check_table("vtx.csv", netfiles.expected_word_table(netfiles.wtg_text(WORDS)), "vtx")
 
     outcome("ptg16", 0, SUCCESS)
-    check_table("ptg16.csv", netfiles.expected_link_table(netfiles.ptg_text([(1, 2, 5), (2, 1, 3)])), "ptg16")
+    netfiles.check_table("ptg16.csv", netfiles.expected_link_table(netfiles.ptg_text([(1, 2, 5), (2, 1, 3)])), "ptg16")
 
     outcome("mesh", 0, SUCCESS)
     check_equal(logs["mesh"], ["c Input PR file: in.pr", "c Focal words: café", "c Step count: 5",
@@ -182,13 +173,13 @@ def check_scenarios(results, logs, console):
     outcome("nodes", 0, SUCCESS)
     check_equal(logs["nodes"], ["c Input file: in.net", "c Output file for nodes: nodes.csv",
                                 "c Output file for links: ", SUCCESS], "nodes: log")
-    check_table("nodes.csv", nodes, "nodes")
+    netfiles.check_table("nodes.csv", nodes, "nodes")
     check_equal(read("nodes.csv"), BOM + console["VTX_in.csv"], "nodes: OrdmeshExport's table with a mark")
     outcome("links", 0, SUCCESS)
-    check_table("links.csv", links, "links")
+    netfiles.check_table("links.csv", links, "links")
     check_equal(read("links.csv"), BOM + console["ARC_in.csv"], "links: OrdmeshExport's table with a mark")
     outcome("net16", 0, SUCCESS)
-    check_table("links16.csv", links, "net16")
+    netfiles.check_table("links16.csv", links, "net16")
 
     for name, text in SCENARIOS:
         if not name.startswith("nx-"):
@@ -210,7 +201,7 @@ def check_scenarios(results, logs, console):
     check_equal(netfiles.parse_pajek(read("two/b.pr.net")), netfiles.expected_extract(PAIRS[20:], ["w07"], 2),
                 "two-inputs: second extract, named without its folder")
     outcome("last-infile", 0, SUCCESS)
-    check_table("last.csv", netfiles.expected_link_table(netfiles.pr_text(PAIRS[20:])), "last-infile")
+    netfiles.check_table("last.csv", netfiles.expected_link_table(netfiles.pr_text(PAIRS[20:])), "last-infile")
 
     for name in ("type2", "notype"):
         outcome(name, 0, None)
@@ -247,7 +238,7 @@ def check_scenarios(results, logs, console):
 
     outcome("syntax", 0, SUCCESS)
     check_equal(logs["syntax"][0], "c Input PTG file: my in.pr", "syntax: path with a space, trimmed")
-    check_table("syntax.csv", netfiles.expected_link_table(netfiles.pr_text(PAIRS[:3])), "syntax")
+    netfiles.check_table("syntax.csv", netfiles.expected_link_table(netfiles.pr_text(PAIRS[:3])), "syntax")
 
     outcome("same-file", 0, FAILED)
     check("e Output ./in2.pr would overwrite the input file in2.pr." in logs["same-file"], "same-file: refusal")

@@ -20,7 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import netfiles  # noqa: E402
-from testkit import (BOM, check, check_equal, check_problems, fresh_folder, read_bytes, report,  # noqa: E402
+from testkit import (BOM, check, check_equal, fresh_folder, read_bytes, report,  # noqa: E402
                      run_program, write_bytes)
 
 PROGRAMS = {}
@@ -38,15 +38,6 @@ def folder(name):
 
 def write(name, data):
     write_bytes(name, data, make_folders=True)
-
-
-def check_table(path, expected_rows, what, with_bom=True):
-    if not os.path.exists(path):
-        check(False, "%s: %s was not written" % (what, path))
-        return
-    rows, problems = netfiles.read_table(path, with_bom)
-    check_problems("%s: %s" % (what, problem) for problem in problems)
-    check_equal(rows, expected_rows, "%s: rows of %s" % (what, path))
 
 
 def encodings(text):
@@ -85,7 +76,7 @@ def test_tables():
             write(source, data)
             status, out = run(program, [source, table])
             check_equal(status, 0, "%s %s: exit status" % (program, source))
-            check_table(table, rows, "%s %s" % (program, source))
+            netfiles.check_table(table, rows, "%s %s" % (program, source))
             kind = "WTG" if program == "VtxExport" else "PTG"
             check_equal(console_lines(out), ["Input %s file: %s" % (kind, source), "Output CSV file: " + table],
                         "%s %s: console" % (program, source))
@@ -111,7 +102,7 @@ def test_tables():
             write(name + ".txt", text)
             status, _ = run(program, [name + ".txt", table])
             check_equal(status, 0, "%s %s: exit status" % (program, name))
-            check_table(table, expected(text), "%s %s" % (program, name))
+            netfiles.check_table(table, expected(text), "%s %s" % (program, name))
     check_equal(netfiles.expected_link_table(shapes["missing-column"])[2:], [["a", "1", "c"], ["d", "2", "e"]],
                 "missing column shifts the records (fixture)")
 
@@ -292,8 +283,8 @@ def test_ordmeshexport():
         status, out = run("OrdmeshExport", args, stdin)
         expected_out = (PROMPT if not args else "") + TERMINATED
         check_equal((status, out), (0, expected_out), "OrdmeshExport %s %r: console" % (args, stdin))
-        check_table(node_table, nodes, "OrdmeshExport " + source, with_bom=False)
-        check_table(link_table, links, "OrdmeshExport " + source, with_bom=False)
+        netfiles.check_table(node_table, nodes, "OrdmeshExport " + source, with_bom=False)
+        netfiles.check_table(link_table, links, "OrdmeshExport " + source, with_bom=False)
 
     # An Ordmesh extract with its mark: the mark goes with the skipped first line.
     write("marked.net", BOM + text.encode("utf-8"))
@@ -328,7 +319,7 @@ def test_ordmeshexport():
         os.symlink("/dev/full", "ARC_full.csv")
         status, out = run("OrdmeshExport", ["full.net"])
         check_equal((status, out), (1, "Error: Cannot write file 'ARC_full.csv'\n" + TERMINATED), "full disk")
-        check_table("VTX_full.csv", nodes, "full disk: node table still written", with_bom=False)
+        netfiles.check_table("VTX_full.csv", nodes, "full disk: node table still written", with_bom=False)
 
 
 def test_ordmeshexport_links_little():
