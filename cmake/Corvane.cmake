@@ -41,6 +41,7 @@ function(corvane_probe name)
   set_source_files_properties("${CMAKE_CURRENT_SOURCE_DIR}/main.cpp" TARGET_DIRECTORY ${name}
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_compile_definitions(${name} PRIVATE BOOST_TEST_DYN_LINK)
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/cpp")
   # The checks themselves are built unoptimised: the code they check comes
   # optimised from its libraries, and the checks compile in a third of the time.
   # In a unity build every check file is included into one, so a fixture in

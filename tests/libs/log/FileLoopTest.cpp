@@ -8,25 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "LogCapture.h"
 #include "LogScratch.h"
 #include "log/FileLoop.h"
 #include "log/Log.h"
-#include "log/LogHandler.h"
 
 namespace {
-
-// Records the messages of levels 3 and up while installed.
-class Recorder : public LogHandler {
- public:
-  explicit Recorder(std::vector<std::string>& lines) : lines(lines) {}
-  void write(int level, std::string message, std::string, int) override { write(level, std::move(message)); }
-  void write(int level, std::string message) override {
-    if (level >= LOG_INFO) lines.push_back((level == LOG_ERROR ? "E " : "I ") + message);
-  }
-
- private:
-  std::vector<std::string>& lines;
-};
 
 // A loop whose "engine" logs one line per file and writes the outputs it
 // planned; files named in `failing` fail, those in `erring` log an error.
@@ -36,8 +23,7 @@ struct LoopRun {
   bool run(const std::vector<std::string>& names) {
     std::vector<std::string> files;
     for (const std::string& name : names) files.push_back(folder / name);
-    Recorder* recorder = new Recorder(lines);
-    Log::getInstance().addHandler(recorder);
+    corvane_test::LogCapture capture;
     FileLoop loop([](const std::string& file) { return file + ".log"; },
                   [this](const std::string& file) {
                     processed.push_back(shortName(file));
@@ -55,6 +41,10 @@ struct LoopRun {
     }
     const bool result = loop.run(files);
     Log::getInstance().clear();
+    // The messages of levels 3 and up, errors marked "E " and the rest "I ".
+    for (const corvane_test::LoggedLine& line : capture.lines) {
+      if (line.level >= LOG_INFO) lines.push_back((line.level == LOG_ERROR ? "E " : "I ") + line.message);
+    }
     return result;
   }
 

@@ -1,44 +1,23 @@
-// Scratch folders and file helpers for the log tests. Everything is created
-// below $CORVANE_SCRATCH (set by the test runner) or a private temporary
-// folder, never in the user's home.
+// What the log tests share besides the common scratch folder and byte-exact
+// files: an environment variable set for a while, captured standard error and
+// CR LF text.
 #ifndef CORVANE_TESTS_LOG_LOGSCRATCH_H
 #define CORVANE_TESTS_LOG_LOGSCRATCH_H
 
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
 #include <boost/filesystem.hpp>
 
+#include "ScratchFolder.h"
+
 namespace logtest {
 
-// A fresh, empty folder for one test, removed afterwards.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    const char* root = std::getenv("CORVANE_SCRATCH");
-    boost::filesystem::path base = root != nullptr && root[0] == '/'
-                                       ? boost::filesystem::path(root)
-                                       : boost::filesystem::temp_directory_path();
-    path_ = (base / boost::filesystem::unique_path("log-%%%%-%%%%-%%%%")).string();
-    boost::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    boost::system::error_code ignored;
-    boost::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using corvane_test::readBytes;
+using corvane_test::ScratchFolder;
+using corvane_test::writeBytes;
 
 // Sets an environment variable for the life of the object.
 class EnvironmentValue {
@@ -79,16 +58,6 @@ class CapturedStderr {
   std::ostringstream text_;
   std::streambuf* old_;
 };
-
-inline std::string readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void writeBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 inline std::string crlf(const std::string& text) {
   std::string result;

@@ -5,29 +5,13 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "exceptions/ExceptionBase.h"
 #include "exceptions/IoErrors.h"
 #include "exceptions/ProcessingErrors.h"
-#include "log/Log.h"
-#include "log/LogHandler.h"
+#include "LogCapture.h"
 #include "text/EngineErrors.h"
-
-namespace {
-
-class Recorder : public LogHandler {
- public:
-  explicit Recorder(std::vector<std::pair<int, std::string>>& lines) : lines(lines) {}
-  void write(int level, std::string message, std::string, int) override { write(level, std::move(message)); }
-  void write(int level, std::string message) override { lines.emplace_back(level, std::move(message)); }
-
- private:
-  std::vector<std::pair<int, std::string>>& lines;
-};
-
-}  // namespace
 
 BOOST_AUTO_TEST_SUITE(EngineErrors)
 
@@ -36,7 +20,7 @@ BOOST_AUTO_TEST_CASE(expected_errors_are_logged_and_the_rest_left_alone) {
     const char* name;
     std::function<void()> fail;
     bool expected;
-    std::vector<std::pair<int, std::string>> lines;
+    std::vector<corvane_test::LoggedLine> lines;
   };
   const Case cases[] = {
       {"cancellation", [] { BOOST_THROW_EXCEPTION(interrupt_exception()); }, true,
@@ -51,16 +35,17 @@ BOOST_AUTO_TEST_CASE(expected_errors_are_logged_and_the_rest_left_alone) {
       {"anything", [] { throw 42; }, false, {}},
   };
   for (const Case& c : cases) {
-    std::vector<std::pair<int, std::string>> lines;
-    Recorder* recorder = new Recorder(lines);
-    Log::getInstance().addHandler(recorder);
+    std::vector<corvane_test::LoggedLine> lines;
     bool logged = false;
-    try {
-      c.fail();
-    } catch (...) {
-      logged = logExpectedError();
+    {
+      corvane_test::LogCapture capture;
+      try {
+        c.fail();
+      } catch (...) {
+        logged = logExpectedError();
+      }
+      lines = capture.lines;
     }
-    Log::getInstance().removeHandler(recorder);
     BOOST_TEST(logged == c.expected, c.name);
     BOOST_TEST((lines == c.lines), c.name);
   }

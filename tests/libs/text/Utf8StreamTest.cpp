@@ -4,16 +4,14 @@
 #include <boost/test/unit_test.hpp>
 
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <boost/exception/get_error_info.hpp>
-#include <boost/filesystem.hpp>
 
+#include "ScratchFolder.h"
 #include "exceptions/IoErrors.h"
 #include "exceptions/ProcessingErrors.h"
 #include "text/Utf8Stream.h"
@@ -106,32 +104,6 @@ const std::uint32_t* errorCount(const boost::exception& e) { return boost::get_e
 const std::string* sourceEncoding(const boost::exception& e) {
   return boost::get_error_info<err_source_encoding>(e);
 }
-
-// A fresh folder for one test below the runner's scratch folder.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    const char* root = std::getenv("CORVANE_SCRATCH");
-    const boost::filesystem::path base = root != nullptr && root[0] == '/'
-                                             ? boost::filesystem::path(root)
-                                             : boost::filesystem::temp_directory_path();
-    path_ = (base / boost::filesystem::unique_path("utf8-%%%%-%%%%-%%%%")).string();
-    boost::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    boost::system::error_code ignored;
-    boost::filesystem::remove_all(path_, ignored);
-  }
-  std::string file(const std::string& name, const std::string& bytes) const {
-    const std::string path = path_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 }  // namespace
 
@@ -264,7 +236,7 @@ BOOST_AUTO_TEST_SUITE_END()
 BOOST_AUTO_TEST_SUITE(Utf8StreamFiles)
 
 BOOST_AUTO_TEST_CASE(a_named_file_is_read_like_a_stream) {
-  ScratchFolder folder;
+  corvane_test::ScratchFolder folder("utf8");
   for (const EncodingCase& c : encodingCases()) {
     BOOST_TEST_CONTEXT(c.name) {
       std::ostringstream out;
@@ -275,7 +247,7 @@ BOOST_AUTO_TEST_CASE(a_named_file_is_read_like_a_stream) {
 }
 
 BOOST_AUTO_TEST_CASE(a_file_that_does_not_open_is_refused_by_name) {
-  ScratchFolder folder;
+  corvane_test::ScratchFolder folder("utf8");
   const std::vector<std::string> names = {folder.path() + "/missing.txt", folder.path()};
   for (const std::string& name : names) {
     BOOST_TEST_CONTEXT(name) {
@@ -295,7 +267,7 @@ BOOST_AUTO_TEST_CASE(a_file_that_does_not_open_is_refused_by_name) {
 }
 
 BOOST_AUTO_TEST_CASE(file_errors_keep_their_details) {
-  ScratchFolder folder;
+  corvane_test::ScratchFolder folder("utf8");
   std::ostringstream out;
   try {
     toUtf8Stream(folder.file("bad.txt", "Plain text \xFF"), out);

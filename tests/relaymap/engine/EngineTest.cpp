@@ -2,28 +2,22 @@
 // progress steps a front end sees, and the file it leaves.
 #include <boost/test/unit_test.hpp>
 
-#include <fstream>
-#include <iterator>
+#include <string>
+#include <vector>
 
 #include <boost/filesystem.hpp>
 
+#include "FileBytes.h"
+#include "LogCapture.h"
 #include "NetworkText.h"
-#include "log/Log.h"
-#include "log/LogHandler.h"
-#include "log/LogHandlerScope.h"
+#include "ScratchFolder.h"
 #include "relaymap/engine/RelaymapBase.h"
 
 namespace {
 
-class CapturedLog : public LogHandler {
- public:
-  explicit CapturedLog(std::vector<std::pair<int, std::string>>& lines) : lines(lines) {}
-  void write(int level, std::string message, std::string, int) override { write(level, message); }
-  void write(int level, std::string message) override { lines.emplace_back(level, message); }
-
- private:
-  std::vector<std::pair<int, std::string>>& lines;
-};
+using corvane_test::LoggedLine;
+using corvane_test::readBytes;
+using corvane_test::writeBytes;
 
 class ScriptedEngine : public RelaymapBase {
  public:
@@ -39,44 +33,32 @@ class ScriptedEngine : public RelaymapBase {
   std::vector<double> progress;
 };
 
-void writeFile(const std::string& name, const std::string& text) {
-  std::ofstream out(name, std::ios::binary);
-  out << text;
-}
-
-std::string readFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The triangle a-b-c of the path-list example, in its own folder.
 struct Network {
   Network() {
-    folder = boost::filesystem::unique_path("engine-%%%%-%%%%").string();
-    boost::filesystem::create_directory(folder);
-    writeFile(folder + "/n.wtg", relaymaptest::wtgText({"a", "b", "c", "lone"}));
-    writeFile(folder + "/n.ptg", relaymaptest::ptgText({{1, 2, 2}, {2, 3, 4}, {1, 3, 1}}));
+    writeBytes(folder / "n.wtg", relaymaptest::wtgText({"a", "b", "c", "lone"}));
+    writeBytes(folder / "n.ptg", relaymaptest::ptgText({{1, 2, 2}, {2, 3, 4}, {1, 3, 1}}));
   }
-  ~Network() { boost::filesystem::remove_all(folder); }
 
   struct Run {
     PathListOutcome outcome;
-    std::vector<std::pair<int, std::string>> lines;
+    std::vector<LoggedLine> lines;
   };
 
   Run run(RelaymapBase& engine, const std::string& ptg = "n.ptg", const std::string& output = "n.relaymap.txt") {
     Run result;
-    LogHandlerScope capture(new CapturedLog(result.lines));
-    result.outcome = engine.processFile(folder + "/n.wtg", folder + "/" + ptg, folder + "/" + output);
+    corvane_test::LogCapture capture;
+    result.outcome = engine.processFile(folder / "n.wtg", folder / ptg, folder / output);
+    result.lines = capture.lines;
     return result;
   }
 
-  std::string folder;
+  corvane_test::ScratchFolder folder{"engine"};
 };
 
 bool logged(const Network::Run& run, int level, const std::string& message) {
   for (const auto& line : run.lines) {
-    if (line.first == level && line.second == message) return true;
+    if (line.level == level && line.message == message) return true;
   }
   return false;
 }
@@ -93,19 +75,19 @@ BOOST_AUTO_TEST_CASE(ChainsAreListed) {
   const Network::Run run = network.run(engine);
   BOOST_CHECK(run.outcome == PathListOutcome::Written);
   BOOST_REQUIRE_GE(run.lines.size(), 7u);
-  BOOST_CHECK(run.lines[0] == std::make_pair(2, "WTG file: " + network.folder + "/n.wtg"));
-  BOOST_CHECK(run.lines[1] == std::make_pair(2, "PTG file: " + network.folder + "/n.ptg"));
-  BOOST_CHECK(run.lines[2] == std::make_pair(2, std::string("Seed word: a")));
-  BOOST_CHECK(run.lines[3] == std::make_pair(2, std::string("Target word: c")));
+  BOOST_CHECK((run.lines[0] == LoggedLine{2, "WTG file: " + (network.folder / "n.wtg")}));
+  BOOST_CHECK((run.lines[1] == LoggedLine{2, "PTG file: " + (network.folder / "n.ptg")}));
+  BOOST_CHECK((run.lines[2] == LoggedLine{2, "Seed word: a"}));
+  BOOST_CHECK((run.lines[3] == LoggedLine{2, "Target word: c"}));
   BOOST_CHECK(logged(run, 1, "Reading files."));
   BOOST_CHECK(logged(run, 1, "Processing data."));
-  BOOST_CHECK(logged(run, 3, "Writing paths list to: " + network.folder + "/n.relaymap.txt"));
-  BOOST_CHECK_EQUAL(run.lines.back().first, 1);
-  BOOST_CHECK_EQUAL(run.lines.back().second.rfind("The program processed the file in ", 0), 0u);
+  BOOST_CHECK(logged(run, 3, "Writing paths list to: " + (network.folder / "n.relaymap.txt")));
+  BOOST_CHECK_EQUAL(run.lines.back().level, 1);
+  BOOST_CHECK_EQUAL(run.lines.back().message.rfind("The program processed the file in ", 0), 0u);
   const std::vector<double> steps = {0.01, 0.2, 0.9};
   BOOST_CHECK_EQUAL_COLLECTIONS(engine.progress.begin(), engine.progress.end(), steps.begin(), steps.end());
   BOOST_CHECK_EQUAL(engine.questions, 5);
-  BOOST_CHECK_EQUAL(readFile(network.folder + "/n.relaymap.txt"),
+  BOOST_CHECK_EQUAL(readBytes(network.folder / "n.relaymap.txt"),
                     "[Distance] path (Average pair frequency) \r\n\r\n"
                     "Strings with low average pair frequency: \r\n[1.0000] a -> c  (1.0000)\r\n\r\n"
                     "Strings with high average pair frequency: \r\n[0.7500] a -> b -> c  (3.0000)\r\n\r\n\r\n"
@@ -151,15 +133,15 @@ BOOST_AUTO_TEST_CASE(FailuresAreLoggedAndLeaveNoFile) {
     const Network::Run run = network.run(engine, c.ptg);
     BOOST_CHECK(run.outcome == PathListOutcome::NotWritten);
     bool found = false;
-    for (const auto& line : run.lines) found = found || (line.first == c.level && line.second.find(c.message) == 0);
+    for (const auto& line : run.lines) found = found || (line.level == c.level && line.message.find(c.message) == 0);
     BOOST_CHECK_MESSAGE(found, "no line " << c.message);
-    BOOST_CHECK(!boost::filesystem::exists(network.folder + "/n.relaymap.txt"));
+    BOOST_CHECK(!boost::filesystem::exists(network.folder / "n.relaymap.txt"));
   }
 }
 
 BOOST_AUTO_TEST_CASE(CentralWordMissingInANetworkWithoutPairs) {
   Network network;
-  writeFile(network.folder + "/n.ptg", relaymaptest::ptgText({}));
+  writeBytes(network.folder / "n.ptg", relaymaptest::ptgText({}));
   ScriptedEngine engine;
   engine.seedWord = "a";
   engine.useCentralWord = true;
@@ -176,14 +158,14 @@ BOOST_AUTO_TEST_CASE(EveryStopIsLoggedAndLeavesNoFile) {
     const Network::Run run = network.run(engine);
     BOOST_CHECK_EQUAL(engine.questions, stopAt);
     BOOST_CHECK(run.outcome == PathListOutcome::NotWritten);
-    BOOST_CHECK(run.lines.back() == std::make_pair(4, std::string("Processing was stopped.")));
-    BOOST_CHECK(!boost::filesystem::exists(network.folder + "/n.relaymap.txt"));
+    BOOST_CHECK((run.lines.back() == LoggedLine{4, "Processing was stopped."}));
+    BOOST_CHECK(!boost::filesystem::exists(network.folder / "n.relaymap.txt"));
   }
 }
 
 BOOST_AUTO_TEST_CASE(UnwritableListIsAnError) {
   Network network;
-  boost::filesystem::create_directory(network.folder + "/taken");
+  boost::filesystem::create_directory(network.folder / "taken");
   ScriptedEngine engine;
   engine.seedWord = "a";
   engine.targetWord = "c";
@@ -191,7 +173,7 @@ BOOST_AUTO_TEST_CASE(UnwritableListIsAnError) {
   BOOST_CHECK(run.outcome == PathListOutcome::WriteFailed);
   bool found = false;
   for (const auto& line : run.lines) {
-    found = found || (line.first == 5 && line.second.find("Problem with path list : Failed to open file") == 0);
+    found = found || (line.level == 5 && line.message.find("Problem with path list : Failed to open file") == 0);
   }
   BOOST_CHECK(found);
 }

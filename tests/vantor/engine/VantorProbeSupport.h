@@ -1,5 +1,5 @@
 // Fixtures of the Vantor engine checks: pair-file text from a table of
-// records, a recording log handler, and an engine whose cancellation answer
+// records, the common log recorder, and an engine whose cancellation answer
 // and progress the tests see.
 #ifndef CORVANE_TESTS_VANTOR_ENGINE_VANTORPROBESUPPORT_H
 #define CORVANE_TESTS_VANTOR_ENGINE_VANTORPROBESUPPORT_H
@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "log/Log.h"
-#include "log/LogHandler.h"
+#include "LogCapture.h"
 #include "vantor/engine/VantorBase.h"
 
 namespace vantorprobe {
@@ -26,42 +25,8 @@ inline std::string pairText(const std::vector<Record>& records) {
   return text;
 }
 
-struct LoggedLine {
-  int level;
-  std::string message;
-};
-
-// Records every message while installed.
-class LogCapture {
- public:
-  LogCapture() : handler(new Recorder(lines)) { Log::getInstance().addHandler(handler); }
-  ~LogCapture() { Log::getInstance().removeHandler(handler); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  // Messages of levels 2 to 5 as "level message", in order.
-  std::vector<std::string> shown() const {
-    std::vector<std::string> out;
-    for (const LoggedLine& line : lines) {
-      if (line.level >= LOG_CONFIG) out.push_back(std::to_string(line.level) + " " + line.message);
-    }
-    return out;
-  }
-
-  std::vector<LoggedLine> lines;
-
- private:
-  class Recorder : public LogHandler {
-   public:
-    explicit Recorder(std::vector<LoggedLine>& lines) : lines(lines) {}
-    void write(int level, std::string message, std::string, int) override { write(level, message); }
-    void write(int level, std::string message) override { lines.push_back({level, message}); }
-
-   private:
-    std::vector<LoggedLine>& lines;
-  };
-  Recorder* handler;
-};
+using corvane_test::LogCapture;
+using corvane_test::LoggedLine;
 
 // An engine that answers "cancelled" from its n-th question on (never when
 // 0) and records its progress values; options as on a command line.

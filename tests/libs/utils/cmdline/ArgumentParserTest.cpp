@@ -3,20 +3,17 @@
 // lines, the command line, the help switch and the storing rule across parses.
 #include <boost/test/unit_test.hpp>
 
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
-#include <boost/filesystem.hpp>
 #include <boost/program_options.hpp>
 
+#include "ScratchFolder.h"
 #include "utils/ArgumentParser.h"
 
 namespace po = boost::program_options;
-namespace fs = boost::filesystem;
 
 namespace {
 
@@ -72,26 +69,6 @@ std::string storedStrings(const ArgumentParser& parser) {
   }
   return result;
 }
-
-struct ScratchFolder {
-  fs::path folder;
-  ScratchFolder() {
-    const char* root = std::getenv("CORVANE_SCRATCH");
-    const fs::path base = root != nullptr ? fs::path(root) : fs::temp_directory_path();
-    folder = base / fs::unique_path("cmdline-%%%%-%%%%-%%%%");
-    fs::create_directories(folder);
-  }
-  ~ScratchFolder() {
-    boost::system::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
-  std::string write(const std::string& name, const std::string& bytes) const {
-    const fs::path path = folder / name;
-    std::ofstream out(path.string().c_str(), std::ios::binary);
-    out << bytes;
-    return path.string();
-  }
-};
 
 struct TextCase {
   const char* text;
@@ -201,11 +178,11 @@ BOOST_AUTO_TEST_CASE(FileTable) {
       {"\xEF\xBB\xBF" "c=x\r\n", "unknown", ""},
       {"\xEF\xBB\xBF" "a x\r\n", "syntax", ""},
   };
-  ScratchFolder scratch;
+  corvane_test::ScratchFolder scratch("cmdline");
   int index = 0;
   for (const TextCase& c : cases) {
     BOOST_TEST_CONTEXT("file \"" << c.text << "\"") {
-      const std::string path = scratch.write("options" + std::to_string(index++) + ".txt", c.text);
+      const std::string path = scratch.file("options" + std::to_string(index++) + ".txt", c.text);
       DeclaredParser declared;
       BOOST_TEST(outcomeOf([&] { declared.parser.parseFile(path); }) == c.outcome);
       BOOST_TEST(storedStrings(declared.parser) == c.stored);
@@ -214,9 +191,9 @@ BOOST_AUTO_TEST_CASE(FileTable) {
 }
 
 BOOST_AUTO_TEST_CASE(AFileThatDoesNotOpenStoresNothing) {
-  ScratchFolder scratch;
-  const std::string missing = (scratch.folder / "missing.txt").string();
-  const std::string folder = scratch.folder.string();
+  corvane_test::ScratchFolder scratch("cmdline");
+  const std::string missing = scratch / "missing.txt";
+  const std::string folder = scratch.path();
   for (const std::string& path : {missing, folder}) {
     BOOST_TEST_CONTEXT(path) {
       DeclaredParser declared;
@@ -227,8 +204,8 @@ BOOST_AUTO_TEST_CASE(AFileThatDoesNotOpenStoresNothing) {
 }
 
 BOOST_AUTO_TEST_CASE(FileAfterCommandLineKeepsTheCommandLineValue) {
-  ScratchFolder scratch;
-  const std::string path = scratch.write("options.txt", "a=from file\r\nb=from file\r\n");
+  corvane_test::ScratchFolder scratch("cmdline");
+  const std::string path = scratch.file("options.txt", "a=from file\r\nb=from file\r\n");
   DeclaredParser declared;
   const char* argv[] = {"exe", "--a", "from command line"};
   declared.parser.parseCmd(3, argv);
