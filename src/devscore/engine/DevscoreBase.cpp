@@ -2,13 +2,11 @@
 
 #include <utility>
 
-#include "exceptions/IoErrors.h"
-#include "exceptions/ProcessingErrors.h"
+#include "devscore/engine/InputText.h"
 #include "log/Log.h"
 #include "platform/FileIdentity.h"
 #include "platform/TextOutputFile.h"
-#include "streamfilters/ErrorPrinters.h"
-#include "devscore/engine/InputText.h"
+#include "text/EngineErrors.h"
 #include "utils/StreamFunc.h"
 
 DevscoreBase::DevscoreBase() { layout.itemLabel.clear(); }
@@ -57,10 +55,10 @@ bool DevscoreBase::compare(const std::vector<std::string>& inputs, const std::st
     setHeader(true, itemLabel);
     writeTable(output);
     written = true;
-  } catch (const interrupt_exception&) {
-    CORVANE_LOG(LOG_WARNING, "Processing was stopped.");
-  } catch (const io_error& e) {
-    CORVANE_LOG(LOG_ERROR, e);
+  } catch (...) {
+    // A stop or an unreadable or unwritable file fails this run with its log
+    // line; anything else is the front end's to report.
+    if (!logExpectedError()) throw;
   }
   stats.reset();
   return written;
