@@ -99,9 +99,7 @@ void ConverterJava::setOption(std::string key, std::string value) {
   } else if (key == "focalword") {
     focalWords.insert(value);
   } else if (key == "stepcount") {
-    int count = 0;
-    parseInt(value, count);
-    stepCount = count;
+    stepCount = optionInt(value);
   }
 }
 
