@@ -44,13 +44,12 @@ void VantorJava::readConfig(std::string path) {
   group.add_options()("output", po::value<std::string>(), "file that also receives the log");
   parser.addOptions(group);
 
-  // The options library reads a file that does not open as an empty one;
-  // the host wrote the file before the call, so its absence is an error.
-  {
-    std::ifstream probe(path.c_str());
-    checkOpenedFile(probe, path, "option file");
-  }
-  parser.parseFile(path);
+  // The options library would read a file that does not open as an empty
+  // one; the host wrote the file before the call, so its absence is an error.
+  std::ifstream in(path.c_str());
+  checkOpenedFile(in, path, "option file");
+  readBOM(in);
+  parser.parseStream(in);
 
   const po::variables_map arguments = parser.getArguments();
   if (arguments.count("output")) output = arguments["output"].as<std::string>();
