@@ -52,11 +52,6 @@ void writeEdgeLines(const Graph& graph, std::ostream& out, std::string& lines, A
   corvane::flushLines(out, lines);
 }
 
-// The block writers of utils/LineBlocks.h under the names the section matrix
-// writer calls them by.
-inline void flushIfLarge(std::ostream& out, std::string& lines) { corvane::flushIfLarge(out, lines); }
-inline void flush(std::ostream& out, std::string& lines) { corvane::flushLines(out, lines); }
-
 }  // namespace field
 }  // namespace corvane
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "tessel/engine/FieldFormat.h"
+#include "utils/LineBlocks.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ MatrixWriter::MatrixWriter(std::ostream& stream, std::vector<std::string> column
     appendField(header, word);
   }
   header += '\n';
-  corvane::field::flush(*this->stream, header);
+  corvane::flushLines(*this->stream, header);
 }
 
 void MatrixWriter::startRow() {
@@ -64,6 +65,6 @@ void MatrixWriter::finishRow(const std::string& rowName) {
     corvane::field::appendInteger(row, slotCount[slot]);
   }
   row += '\n';
-  corvane::field::flush(*stream, row);
+  corvane::flushLines(*stream, row);
   stream->flush();
 }
