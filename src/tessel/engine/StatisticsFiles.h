@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <ios>
 #include <ostream>
 #include <string>
 
@@ -40,8 +39,6 @@ std::ostream& writeWordStatistics(const Graph& graph, std::ostream& out, Frequen
     entropy += entropyTerm(static_cast<double>(get(frequencies, vertex)), total);
   });
 
-  out.setf(std::ios::fixed, std::ios::floatfield);
-  out.precision(6);
   std::string lines = "Number of words,";
   field::appendInteger(lines, totalWords);
   lines += "\nNumber of unique words,";
@@ -88,8 +85,6 @@ std::ostream& writePairStatistics(const Graph& graph, std::ostream& out, Frequen
     entropy += entropyTerm(static_cast<double>(get(weights, edge)), totalWeight);
   });
 
-  out.setf(std::ios::fixed, std::ios::floatfield);
-  out.precision(6);
   const double wordTotal = static_cast<double>(totalWords);
   std::string lines = "Number of pairs,";
   field::appendFixed6(lines, totalWeight);
