@@ -173,11 +173,13 @@ class WordCounter::Linkers {
 
   ~Linkers() { stop(); }
 
-  // Hands the batch to every linker and leaves it empty.
+  // Hands the batch to every linker and leaves it empty. The other linkers
+  // get copies, made in batches their hand-offs give back, so that a long
+  // run allocates none.
   void hand(std::vector<WordVertexId>& batch) {
     for (unsigned part = 0; part + 1 < kParts; ++part) {
-      std::vector<WordVertexId> copy(batch);
-      handOffs[part].hand(copy);
+      copies[part].assign(batch.begin(), batch.end());
+      handOffs[part].hand(copies[part]);
     }
     handOffs[kParts - 1].hand(batch);
   }
@@ -198,6 +200,7 @@ class WordCounter::Linkers {
   }
 
   BatchHandOff<WordVertexId> handOffs[kParts];
+  std::vector<WordVertexId> copies[kParts - 1];
   std::exception_ptr errors[kParts];
   std::vector<std::thread> threads;
 };
