@@ -15,27 +15,23 @@ import os
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from testkit import BOM, read_bytes, write_bytes  # noqa: E402
+
 TESSEL = os.path.abspath(sys.argv[1])
-BOM = b"\xef\xbb\xbf"
-
-
-def write(name, text):
-    with open(name, "w", encoding="utf-8", newline="") as f:
-        f.write(text)
 
 
 def main():
-    write("text.txt", '@@1\nred,blue red,blue green say"so green green\n@@2\nred,blue green\n')
-    write("include.txt", 'red,blue\ngreen\nsay"so\nnone\n')
-    write("select.txt", "3.1.\n3.2.\n")
-    write("list.txt", "text.txt\n")
+    write_bytes("text.txt", '@@1\nred,blue red,blue green say"so green green\n@@2\nred,blue green\n')
+    write_bytes("include.txt", 'red,blue\ngreen\nsay"so\nnone\n')
+    write_bytes("select.txt", "3.1.\n3.2.\n")
+    write_bytes("list.txt", "text.txt\n")
     run = subprocess.run([TESSEL, "-i", "include.txt", "-s", "select.txt", "-f", "list.txt"],
                          capture_output=True, timeout=60)
     assert run.returncode == 0, run
     assert b"Error" not in run.stdout and b"ERROR" not in run.stdout, run.stdout
 
-    with open("text.wrd.csv", "rb") as f:
-        raw = f.read()
+    raw = read_bytes("text.wrd.csv")
     assert raw.startswith(BOM), raw[:10]
     # The include list comes out sorted; the two words with a comma or a
     # quote are quoted, the others are bare.
