@@ -5,9 +5,8 @@
 
 #include <boost/date_time/gregorian/gregorian_types.hpp>
 
+#include "log/ConsoleLog.h"
 #include "log/Log.h"
-#include "log/StreamLogHandler.h"
-#include "log/SystemLogHandler.h"
 
 namespace greg = boost::gregorian;
 namespace po = boost::program_options;
@@ -17,9 +16,7 @@ ChronocutCli::ChronocutCli() : programName("Chronocut") {}
 ChronocutCli::~ChronocutCli() {}
 
 int ChronocutCli::run(int argc, char** argv) {
-  Log& log = Log::getInstance();
-  log.addHandler(new StreamLogHandler(&std::cout, false));
-  SystemLogHandler::install();
+  installConsoleLogs();
   if (argc >= 1 && argv[0] != nullptr) programName = argv[0];
 
   int status = 0;
@@ -30,7 +27,7 @@ int ChronocutCli::run(int argc, char** argv) {
   } catch (const EarlyEnd&) {
     status = 1;
   }
-  log.clear();
+  Log::getInstance().clear();
   return status;
 }
 

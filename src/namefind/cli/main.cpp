@@ -7,9 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "log/Log.h"
-#include "log/StreamLogHandler.h"
-#include "log/SystemLogHandler.h"
+#include "log/ConsoleLog.h"
 #include "namefind/cli/NamefindCli.h"
 
 namespace {
@@ -32,8 +30,7 @@ int main(int argc, char** argv) {
   const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "Namefind";
   try {
     // The handlers stay installed until the process ends.
-    Log::getInstance().addHandler(new StreamLogHandler(&std::cout, false));
-    SystemLogHandler::install();
+    installConsoleLogs();
 
     NamefindCli namefind;
     bool ranThrough = false;
