@@ -1,8 +1,9 @@
 #include "namefind/engine/NounSearch.h"
 
-#include <sstream>
+#include <istream>
 
 #include "namefind/engine/NounDictionary.h"
+#include "text/StringSource.h"
 
 TextStorage readSections(std::istream& utf8Text) {
   TextStorage text(true, 0);
@@ -14,14 +15,16 @@ void searchSections(TextStorage& text, NounDictionary& dictionary, const std::fu
   text.requestAll();
   while (text.isValid()) {
     if (beforeSection) beforeSection();
-    std::istringstream section(text.currentText());
+    corvane::StringSource source(text.currentText());
+    std::istream section(&source);
     dictionary.learn(section);
     text.next();
   }
   text.requestAll();
   while (text.isValid()) {
     if (beforeSection) beforeSection();
-    std::istringstream section(text.currentText());
+    corvane::StringSource source(text.currentText());
+    std::istream section(&source);
     dictionary.extract(section);
     text.next();
   }
