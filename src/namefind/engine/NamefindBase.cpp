@@ -2,7 +2,8 @@
 
 #include <exception>
 #include <fstream>
-#include <sstream>
+#include <istream>
+#include <ostream>
 
 #include "exceptions/IoErrors.h"
 #include "exceptions/ProcessingErrors.h"
@@ -12,6 +13,8 @@
 #include "platform/FileIdentity.h"
 #include "platform/TextOutputFile.h"
 #include "streamfilters/ErrorPrinters.h"
+#include "text/StringSink.h"
+#include "text/StringSource.h"
 #include "text/Utf8Stream.h"
 #include "utils/StreamFunc.h"
 
@@ -87,9 +90,15 @@ void NamefindBase::logFiles(const std::string& inputPath, const std::string& lis
 }
 
 TextStorage NamefindBase::readInput(std::istream& input) {
-  std::stringstream utf8;
-  toUtf8Stream(input, utf8);
-  return readSections(utf8);
+  std::string utf8;
+  {
+    corvane::StringSink sink(utf8);
+    std::ostream out(&sink);
+    toUtf8Stream(input, out);
+  }
+  corvane::StringSource source(utf8);
+  std::istream text(&source);
+  return readSections(text);
 }
 
 void NamefindBase::openOutput(platform::TextOutputFile& out, const std::string& path,
