@@ -2,7 +2,8 @@
 
 #include <filesystem>
 #include <iostream>
-#include <sstream>
+#include <istream>
+#include <ostream>
 #include <stdexcept>
 #include <system_error>
 
@@ -18,6 +19,8 @@
 #include "platform/FileIdentity.h"
 #include "platform/TextOutputFile.h"
 #include "streamfilters/ErrorPrinters.h"
+#include "text/StringSink.h"
+#include "text/StringSource.h"
 #include "text/Utf8Stream.h"
 #include "utils/StreamFunc.h"
 
@@ -207,20 +210,32 @@ void Chronocut::markFile() {
   // Both outputs are made in memory and written only after the input was
   // read and marked whole, so a failed read leaves existing files alone.
   CORVANE_LOG(LOG_PROGRESS, "Reading input file.");
-  std::stringstream text;
-  toUtf8Stream(inputPath, text);
-
-  CORVANE_LOG(LOG_PROGRESS, "Processing input file.");
-  std::ostringstream marked;
-  marker->mark(text, marked);
-  std::string selectList;
-  if (!selectPath.empty()) {
-    std::ostringstream list;
-    marker->writeSelectList(list);
-    selectList = list.str();
+  std::string text;
+  {
+    corvane::StringSink sink(text);
+    std::ostream out(&sink);
+    toUtf8Stream(inputPath, out);
   }
 
-  writeFile(outputPath, "output text", marked.str(), true);
+  CORVANE_LOG(LOG_PROGRESS, "Processing input file.");
+  std::string marked;
+  std::string selectList;
+  {
+    // The marker keeps its own copy of the text, so the converted one can
+    // give its memory back while it is read.
+    corvane::SpentStringSource source(text);
+    std::istream in(&source);
+    corvane::StringSink markedSink(marked);
+    std::ostream markedOut(&markedSink);
+    marker->mark(in, markedOut);
+    if (!selectPath.empty()) {
+      corvane::StringSink listSink(selectList);
+      std::ostream listOut(&listSink);
+      marker->writeSelectList(listOut);
+    }
+  }
+
+  writeFile(outputPath, "output text", marked, true);
   CORVANE_LOG(LOG_PROGRESS, "File was processed.");
 
   if (!selectPath.empty()) {
