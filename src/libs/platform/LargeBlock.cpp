@@ -6,13 +6,15 @@
 #include <utility>
 #include <sys/mman.h>
 
+#include "platform/PageRelease.h"
+
 namespace platform {
 
 namespace {
 
-// Below this a block comes from the ordinary heap: small tables gain
-// nothing from a mapping of their own.
-const std::size_t kMappedFrom = 1 << 21;
+// Below one huge page a block comes from the ordinary heap: small tables
+// gain nothing from a mapping of their own.
+const std::size_t kMappedFrom = kHugePageBytes;
 
 }  // namespace
 

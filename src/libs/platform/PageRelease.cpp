@@ -18,7 +18,7 @@ const char* releasePages(const char* begin, const char* end) {
 }
 
 void adviseHugePages(const void* begin, std::size_t size) {
-  const std::uintptr_t huge = std::uintptr_t(1) << 21;
+  const std::uintptr_t huge = kHugePageBytes;
   const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + huge - 1) & ~(huge - 1);
   const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(begin) + size) & ~(huge - 1);
   if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);

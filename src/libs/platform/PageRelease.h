@@ -11,6 +11,9 @@
 
 namespace platform {
 
+// The size of a huge page on the machines the suite runs on (x86-64).
+constexpr std::size_t kHugePageBytes = std::size_t(1) << 21;
+
 // Releases the whole pages inside [begin, end). Afterwards those bytes read as
 // zeros. Only a hint: where the system refuses, nothing changes. Returns the
 // point up to which pages were released (begin when none were).

@@ -46,7 +46,7 @@ SpentStringSource::int_type SpentStringSource::underflow() {
 // Gives back the pages between what was released before and point, up to
 // a huge-page boundary: giving back part of a huge page would split it.
 void SpentStringSource::release(char* point) {
-  const std::uintptr_t huge = std::uintptr_t(1) << 21;
+  const std::uintptr_t huge = platform::kHugePageBytes;
   char* const boundary = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(point) & ~(huge - 1));
   if (released != nullptr && boundary > released && platform::releasePages(released, boundary) == boundary) {
     released = boundary;
