@@ -41,10 +41,6 @@ struct Stage {
   }
 };
 
-}  // namespace
-
-namespace {
-
 // The stages from input to output, where output is either a stream buffer
 // (the last stage then runs on the calling thread) or a pipe read by
 // `consume` on the calling thread.
