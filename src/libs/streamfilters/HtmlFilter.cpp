@@ -184,8 +184,6 @@ bool stripLine(std::string& line, bool& commentArea, bool& doctypeArea, bool& sc
 
 }  // namespace
 
-HtmlFilter::HtmlFilter() {}
-
 void HtmlFilter::filter(std::istream& in, std::ostream& out) {
   corvane::ByteSource source(in);
   corvane::ByteSink sink(out);

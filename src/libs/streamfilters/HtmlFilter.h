@@ -17,8 +17,6 @@
 // its length, however many unclosed "<" it holds.
 class HtmlFilter : public StreamFilter {
  public:
-  HtmlFilter();
-
   void filter(std::istream& in, std::ostream& out) override;
 };
 
