@@ -53,20 +53,11 @@ void RelaymapCLI::interactive(std::vector<std::string>& files) {
 
   seedWord = prompt.ask("What is the seed word? : ");
 
-  for (;;) {
-    std::cout << "You can choose target word or you can use the most central word in the network." << "\n";
-    const std::string answer =
-        toLowerCaseCpy(prompt.ask("Do you want to choose target word from *.wtg file? (yes/no) : "));
-    if (answer == "y" || answer == "yes") {
-      useCentralWord = false;
-      break;
-    }
-    if (answer == "n" || answer == "no") {
-      useCentralWord = true;
-      break;
-    }
-    std::cout << "Please enter, yes or no." << "\n";
-  }
+  // The choice is explained again before every repeated question.
+  const std::string choice = "You can choose target word or you can use the most central word in the network.";
+  std::cout << choice << "\n";
+  useCentralWord = !prompt.askYesNo("Do you want to choose target word from *.wtg file? (yes/no) : ",
+                                    "Please enter, yes or no.\n" + choice);
 
   if (useCentralWord) {
     std::cout << "The most central word in the network will be used as the target. " << "\n";
