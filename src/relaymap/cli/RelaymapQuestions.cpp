@@ -65,11 +65,7 @@ void RelaymapCLI::interactive(std::vector<std::string>& files) {
     targetWord = prompt.ask("What is the target word from the *.wtg file? : ");
   }
 
-  maxPathSize = 20;
-  maxPathWeight = 20.0;
   maxPathSize = askPositiveNumber(prompt, "Maximum distance between seed and target? : ");
   maxPathWeight = DBL_MAX;
-
-  numberOfPaths = 40;
   numberOfPaths = askPositiveNumber(prompt, "Desired number of strings in the output? : ");
 }
