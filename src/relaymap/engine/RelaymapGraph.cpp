@@ -27,8 +27,6 @@ class ClassicLocaleScope {
   std::locale saved;
 };
 
-bool sameLink(int fromA, int toA, int fromB, int toB) { return fromA == fromB && toA == toB; }
-
 }  // namespace
 
 RelaymapGraph::RelaymapGraph(std::istream& wtg, std::istream& ptg, int mode)
@@ -100,13 +98,15 @@ void RelaymapGraph::readPairs(std::istream& ptg, std::ostream& problems, std::ve
 // That is where mirroring the out-links vertex by vertex, from the last vertex
 // to the first, ends up.
 void RelaymapGraph::buildEdges(std::vector<PairRecord>& records) {
-  std::stable_sort(records.begin(), records.end(), [](const PairRecord& a, const PairRecord& b) {
+  // Links are ordered by (source, target) throughout.
+  auto before = [](const PairRecord& a, const PairRecord& b) {
     return a.from != b.from ? a.from < b.from : a.to < b.to;
-  });
+  };
+  std::stable_sort(records.begin(), records.end(), before);
   std::vector<PairRecord> links;
   links.reserve(records.size());
   for (const PairRecord& record : records) {
-    if (!links.empty() && sameLink(links.back().from, links.back().to, record.from, record.to)) {
+    if (!links.empty() && links.back().from == record.from && links.back().to == record.to) {
       links.back() = record;
     } else {
       links.push_back(record);
@@ -115,11 +115,8 @@ void RelaymapGraph::buildEdges(std::vector<PairRecord>& records) {
   records.clear();
   records.shrink_to_fit();
 
-  auto find = [&links](int from, int to) -> const PairRecord* {
-    auto it = std::lower_bound(links.begin(), links.end(), PairRecord{from, to, 0.0},
-                               [](const PairRecord& a, const PairRecord& b) {
-                                 return a.from != b.from ? a.from < b.from : a.to < b.to;
-                               });
+  auto find = [&links, &before](int from, int to) -> const PairRecord* {
+    auto it = std::lower_bound(links.begin(), links.end(), PairRecord{from, to, 0.0}, before);
     return it != links.end() && it->from == from && it->to == to ? &*it : nullptr;
   };
 
@@ -142,9 +139,7 @@ void RelaymapGraph::buildEdges(std::vector<PairRecord>& records) {
       mirrored.push_back(PairRecord{link.from, link.to, link.weight});
       mirrored.push_back(PairRecord{link.to, link.from, link.weight});
     }
-    std::sort(mirrored.begin(), mirrored.end(), [](const PairRecord& a, const PairRecord& b) {
-      return a.from != b.from ? a.from < b.from : a.to < b.to;
-    });
+    std::sort(mirrored.begin(), mirrored.end(), before);
     links.swap(mirrored);
   }
   fillAdjacency(links, vertexCount(), false, outOffsets, outLinks);
