@@ -178,7 +178,7 @@ int RelaymapGraph::indexOfId(int id) const {
   return found == idToIndex.end() ? -1 : found->second;
 }
 
-std::string RelaymapGraph::word(int v) const {
+const std::string& RelaymapGraph::word(int v) const {
   CORVANE_ASSERT(v >= 0 && v < vertexCount());
   return words[static_cast<std::size_t>(v)];
 }

@@ -53,7 +53,7 @@ class RelaymapGraph {
   // The vertex of a word-tag id, -1 when no word has it.
   int indexOfId(int id) const;
   // v must be a vertex.
-  std::string word(int v) const;
+  const std::string& word(int v) const;
   // The word's frequency; -1 when v is not below the vertex count.
   int frequency(int id) const;
 

@@ -8,7 +8,7 @@ RelaymapPath::RelaymapPath(const RelaymapGraph* graph)
 
 bool RelaymapPath::addWord(int vertex) {
   if (graph == nullptr || vertex < 0 || vertex >= graph->vertexCount()) return false;
-  const std::string text = graph->word(vertex);
+  const std::string& text = graph->word(vertex);
   if (text.empty()) return false;
   const int frequency = graph->frequency(vertex);
   if (frequency < 0) return false;
