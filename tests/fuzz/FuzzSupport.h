@@ -1,17 +1,22 @@
 // Shared pieces of the fuzz targets: taking typed values off the front of the
 // fuzzer's bytes, a stream buffer that hands over a few bytes per read as a
-// pipe does, a strict UTF-8 check, and a failure that names the property.
+// pipe does, a strict UTF-8 check, a failure that names the property, and
+// the path of a file a target writes its input to for a reader that opens one.
 #ifndef CORVANE_TESTS_FUZZ_FUZZSUPPORT_H
 #define CORVANE_TESTS_FUZZ_FUZZSUPPORT_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <istream>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <utility>
+#include <unistd.h>
 
 #include "streamfilters/StreamFilter.h"
 
@@ -28,6 +33,13 @@ namespace fuzz {
   do {                                         \
     if (!(condition)) ::fuzz::fail(#condition, (detail)); \
   } while (0)
+
+// A file of this process in the system's temporary folder, for the readers
+// that take a path; `name` tells the files of one target apart.
+inline std::string scratchPath(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("corvane-fuzz-" + name + "-" + std::to_string(getpid()) + ".tmp"))
+      .string();
+}
 
 // Printable form of a byte string for failure messages.
 inline std::string show(const std::string& bytes, std::size_t limit = 400) {

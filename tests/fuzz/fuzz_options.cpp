@@ -6,16 +6,14 @@
 // names without blanks and values without line breaks, both trimmed.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <boost/program_options.hpp>
 
+#include "FileBytes.h"
 #include "FuzzSupport.h"
 #include "bridge/KeyValueOptions.h"
 #include "text/ArgumentTable.h"
@@ -111,12 +109,8 @@ void checkParser(const std::vector<std::string>& words, const std::string& confi
 }
 
 void checkExchangeFile(const std::string& content, ValueEnd valueEnd) {
-  static const std::string path =
-      (std::filesystem::temp_directory_path() / ("corvane-fuzz-options-" + std::to_string(getpid()) + ".tmp")).string();
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-  }
+  static const std::string path = fuzz::scratchPath("options");
+  corvane_test::writeBytes(path, content);
   auto isTrimByte = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
   readKeyValueOptions(path, valueEnd, [&](const std::string& name, const std::string& value) {
     // A name of control bytes only trims to nothing; the bridge then knows

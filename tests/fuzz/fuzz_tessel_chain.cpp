@@ -6,13 +6,11 @@
 // longer than its word.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
+#include "FileBytes.h"
 #include "FuzzSupport.h"
 #include "exceptions/ExceptionBase.h"
 #include "streamfilters/InputFormatException.h"
@@ -31,17 +29,6 @@ class ChainEngine : public TesselBase {
   using TesselBase::filters;
   using TesselBase::initFilters;
 };
-
-std::string listPath(const char* kind) {
-  return (std::filesystem::temp_directory_path() /
-          ("corvane-fuzz-chain-" + std::to_string(getpid()) + "-" + kind + ".txt"))
-      .string();
-}
-
-void writeFile(const std::string& path, const std::string& content) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(content.data(), static_cast<std::streamsize>(content.size()));
-}
 
 bool isBlank(char c) { return c == ' ' || (c >= 9 && c <= 13); }
 
@@ -143,18 +130,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   if (lists == 1 || lists == 2) {
-    const std::string path = listPath("words");
-    writeFile(path, listText);
+    const std::string path = fuzz::scratchPath("chain-words");
+    corvane_test::writeBytes(path, listText);
     (lists == 1 ? config.doDrop : config.doInclude) = true;
     (lists == 1 ? config.dropFile : config.includeFile) = path;
   }
   if (config.doReplace) {
-    config.replaceFile = listPath("rules");
-    writeFile(config.replaceFile, ruleText);
+    config.replaceFile = fuzz::scratchPath("chain-rules");
+    corvane_test::writeBytes(config.replaceFile, ruleText);
   }
   if (config.filterCharacters) {
-    config.characterFile = listPath("characters");
-    writeFile(config.characterFile, characterText);
+    config.characterFile = fuzz::scratchPath("chain-characters");
+    corvane_test::writeBytes(config.characterFile, characterText);
   }
 
   ChainEngine engine;
