@@ -15,6 +15,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "ReplaceByTable.h"
 #include "streamfilters/CharacterFilter.h"
 #include "streamfilters/ChineseFilter.h"
 #include "streamfilters/DropFilter.h"
@@ -29,37 +30,7 @@ namespace {
 
 typedef std::map<std::string, std::string> Rules;
 
-// The replacement rule read the plain way: per line (with its LF), every
-// occurrence of every left-hand side in a table by position, the longest
-// winning at each, then a walk that skips what a replacement covered.
-std::string replaceByPositionTable(const Rules& rules, const std::string& text) {
-  std::string result;
-  std::size_t lineStart = 0;
-  for (;;) {
-    std::size_t lf = text.find('\n', lineStart);
-    std::size_t lineEnd = lf == std::string::npos ? text.size() : lf + 1;
-    std::string line = text.substr(lineStart, lineEnd - lineStart);
-    std::map<std::size_t, std::pair<std::size_t, const std::string*>> hits;
-    for (const auto& rule : rules) {
-      for (std::size_t p = line.find(rule.first); p != std::string::npos; p = line.find(rule.first, p + 1)) {
-        auto found = hits.find(p);
-        if (found == hits.end() || found->second.first < rule.first.size()) {
-          hits[p] = std::make_pair(rule.first.size(), &rule.second);
-        }
-      }
-    }
-    std::size_t cursor = 0;
-    for (const auto& hit : hits) {
-      if (hit.first < cursor) continue;
-      result += line.substr(cursor, hit.first - cursor) + *hit.second.second;
-      cursor = hit.first + hit.second.first;
-    }
-    if (cursor < line.size()) result += line.substr(cursor);
-    if (lf == std::string::npos) break;
-    lineStart = lineEnd;
-  }
-  return result;
-}
+using corvane_test::replaceByPositionTable;
 
 // The characters of well-formed UTF-8 text.
 std::set<std::string> charactersOf(const std::string& text) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ReplaceByTable.h"
 #include "streamfilters/InputFormatException.h"
 #include "streamfilters/ReplaceFilter.h"
 
@@ -16,37 +17,7 @@ typedef std::map<std::string, std::string> Rules;
 
 const char* const kFailure = "Initialization of ReplaceFilter failed.";
 
-// The replacement rule written the plain way: per line, every occurrence of
-// every left-hand side in a table by position, the longest winning at each
-// position, then a left-to-right walk that skips what a replacement covered.
-std::string replaceByPositionTable(const Rules& rules, const std::string& text) {
-  std::string result;
-  std::size_t lineStart = 0;
-  for (;;) {
-    std::size_t lf = text.find('\n', lineStart);
-    std::size_t lineEnd = lf == std::string::npos ? text.size() : lf + 1;
-    std::string line = text.substr(lineStart, lineEnd - lineStart);
-    std::map<std::size_t, std::pair<std::size_t, std::string>> hits;
-    for (const auto& rule : rules) {
-      for (std::size_t p = line.find(rule.first); p != std::string::npos; p = line.find(rule.first, p + 1)) {
-        auto found = hits.find(p);
-        if (found == hits.end() || found->second.first < rule.first.size()) {
-          hits[p] = std::make_pair(rule.first.size(), rule.second);
-        }
-      }
-    }
-    std::size_t cursor = 0;
-    for (const auto& hit : hits) {
-      if (hit.first < cursor) continue;
-      result += line.substr(cursor, hit.first - cursor) + hit.second.second;
-      cursor = hit.first + hit.second.first;
-    }
-    result += line.substr(cursor < line.size() ? cursor : line.size());
-    if (lf == std::string::npos) break;
-    lineStart = lineEnd;
-  }
-  return result;
-}
+using corvane_test::replaceByPositionTable;
 
 // The matcher as it was first written: from every position, walk a byte trie
 // of the left-hand sides as far as the text follows it and take the longest
