@@ -13,7 +13,6 @@
 #include "FuzzSupport.h"
 #include "exceptions/IoErrors.h"
 #include "exceptions/ProcessingErrors.h"
-#include "streamfilters/EncodingConverter.h"
 #include "text/Utf8Stream.h"
 #include "utils/StreamFunc.h"
 
@@ -42,15 +41,14 @@ const Stateless kStateless[] = {
 
 struct Converted {
   std::string text;
-  int errors;
+  std::size_t errors;
 };
 
 Converted convert(const char* from, const std::string& bytes, const std::string& replacement) {
-  EncodingConverter converter(from, "UTF-8", replacement);
   std::istringstream in(bytes);
   std::ostringstream out;
-  converter.filter(in, out);
-  return {out.str(), converter.getErrorCount()};
+  const std::size_t errors = convertToUtf8(in, from, out, replacement);
+  return {out.str(), errors};
 }
 
 void checkDetection(const std::string& bytes, bool skipBOM) {
