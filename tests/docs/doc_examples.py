@@ -24,6 +24,9 @@ import re
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import jvmrun  # noqa: E402
+
 FENCE = re.compile(r"^(`{3,})(.*)$")
 
 
@@ -63,10 +66,9 @@ def java_wrapper(preload):
     folder = os.path.abspath("doc-tools")
     os.makedirs(folder, exist_ok=True)
     path = os.path.join(folder, "java")
+    variables = " ".join(f"{name}='{value}'" for name, value in jvmrun.preload_variables(preload).items())
     with open(path, "w") as f:
-        f.write("#!/bin/sh\n"
-                f"LD_PRELOAD='{preload}' ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1 "
-                f"exec '{JDK_BIN}/java' \"$@\"\n")
+        f.write(f"#!/bin/sh\n{variables} exec '{JDK_BIN}/java' \"$@\"\n")
     os.chmod(path, 0o755)
     return folder
 

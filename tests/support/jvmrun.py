@@ -7,15 +7,20 @@ import os
 import subprocess
 
 
+def preload_variables(preload):
+    """The variables a JVM that loads a bridge needs beyond its own: with
+    `preload` (the sanitizer runtimes, colon-separated) the instrumented
+    library runs inside an uninstrumented JVM, whose own threads and use of
+    SIGSEGV are not ours to check; without it, none."""
+    if not preload:
+        return {}
+    return {"LD_PRELOAD": preload, "ASAN_OPTIONS": "detect_leaks=0:handle_segv=0:allow_user_segv_handler=1"}
+
+
 def jvm_environment(preload):
-    """The environment of a JVM that loads a bridge. With `preload` (the
-    sanitizer runtimes, colon-separated) the instrumented library runs inside
-    an uninstrumented JVM: the JVM's own threads and its use of SIGSEGV are
-    not ours to check."""
+    """The environment of a JVM that loads a bridge (see preload_variables)."""
     env = dict(os.environ)
-    if preload:
-        env["LD_PRELOAD"] = preload
-        env["ASAN_OPTIONS"] = "detect_leaks=0:handle_segv=0:allow_user_segv_handler=1"
+    env.update(preload_variables(preload))
     return env
 
 
