@@ -12,17 +12,14 @@ namespace {
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
-// The whole file, or false when it cannot be opened or read (a folder never
-// opens).
-bool readWholeFile(const std::string& path, std::string& contents) {
+// Both tables of the network file, in memory; false when the file cannot be
+// opened or read (a folder never opens).
+bool readTables(const std::string& path, std::ostringstream& nodes, std::ostringstream& links) {
   if (platform::isFolder(path)) return false;
-  std::ifstream in(path, std::ios::in | std::ios::binary);
-  if (!in.is_open()) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return false;
-  contents = buffer.str();
-  return true;
+  std::ifstream network(path, std::ios::in | std::ios::binary);
+  if (!network.is_open()) return false;
+  writePajekTables(network, &nodes, &links);
+  return !network.bad();
 }
 
 bool writeTable(const std::string& path, const std::string& table, std::ostream& console) {
@@ -55,15 +52,12 @@ ExportTablePaths exportTablePaths(const std::string& inputPath) {
 }
 
 int exportPajekTables(const std::string& inputPath, std::ostream& console) {
-  std::string contents;
-  if (!readWholeFile(inputPath, contents)) {
+  std::ostringstream nodes;
+  std::ostringstream links;
+  if (!readTables(inputPath, nodes, links)) {
     console << "Error: Cannot open file '" << inputPath << "'" << std::endl;
     return 1;
   }
-  std::istringstream network(contents);
-  std::ostringstream nodes;
-  std::ostringstream links;
-  writePajekTables(network, &nodes, &links);
 
   const ExportTablePaths paths = exportTablePaths(inputPath);
   if (refusesInputAsOutput(paths.nodes, inputPath, console) || refusesInputAsOutput(paths.links, inputPath, console)) {
