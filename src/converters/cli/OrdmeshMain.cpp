@@ -5,9 +5,8 @@
 #include <string>
 
 #include "converters/engine/Ordmesh.h"
+#include "log/ConsoleLog.h"
 #include "log/Log.h"
-#include "log/StreamLogHandler.h"
-#include "log/SystemLogHandler.h"
 
 namespace {
 
@@ -20,9 +19,8 @@ int main(int argc, char** argv) {
     std::cout << "Usage: Ordmesh focalword input.pr output.csv" << std::endl;
     return 1;
   }
+  installConsoleLogs();
   Log& log = Log::getInstance();
-  log.addHandler(new StreamLogHandler(&std::cout, false));
-  SystemLogHandler::install();
   Ordmesh ordmesh(kStepCount, std::set<std::string>{argv[1]});
   const bool extracted = ordmesh.run(argv[2], argv[3]);
   log.clear();

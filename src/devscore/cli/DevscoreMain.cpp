@@ -6,14 +6,12 @@
 #include <vector>
 
 #include "devscore/engine/RunLog.h"
+#include "log/ConsoleLog.h"
 #include "log/Log.h"
-#include "log/StreamLogHandler.h"
-#include "log/SystemLogHandler.h"
 
 int devscoreMain(int argc, char** argv, const std::function<std::unique_ptr<DevscoreBase>()>& makeEngine) {
+  installConsoleLogs();
   Log& log = Log::getInstance();
-  log.addHandler(new StreamLogHandler(&std::cout, false));
-  SystemLogHandler::install();
 
   if (argc < 4) {
     std::cout << "Invalid number of parameters, exiting program" << std::endl;

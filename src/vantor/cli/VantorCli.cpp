@@ -4,9 +4,8 @@
 
 #include <boost/program_options/errors.hpp>
 
+#include "log/ConsoleLog.h"
 #include "log/Log.h"
-#include "log/StreamLogHandler.h"
-#include "log/SystemLogHandler.h"
 
 VantorCli::VantorCli() {}
 
@@ -17,9 +16,8 @@ bool VantorCli::isCancelled() { return false; }
 void VantorCli::setProgress(double) {}
 
 int VantorCli::run(int argc, char** argv) {
+  installConsoleLogs();
   Log& log = Log::getInstance();
-  log.addHandler(new StreamLogHandler(&std::cout, false));
-  SystemLogHandler::install();
 
   int status = 1;
   if (parseArguments(argc, argv)) {
