@@ -3,13 +3,13 @@
 #include <exception>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "log/Log.h"
 #include "log/LogHandler.h"
 #include "log/LogHandlerScope.h"
 #include "log/StreamLogHandler.h"
-#include "platform/FileIdentity.h"
 #include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
 
@@ -48,21 +48,29 @@ bool readFileList(const std::string& path, std::vector<std::string>& files) {
   return true;
 }
 
-FileLoop::FileLoop(LogPathOf logPathOf, Process process)
-    : logPathOf(std::move(logPathOf)), process(std::move(process)) {}
+FileLoop::FileLoop(LogPathOf logPathOf, Process process, LogFailure logFailure)
+    : logPathOf(std::move(logPathOf)), process(std::move(process)), logFailure(logFailure) {}
 
 void FileLoop::setOutputsOf(OutputsOf outputs) { outputsOf = std::move(outputs); }
 
+void FileLoop::addRunInput(const std::string& path, const std::string& role) {
+  runInputs.push_back(platform::WritePlan::File{path, role});
+}
+
 bool FileLoop::run(const std::vector<std::string>& files) {
-  written.clear();
+  plan = platform::WritePlan();
+  for (const platform::WritePlan::File& input : runInputs) plan.addInput(input.path, input.role);
+  for (const std::string& file : files) plan.addInput(file);
   bool allProcessed = true;
   for (const std::string& file : files) {
-    if (!runOne(file, files)) allProcessed = false;
+    const Outcome outcome = runOne(file);
+    if (outcome != Outcome::kWentThrough) allProcessed = false;
+    if (outcome == Outcome::kEndsRun) break;
   }
   return allProcessed;
 }
 
-bool FileLoop::runOne(const std::string& file, const std::vector<std::string>& files) {
+FileLoop::Outcome FileLoop::runOne(const std::string& file) {
   const std::string logPath = logPathOf(file);
   std::vector<std::string> planned;
   if (outputsOf) {
@@ -70,17 +78,17 @@ bool FileLoop::runOne(const std::string& file, const std::vector<std::string>& f
     planned.push_back(logPath);
     // Checked before the file's log is created: that log may itself be the
     // file another input's name points at.
-    if (collides(file, planned, files)) return false;
+    if (refusesOutputs(file, planned)) return Outcome::kFailed;
   }
 
   std::unique_ptr<LogHandlerScope> fileLog;
   try {
     fileLog.reset(new LogHandlerScope(new StreamLogHandler(logPath)));
   } catch (const std::exception& e) {
-    // Without its log the file is not processed; the next one still is.
+    // Without its log the file is not processed.
     CORVANE_LOG(LOG_ERROR, e.what());
     CORVANE_LOG(LOG_ERROR, "File " << file << " was not processed!");
-    return false;
+    return logFailure == LogFailure::kEndRun ? Outcome::kEndsRun : Outcome::kFailed;
   }
   FailureWatch* watch = new FailureWatch();
   LogHandlerScope watching(watch);
@@ -88,37 +96,30 @@ bool FileLoop::runOne(const std::string& file, const std::vector<std::string>& f
   const bool failed = !wentThrough || watch->sawFailure();
   // Recorded whether or not the file went through: some of its outputs may
   // be on disk either way.
-  for (const std::string& output : planned) written.push_back(Written{output, file});
-  return !failed;
+  for (const std::string& output : planned) plan.addOutput(output, file);
+  return failed ? Outcome::kFailed : Outcome::kWentThrough;
 }
 
-namespace {
-
-bool sameFileAs(const std::string& first, const std::string& second) {
-  return first == second || platform::sameFile(first, second);
-}
-
-}  // namespace
-
-bool FileLoop::collides(const std::string& file, const std::vector<std::string>& planned,
-                        const std::vector<std::string>& files) const {
+bool FileLoop::refusesOutputs(const std::string& file, const std::vector<std::string>& planned) const {
+  // The file's own outputs are checked against each other as well: a link
+  // may make two of its names one file.
+  platform::WritePlan own;
   for (const std::string& output : planned) {
-    for (const std::string& input : files) {
-      if (sameFileAs(output, input)) {
-        CORVANE_LOG(LOG_ERROR, "Output " << output << " of " << file << " would overwrite the input file " << input
-                                         << ".");
-        CORVANE_LOG(LOG_ERROR, "File " << file << " was not processed!");
-        return true;
-      }
+    std::optional<platform::WritePlan::Clash> clash = plan.clashOf(output);
+    if (!clash) clash = own.clashOf(output);
+    if (!clash) {
+      own.addOutput(output, file);
+      continue;
     }
-    for (const Written& earlier : written) {
-      if (sameFileAs(output, earlier.output)) {
-        CORVANE_LOG(LOG_ERROR, "Output " << output << " of " << file << " would overwrite " << earlier.output
-                                         << ", an output of " << earlier.input << ".");
-        CORVANE_LOG(LOG_ERROR, "File " << file << " was not processed!");
-        return true;
-      }
+    if (!clash->otherIsOutput) {
+      CORVANE_LOG(LOG_ERROR, "Output " << output << " of " << file << " would overwrite the " << clash->other.role
+                                       << " " << clash->other.path << ".");
+    } else {
+      CORVANE_LOG(LOG_ERROR, "Output " << output << " of " << file << " would overwrite " << clash->other.path
+                                       << ", an output of " << clash->other.role << ".");
     }
+    CORVANE_LOG(LOG_ERROR, "File " << file << " was not processed!");
+    return true;
   }
   return false;
 }

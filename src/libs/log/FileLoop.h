@@ -1,14 +1,17 @@
 // The loop a front end runs over its input files. Each file gets a log of its
 // own for the time it runs; a file whose log cannot be created fails with a
-// logged error and the next file follows. A file also fails when its run says
-// so or logs an error line while it runs (a writer that could not write one
-// output logs that and goes on with the others).
+// logged error and the next file follows (or, where a program asks for it,
+// the run ends there). A file also fails when its run says so or logs an
+// error line while it runs (a writer that could not write one output logs
+// that and goes on with the others).
 #ifndef CORVANE_LOG_FILELOOP_H
 #define CORVANE_LOG_FILELOOP_H
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/WritePlan.h"
 
 // Reads a list of input files, one a line, as the console programs take it:
 // a byte-order mark at the start is skipped, control bytes are removed,
@@ -25,32 +28,44 @@ class FileLoop {
   // Every file the run of one input will write (its log excluded).
   using OutputsOf = std::function<std::vector<std::string>(const std::string& file)>;
 
-  FileLoop(LogPathOf logPathOf, Process process);
+  // What becomes of the run when a file's log cannot be created.
+  enum class LogFailure {
+    kFailFile,  // that file fails and the next one follows
+    kEndRun,    // that file fails and no later file is run
+  };
+
+  FileLoop(LogPathOf logPathOf, Process process, LogFailure logFailure = LogFailure::kFailFile);
 
   // With this set, a file fails before anything of it (its log included) is
-  // written when one of its outputs or its log is one of the listed inputs,
-  // or a file that an earlier input of this run was to write: however the
-  // two paths are spelt, as long as they name one file. The error names both.
+  // written when one of its outputs or its log is a file the run reads (one
+  // of the listed inputs or a file added with addRunInput), another of its
+  // own outputs, or a file that an earlier input of this run was to write.
+  // Paths are compared by where a write would land (platform::WritePlan).
+  // The error names both files.
   void setOutputsOf(OutputsOf outputsOf);
+
+  // A file every input's run reads besides the input itself: the list of
+  // inputs, a select or drop list. `role` names it in a refusal ("list
+  // file").
+  void addRunInput(const std::string& path, const std::string& role);
 
   // Runs every file in order. True when every one went through.
   bool run(const std::vector<std::string>& files);
 
  private:
-  bool runOne(const std::string& file, const std::vector<std::string>& files);
-  bool collides(const std::string& file, const std::vector<std::string>& planned,
-                const std::vector<std::string>& files) const;
+  enum class Outcome { kWentThrough, kFailed, kEndsRun };
 
-  // A file that an input of this run was to write, and that input.
-  struct Written {
-    std::string output;
-    std::string input;
-  };
+  Outcome runOne(const std::string& file);
+  bool refusesOutputs(const std::string& file, const std::vector<std::string>& planned) const;
 
   LogPathOf logPathOf;
   Process process;
+  LogFailure logFailure;
   OutputsOf outputsOf;
-  std::vector<Written> written;
+  std::vector<platform::WritePlan::File> runInputs;
+  // The run's inputs and, as the run goes on, every output an input was to
+  // write, with that input as its role.
+  platform::WritePlan plan;
 };
 
 #endif

@@ -31,7 +31,9 @@ struct LoopRun {
                     if (erring.count(shortName(file)) != 0) CORVANE_LOG(LOG_ERROR, "a file could not be written");
                     for (const std::string& output : outputs[shortName(file)]) logtest::writeBytes(folder / output, "new");
                     return failing.count(shortName(file)) == 0;
-                  });
+                  },
+                  logFailure);
+    for (const auto& input : runInputs) loop.addRunInput(folder / input.first, input.second);
     if (planning) {
       loop.setOutputsOf([this](const std::string& file) {
         std::vector<std::string> paths;
@@ -68,6 +70,8 @@ struct LoopRun {
   std::map<std::string, int> failing;
   std::map<std::string, int> erring;
   bool planning = true;
+  FileLoop::LogFailure logFailure = FileLoop::LogFailure::kFailFile;
+  std::vector<std::pair<std::string, std::string>> runInputs;
   std::vector<std::string> processed;
   std::vector<std::string> lines;
 };
@@ -102,6 +106,40 @@ BOOST_AUTO_TEST_CASE(a_file_without_its_log_fails_alone) {
   BOOST_TEST(loop.processed == std::vector<std::string>{"b.txt"});
   BOOST_TEST(loop.errors() ==
              (std::vector<std::string>{"E File could not be created: a.txt.log", "E File a.txt was not processed!"}));
+}
+
+// Where a program asks for it, a log that cannot be created ends the run.
+BOOST_AUTO_TEST_CASE(a_log_failure_can_end_the_run) {
+  logtest::ScratchFolder folder;
+  boost::filesystem::create_directories(folder / "b.txt.log");
+  LoopRun loop(folder);
+  loop.logFailure = FileLoop::LogFailure::kEndRun;
+  BOOST_TEST(loop.run({"a.txt", "b.txt", "c.txt"}) == false);
+  BOOST_TEST(loop.processed == std::vector<std::string>{"a.txt"});
+  BOOST_TEST(loop.errors() ==
+             (std::vector<std::string>{"E File could not be created: b.txt.log", "E File b.txt was not processed!"}));
+}
+
+// The list file and the other files every run reads are inputs too, and a
+// file's own outputs must name different files.
+BOOST_AUTO_TEST_CASE(run_inputs_and_a_files_own_outputs_are_checked) {
+  logtest::ScratchFolder folder;
+  logtest::writeBytes(folder / "list.txt", "list");
+  logtest::writeBytes(folder / "a.txt", "input");
+  logtest::writeBytes(folder / "b.txt", "input");
+  boost::filesystem::create_symlink("b.pr", folder / "b.wrd");
+  LoopRun loop(folder);
+  loop.runInputs = {{"list.txt", "list file"}};
+  loop.outputs = {{"a.txt", {"a.wrd", "list.txt"}}, {"b.txt", {"b.wrd", "b.pr"}}};
+  BOOST_TEST(loop.run({"a.txt", "b.txt"}) == false);
+  BOOST_TEST(loop.processed.empty());
+  BOOST_TEST(loop.errors() ==
+             (std::vector<std::string>{"E Output list.txt of a.txt would overwrite the list file list.txt.",
+                                       "E File a.txt was not processed!",
+                                       "E Output b.pr of b.txt would overwrite b.wrd, an output of b.txt.",
+                                       "E File b.txt was not processed!"}));
+  BOOST_TEST(logtest::readBytes(folder / "list.txt") == "list");
+  BOOST_TEST(!boost::filesystem::exists(folder / "a.txt.log"));
 }
 
 BOOST_AUTO_TEST_CASE(no_output_overwrites_an_input_or_an_earlier_output) {
