@@ -19,6 +19,22 @@ namespace {
 // A log larger than this at start is moved aside; only one older log is kept.
 const std::uintmax_t kRotationSize = 102400;
 
+// Moves a log past the size limit to `path` + ".0", replacing the older log.
+// Only a plain file is moved, and only a plain file is replaced: whatever
+// else a user keeps under either name is left alone, and the log then grows
+// on. Another run may rotate at the same moment; whichever finds the log
+// gone simply starts the new one.
+void rotate(const std::string& path) {
+  boost::system::error_code error;
+  if (!fs::is_regular_file(fs::symlink_status(path, error))) return;
+  const std::uintmax_t size = fs::file_size(path, error);
+  if (error || size <= kRotationSize) return;
+  const std::string older = path + ".0";
+  const fs::file_status olderStatus = fs::symlink_status(older, error);
+  if (fs::exists(olderStatus) && !fs::is_regular_file(olderStatus)) return;
+  fs::rename(path, older, error);
+}
+
 }  // namespace
 
 SystemLogHandler::SystemLogHandler() {
@@ -29,11 +45,7 @@ SystemLogHandler::SystemLogHandler() {
     if (!fs::is_regular_file(status)) {
       throw std::runtime_error("System log exists but it is not a file: " + path);
     }
-    if (fs::file_size(path) > kRotationSize) {
-      const std::string older = path + ".0";
-      fs::remove_all(older);
-      fs::rename(path, older);
-    }
+    rotate(path);
   }
 
   std::unique_ptr<platform::TextOutputFile> file(new platform::TextOutputFile(path, std::ios::out | std::ios::app));

@@ -1,6 +1,7 @@
 // The per-user system log: every level, with the source location after each
 // error line. Each start appends an empty line and "---New Log---"; a log that
-// has grown past 102400 bytes is first moved aside to the same name plus ".0".
+// has grown past 102400 bytes is first moved aside to the same name plus ".0"
+// (when both are plain files: nothing else is ever moved or replaced).
 #ifndef CORVANE_LOG_SYSTEMLOGHANDLER_H
 #define CORVANE_LOG_SYSTEMLOGHANDLER_H
 
@@ -13,7 +14,8 @@ class SystemLogHandler : public StreamLogHandler {
   // Finds, rotates, opens and starts the system log. Throws std::runtime_error
   // when something other than a file stands at the log's path, io_error when
   // there is no folder for it or it does not open, and the filesystem
-  // library's error when a folder cannot be made or the log moved aside.
+  // library's error when a folder cannot be made. A log that cannot be moved
+  // aside is appended to.
   SystemLogHandler();
   ~SystemLogHandler() override;
 

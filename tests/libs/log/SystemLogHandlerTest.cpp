@@ -88,16 +88,39 @@ BOOST_AUTO_TEST_CASE(a_log_above_102400_bytes_is_moved_aside_at_start) {
   }
 }
 
-BOOST_AUTO_TEST_CASE(rotation_replaces_a_folder_in_the_way_of_the_older_log) {
-  fs::create_directories(state + "/Corvane/corvane.log.0/inner");
-  logtest::writeBytes(state + "/Corvane/corvane.log.0/inner/file", "x");
-  logtest::writeBytes(logPath(), bytesOfSize(102401));
-
-  { SystemLogHandler handler; }
-
-  BOOST_TEST(fs::is_regular_file(logPath() + ".0"));
-  BOOST_TEST(fs::file_size(logPath() + ".0") == 102401u);
-  BOOST_TEST(logtest::readBytes(logPath()) == kNewLog);
+// Rotation moves and replaces plain files only: a folder or a link under the
+// older log's name, or a log that is itself a link, is left as it is and the
+// log grows on.
+BOOST_AUTO_TEST_CASE(rotation_never_moves_or_replaces_anything_but_a_plain_file) {
+  const std::string big = bytesOfSize(102401);
+  {
+    fs::create_directories(state + "/Corvane/corvane.log.0/inner");
+    logtest::writeBytes(state + "/Corvane/corvane.log.0/inner/file", "kept");
+    logtest::writeBytes(logPath(), big);
+    { SystemLogHandler handler; }
+    BOOST_TEST(logtest::readBytes(state + "/Corvane/corvane.log.0/inner/file") == "kept");
+    BOOST_TEST(logtest::readBytes(logPath()) == big + kNewLog);
+  }
+  fs::remove_all(state);
+  {
+    fs::create_directories(state + "/Corvane");
+    logtest::writeBytes(folder / "precious.txt", "kept");
+    fs::create_symlink(folder / "precious.txt", logPath() + ".0");
+    logtest::writeBytes(logPath(), big);
+    { SystemLogHandler handler; }
+    BOOST_TEST(logtest::readBytes(folder / "precious.txt") == "kept");
+    BOOST_TEST(fs::is_symlink(logPath() + ".0"));
+    BOOST_TEST(logtest::readBytes(logPath()) == big + kNewLog);
+  }
+  fs::remove_all(state);
+  {
+    fs::create_directories(state + "/Corvane");
+    logtest::writeBytes(folder / "elsewhere.log", big);
+    fs::create_symlink(folder / "elsewhere.log", logPath());
+    { SystemLogHandler handler; }
+    BOOST_TEST(!fs::exists(logPath() + ".0"));
+    BOOST_TEST(logtest::readBytes(folder / "elsewhere.log") == big + kNewLog);
+  }
 }
 
 BOOST_AUTO_TEST_CASE(something_other_than_a_file_at_the_log_path_is_refused) {
