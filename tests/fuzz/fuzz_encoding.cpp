@@ -3,9 +3,10 @@
 // text that reads without error is well-formed UTF-8 with LF line ends, and
 // so is the cleaned text that comes with an "Invalid unicode symbol(s)" error;
 // a conversion gives the same text and error count wherever its read blocks
-// happen to cut the input.
+// happen to cut the input; reading without seeking hands on the same bytes.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "FuzzSupport.h"
 #include "exceptions/IoErrors.h"
 #include "exceptions/ProcessingErrors.h"
+#include "text/EncodedInput.h"
 #include "text/Utf8Stream.h"
 #include "utils/StreamFunc.h"
 
@@ -57,6 +59,19 @@ void checkDetection(const std::string& bytes, bool skipBOM) {
   FUZZ_CHECK(kDetectable.count(name) == 1, "named " + name + " for " + fuzz::show(bytes, 16));
   FUZZ_CHECK(in.good(), "stream not good after detecting " + name);
   FUZZ_CHECK(static_cast<std::streamoff>(in.tellg()) <= 4, "more than a mark skipped: " + fuzz::show(bytes, 16));
+}
+
+// Reading without seeking names the same encoding and hands on exactly the
+// bytes after the mark that the seeking detection leaves.
+void checkKeptBytes(const std::string& bytes) {
+  std::istringstream seeking(bytes);
+  const std::string name = getEncoding(seeking, true);
+  const std::string rest((std::istreambuf_iterator<char>(seeking)), std::istreambuf_iterator<char>());
+  std::istringstream once(bytes);
+  corvane::EncodedInput input(once);
+  const std::string kept((std::istreambuf_iterator<char>(input.text())), std::istreambuf_iterator<char>());
+  FUZZ_CHECK(input.encoding() == name, "named " + input.encoding() + " instead of " + name);
+  FUZZ_CHECK(kept == rest, "kept bytes differ for " + fuzz::show(bytes, 16));
 }
 
 void checkReading(const std::string& bytes) {
@@ -117,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string bytes = input.rest();
   checkDetection(bytes, mode == 0);
+  checkKeptBytes(bytes);
   checkReading(bytes);
   return 0;
 }

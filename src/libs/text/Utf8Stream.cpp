@@ -9,17 +9,22 @@
 #include "exceptions/ProcessingErrors.h"
 #include "streamfilters/EncodingConverter.h"
 #include "streamfilters/UnicodeFilter.h"
+#include "text/EncodedInput.h"
 #include "utils/StreamFunc.h"
 
 void toUtf8Stream(std::istream& in, std::ostream& out) {
   try {
-    const std::string encoding = detectEncoding(in);
+    // Read on from the bytes that named the encoding, never sought back to:
+    // the input may be a pipe.
+    corvane::EncodedInput input(in);
+    const std::string& encoding = input.encoding();
+    if (encoding.empty()) BOOST_THROW_EXCEPTION(unknown_encoding_error());
 
     // Every input goes through the converter, UTF-8 included: converting
     // UTF-8 to itself is what finds its invalid bytes. Bad bytes are dropped
     // and counted, and any count rejects the input before `out` is touched.
     std::stringstream converted;
-    const std::size_t dropped = convertToUtf8(in, encoding, converted, "");
+    const std::size_t dropped = convertToUtf8(input.text(), encoding, converted, "");
     if (dropped != 0) {
       BOOST_THROW_EXCEPTION(read_error("Invalid character(s)")
                             << err_source_encoding(encoding) << err_error_count(static_cast<std::uint32_t>(dropped)));
@@ -56,12 +61,6 @@ void readUtf8File(const std::string& fileName, const std::string& description,
     e << err_file_description(description) << err_filename(fileName);
     throw;
   }
-}
-
-std::string detectEncoding(std::istream& in) {
-  const std::string encoding = getEncoding(in, true);
-  if (encoding.empty()) BOOST_THROW_EXCEPTION(unknown_encoding_error());
-  return encoding;
 }
 
 std::size_t convertToUtf8(std::istream& in, const std::string& encoding, std::ostream& out,

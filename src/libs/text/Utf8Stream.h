@@ -1,8 +1,9 @@
 // Reads an input, in whatever encoding its byte-order mark or first bytes
 // reveal, as UTF-8: the one way the suite's programs read their inputs. Lists
 // and settings are read strictly and cleaned (toUtf8Stream); a text to be
-// analysed may take the two steps itself, leniently (detectEncoding, then
-// convertToUtf8 unless it is ASCII or UTF-8 already).
+// analysed may take the two steps itself, leniently (an EncodedInput, then
+// convertToUtf8 unless it is ASCII or UTF-8 already). No step seeks, so pipes
+// read like files.
 #ifndef CORVANE_TEXT_UTF8STREAM_H
 #define CORVANE_TEXT_UTF8STREAM_H
 
@@ -12,7 +13,8 @@
 #include <ostream>
 #include <string>
 
-// Converts `in`, which must stand at its start, to UTF-8 and cleans it (mark
+// Converts `in` from its current position (its start, for the encoding to be
+// read off it) to UTF-8 and cleans it (mark
 // dropped, LF line ends, Unicode spaces as ' ', ...) into `out`. Fails loudly:
 //   unknown_encoding_error  no encoding recognised;
 //   read_error "Invalid character(s)"      bytes not valid in the encoding found
@@ -32,11 +34,6 @@ void toUtf8Stream(const std::string& fileName, std::ostream& out);
 // the file's description (what the file is for) and name before it passes on.
 void readUtf8File(const std::string& fileName, const std::string& description,
                   const std::function<void(std::istream&)>& use);
-
-// The encoding of `in`, which must stand at its start and be good: from its
-// byte-order mark, which is skipped, or from its first bytes; "ASCII" for an
-// empty input. Throws unknown_encoding_error when none is recognised.
-std::string detectEncoding(std::istream& in);
 
 // Converts the rest of `in` from `encoding` to UTF-8 into `out`. A unit that
 // is not valid in the encoding becomes `replacement`; returns how many did.

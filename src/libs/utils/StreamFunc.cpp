@@ -124,6 +124,18 @@ void tagFile(exception_base& error, const std::string& fileName,
 
 }  // namespace
 
+std::string encodingOfStart(const unsigned char* start, std::size_t size, std::size_t& markLength) {
+  markLength = 0;
+  if (size == 0) return "ASCII";
+  const std::size_t probeSize = size < kProbeSize ? size : kProbeSize;
+  const char* name = matchMark(start, probeSize, markLength);
+  if (name == nullptr) {
+    name = guessUnmarked(start, probeSize);
+    markLength = 0;
+  }
+  return name;
+}
+
 std::string getEncoding(std::istream& stream, bool skipBOM) {
   if (!stream.good()) {
     throw std::invalid_argument("Stream is not valid for reading.");
@@ -142,11 +154,7 @@ std::string getEncoding(std::istream& stream, bool skipBOM) {
   if (size == 0) return "ASCII";  // still at position 0, nothing to seek
 
   std::size_t markLength = 0;
-  const char* name = matchMark(probe, size, markLength);
-  if (name == nullptr) {
-    name = guessUnmarked(probe, size);
-    markLength = 0;
-  }
+  const std::string name = encodingOfStart(probe, size, markLength);
   stream.seekg(skipBOM ? static_cast<std::streamoff>(markLength) : 0, std::ios::beg);
   return name;
 }
@@ -261,6 +269,9 @@ bool readTextLine(std::istream& in, std::string& line) {
 bool canOpenFile(std::string fileName) {
   // A folder "opens" for reading with libstdc++, and reading it fails later.
   if (platform::isFolder(fileName)) return false;
+  // A pipe is not opened to test it: closing it again could leave its writer
+  // without a reader before the real reading begins.
+  if (platform::isPipe(fileName)) return platform::mayRead(fileName);
   std::ifstream file(fileName, std::ios::in);
   if (!file.is_open()) return false;
   file.close();

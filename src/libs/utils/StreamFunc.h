@@ -5,6 +5,7 @@
 #ifndef CORVANE_UTILS_STREAMFUNC_H
 #define CORVANE_UTILS_STREAMFUNC_H
 
+#include <cstddef>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -17,6 +18,12 @@
 // is never skipped), else at its start. Throws std::invalid_argument when the
 // stream is not good or not at its start.
 std::string getEncoding(std::istream& stream, bool skipBOM);
+
+// The encoding getEncoding names for a stream that starts with these bytes
+// (only the first eight are looked at; fewer means the stream ended there),
+// and in `markLength` how many of them are the byte-order mark to skip. For
+// readers that cannot seek back: they keep the bytes and read on after them.
+std::string encodingOfStart(const unsigned char* start, std::size_t size, std::size_t& markLength);
 
 // Consumes a UTF-8 byte-order mark (EF BB BF) and returns true; otherwise
 // leaves the stream where it was and returns false, also when it is not good.
@@ -56,7 +63,9 @@ bool extractValue(std::istream& in, T& target) {
   return true;
 }
 
-// Whether the file opens for reading; a folder does not. Never throws.
+// Whether the file opens for reading; a folder does not. A pipe is judged by
+// its permissions, not opened: its bytes are for the one real reading. Never
+// throws.
 bool canOpenFile(std::string fileName);
 
 // Throw file_open_error / file_write_error when the stream is not good, tagged

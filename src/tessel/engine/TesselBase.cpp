@@ -22,6 +22,7 @@
 #include "tessel/engine/FilterChain.h"
 #include "tessel/engine/TesselWriter.h"
 #include "tessel/engine/WordCounter.h"
+#include "text/EncodedInput.h"
 #include "text/EngineErrors.h"
 #include "text/StringSink.h"
 #include "text/StringSource.h"
@@ -225,17 +226,16 @@ bool parseSections(std::istream& list, std::vector<std::shared_ptr<SelectValidat
 void TesselBase::initSections(std::string fileName) {
   CORVANE_LOG(LOG_PROGRESS, "Reading text file.");
   std::ifstream in(fileName, std::ios::in | std::ios::binary);
-  std::string encoding;
-  try {
-    encoding = detectEncoding(in);
-  } catch (unknown_encoding_error& e) {
-    e << err_file_description("text") << err_filename(fileName);
-    throw;
+  // Read on from the bytes that named the encoding: the text may be a pipe.
+  corvane::EncodedInput input(in);
+  const std::string& encoding = input.encoding();
+  if (encoding.empty()) {
+    BOOST_THROW_EXCEPTION(unknown_encoding_error() << err_file_description("text") << err_filename(fileName));
   }
   if (encoding == "ASCII" || encoding == "UTF-8") {
-    storage.addText(in);
+    storage.addText(input.text());
   } else {
-    storeConvertedText(in, encoding);
+    storeConvertedText(input.text(), encoding);
   }
 }
 

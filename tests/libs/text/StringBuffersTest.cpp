@@ -14,6 +14,7 @@
 #include "exceptions/ExceptionBase.h"
 #include "exceptions/IoErrors.h"
 #include "exceptions/ProcessingErrors.h"
+#include "text/EncodedInput.h"
 #include "text/StringSink.h"
 #include "text/StringSource.h"
 #include "text/Utf8Stream.h"
@@ -104,17 +105,17 @@ BOOST_AUTO_TEST_CASE(detection_then_conversion_replaces_and_counts_bad_units) {
   };
   for (const Case& c : cases) {
     std::istringstream in(c.bytes);
-    const std::string encoding = detectEncoding(in);
-    BOOST_TEST(encoding == c.encoding, c.name);
+    corvane::EncodedInput input(in);
+    BOOST_TEST(input.encoding() == c.encoding, c.name);
     std::ostringstream out;
-    BOOST_TEST(convertToUtf8(in, encoding, out, "?") == c.replaced, c.name);
+    BOOST_TEST(convertToUtf8(input.text(), input.encoding(), out, "?") == c.replaced, c.name);
     BOOST_TEST(out.str() == c.converted, c.name);
   }
 }
 
 BOOST_AUTO_TEST_CASE(an_unknown_encoding_or_conversion_is_refused) {
   std::istringstream latin1("\xE9t\xE9");
-  BOOST_CHECK_THROW(detectEncoding(latin1), unknown_encoding_error);
+  BOOST_TEST(corvane::EncodedInput(latin1).encoding().empty());
   std::istringstream text("abc");
   std::ostringstream out;
   BOOST_CHECK_THROW(convertToUtf8(text, "NO-SUCH-ENCODING", out, " "), invalid_conversion_error);

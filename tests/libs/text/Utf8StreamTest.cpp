@@ -3,8 +3,15 @@
 // with its message, tags and what reaches the output.
 #include <boost/test/unit_test.hpp>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <sstream>
+#include <streambuf>
+#include <thread>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +22,7 @@
 #include "exceptions/IoErrors.h"
 #include "exceptions/ProcessingErrors.h"
 #include "text/Utf8Stream.h"
+#include "utils/StreamFunc.h"
 
 namespace {
 
@@ -92,6 +100,26 @@ std::vector<EncodingCase> encodingCases() {
       {"UTF-32BE without mark", utf32(kSample, true)},
   };
 }
+
+// Hands out its bytes three at a time and refuses to seek, as a pipe does.
+class TrickleSource : public std::streambuf {
+ public:
+  explicit TrickleSource(std::string bytes) : bytes(std::move(bytes)) {}
+
+ protected:
+  int_type underflow() override {
+    if (next >= bytes.size()) return traits_type::eof();
+    const std::size_t count = std::min<std::size_t>(3, bytes.size() - next);
+    char* start = &bytes[next];
+    next += count;
+    setg(start, start, start + count);
+    return traits_type::to_int_type(*start);
+  }
+
+ private:
+  std::string bytes;
+  std::size_t next = 0;
+};
 
 std::string convert(const std::string& bytes) {
   std::istringstream in(bytes);
@@ -231,9 +259,39 @@ BOOST_AUTO_TEST_CASE(errors_of_the_stream_checks_pass_through) {
   BOOST_CHECK_THROW(toUtf8Stream(in, out), std::invalid_argument);
 }
 
+// A pipe can neither seek nor tell its position, and hands out what has
+// arrived: the reading must keep the bytes that named the encoding.
+BOOST_AUTO_TEST_CASE(an_input_that_cannot_seek_arrives_whole) {
+  const std::string expected = utf8(kCleaned);
+  for (const EncodingCase& c : encodingCases()) {
+    BOOST_TEST_CONTEXT(c.name) {
+      TrickleSource source(c.bytes);
+      std::istream in(&source);
+      std::ostringstream out;
+      toUtf8Stream(in, out);
+      BOOST_TEST(out.str() == expected);
+    }
+  }
+}
+
 BOOST_AUTO_TEST_SUITE_END()
 
 BOOST_AUTO_TEST_SUITE(Utf8StreamFiles)
+
+// A FIFO is opened once: testing whether it opens must not take its writer's
+// reader away (without a writer, opening would even wait for ever).
+BOOST_AUTO_TEST_CASE(a_named_pipe_is_read_whole) {
+  corvane_test::ScratchFolder folder("utf8");
+  const std::string fifo = folder.path() + "/fifo";
+  BOOST_REQUIRE(::mkfifo(fifo.c_str(), 0600) == 0);
+  BOOST_TEST(canOpenFile(fifo));
+  const std::string bytes = "\xFF\xFE" + utf16(kSample, false);
+  std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << bytes; });
+  std::ostringstream out;
+  toUtf8Stream(fifo, out);
+  writer.join();
+  BOOST_TEST(out.str() == utf8(kCleaned));
+}
 
 BOOST_AUTO_TEST_CASE(a_named_file_is_read_like_a_stream) {
   corvane_test::ScratchFolder folder("utf8");

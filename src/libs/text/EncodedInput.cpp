@@ -1,0 +1,62 @@
+#include "text/EncodedInput.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "utils/StreamFunc.h"
+
+namespace corvane {
+
+namespace {
+
+// What getEncoding looks at.
+const std::size_t kProbeSize = 8;
+const std::size_t kBlockSize = 1 << 16;
+
+}  // namespace
+
+EncodedInput::Source::Source(std::streambuf* rest, std::string kept) : rest(rest), kept(std::move(kept)) {}
+
+EncodedInput::Source::int_type EncodedInput::Source::underflow() {
+  if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+  if (!keptServed) {
+    keptServed = true;
+    if (!kept.empty()) {
+      setg(&kept[0], &kept[0], &kept[0] + kept.size());
+      return traits_type::to_int_type(*gptr());
+    }
+  }
+  if (rest == nullptr) return traits_type::eof();
+  block.resize(kBlockSize);
+  const std::streamsize got = rest->sgetn(block.data(), static_cast<std::streamsize>(block.size()));
+  if (got <= 0) return traits_type::eof();
+  setg(block.data(), block.data(), block.data() + got);
+  return traits_type::to_int_type(*gptr());
+}
+
+// The first bytes are as many as a read of kProbeSize gives, which is fewer
+// only at the end of the input. The stream is checked as getEncoding checks
+// it; a pipe, which cannot tell its position, is at its start.
+EncodedInput::Start EncodedInput::readStart(std::istream& in) {
+  if (!in.good()) throw std::invalid_argument("Stream is not valid for reading.");
+  const std::streampos position = in.tellg();
+  if (position != std::streampos(-1) && position > std::streampos(0)) {
+    throw std::invalid_argument("Input stream must be at the beginning before calling getEncoding function.");
+  }
+  char bytes[kProbeSize];
+  in.read(bytes, kProbeSize);
+  Start start;
+  start.kept.assign(bytes, static_cast<std::size_t>(in.gcount()));
+  in.clear();
+  std::size_t markLength = 0;
+  start.name = encodingOfStart(reinterpret_cast<const unsigned char*>(start.kept.data()), start.kept.size(), markLength);
+  start.kept.erase(0, markLength);
+  return start;
+}
+
+EncodedInput::EncodedInput(std::istream& in) : EncodedInput(in, readStart(in)) {}
+
+EncodedInput::EncodedInput(std::istream& in, Start start)
+    : name(std::move(start.name)), source(in.rdbuf(), std::move(start.kept)), stream(&source) {}
+
+}  // namespace corvane
