@@ -1,17 +1,12 @@
 // Entry point of the Chronocut console program.
-#include <clocale>
-#include <iostream>
-
 #include "chronocut/cli/ChronocutCli.h"
+#include "utils/ConsoleProgram.h"
 
 int main(int argc, char** argv) {
-  // Nothing may depend on a user locale the environment hands us.
-  std::setlocale(LC_ALL, "C");
-  try {
+  // "Unkown error occured!" is the program's own closing text, kept as users
+  // know it.
+  return runConsoleProgram({"Unkown error occured!\nExiting...", false, 1}, [&] {
     ChronocutCli cli;
     return cli.run(argc, argv);
-  } catch (...) {
-    std::cout << "Unkown error occured!" << std::endl << "Exiting..." << std::endl;
-    return 1;
-  }
+  });
 }

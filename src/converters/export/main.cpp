@@ -4,17 +4,20 @@
 #include <string>
 
 #include "converters/export/OrdmeshExport.h"
+#include "utils/ConsoleProgram.h"
 #include "utils/ConsolePrompt.h"
 
 int main(int argc, char** argv) {
-  std::string path;
-  if (argc > 1) {
-    path = argv[1];
-  } else {
-    ConsolePrompt prompt(std::cin, std::cout, {"Program terminated"}, 1);
-    path = prompt.askLine("Please enter the file name of the file you wish to convert to csv format:");
-  }
-  const int status = exportPajekTables(path, std::cout);
-  std::cout << "Program terminated" << std::endl;
-  return status;
+  return runConsoleProgram({"", true, 1}, [&] {
+    std::string path;
+    if (argc > 1) {
+      path = argv[1];
+    } else {
+      ConsolePrompt prompt(std::cin, std::cout, {"Program terminated"}, 1);
+      path = prompt.askLine("Please enter the file name of the file you wish to convert to csv format:");
+    }
+    const int status = exportPajekTables(path, std::cout);
+    std::cout << "Program terminated" << std::endl;
+    return status;
+  });
 }

@@ -1,8 +1,8 @@
 #include "utils/ConsolePrompt.h"
 
-#include <cstdlib>
 #include <utility>
 
+#include "utils/ConsoleProgram.h"
 #include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
 
@@ -52,5 +52,5 @@ void ConsolePrompt::inputEnded() {
   out << "\n";
   for (const std::string& line : endedLines) out << line << "\n";
   out.flush();
-  std::exit(endedStatus);
+  throw ProgramEnd{endedStatus};
 }

@@ -1,8 +1,8 @@
 // The question-and-answer helpers of the interactive console programs: write
 // a prompt, read one answer line, ask again until the answer can be used.
 // When standard input ends before the dialogue is complete no answer can come
-// any more: the prompt writes its closing lines and ends the process with the
-// status it was given, instead of asking for ever.
+// any more: the prompt writes its closing lines and ends the program's run
+// with the status it was given (ProgramEnd), instead of asking for ever.
 #ifndef CORVANE_UTILS_CONSOLEPROMPT_H
 #define CORVANE_UTILS_CONSOLEPROMPT_H
 
@@ -15,7 +15,8 @@
 class ConsolePrompt {
  public:
   // `endedLines` are written, each followed by a line end, after an empty
-  // line once input has ended; then the process exits with `endedStatus`.
+  // line once input has ended; then ProgramEnd{endedStatus} is thrown for
+  // the program's frame (runConsoleProgram) to return.
   ConsolePrompt(std::istream& in, std::ostream& out, std::vector<std::string> endedLines, int endedStatus);
 
   // Writes the prompt (flushed, no line end) and returns the answer line,

@@ -1,14 +1,13 @@
 // Entry point of the Namefind console program:
 //   Namefind input.txt names.txt        the proper-noun list
 //   Namefind -r input.txt rules.txt     the replacement list for Tessel
-#include <clocale>
 #include <cstring>
-#include <exception>
 #include <iostream>
 #include <string>
 
 #include "log/ConsoleLog.h"
 #include "namefind/cli/NamefindCli.h"
+#include "utils/ConsoleProgram.h"
 
 namespace {
 
@@ -25,10 +24,9 @@ int usage(const char* program) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Nothing may depend on a user locale the environment hands us.
-  std::setlocale(LC_ALL, "C");
   const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "Namefind";
-  try {
+  // An error nobody expected shows its own text on standard error.
+  return runConsoleProgram({"", true, 1}, [&] {
     // The handlers stay installed until the process ends.
     installConsoleLogs();
 
@@ -45,8 +43,5 @@ int main(int argc, char** argv) {
     }
     // A run whose failure was only logged must not look like a success.
     return ranThrough ? 0 : 1;
-  } catch (const std::exception& e) {
-    std::cerr << e.what() << std::endl;
-    return 1;
-  }
+  });
 }

@@ -1,7 +1,6 @@
 #include "relaymap/cli/RelaymapCLI.h"
 
 #include <cfloat>
-#include <cstdlib>
 #include <iostream>
 
 #include "log/ConsoleLog.h"
@@ -10,6 +9,7 @@
 #include "log/LogHandlerScope.h"
 #include "log/StreamLogHandler.h"
 #include "text/ArgumentTable.h"
+#include "utils/ConsoleProgram.h"
 #include "utils/StringFunc.h"
 
 namespace {
@@ -36,7 +36,7 @@ const ArgumentTable::Declaration kOptions[] = {
 
 [[noreturn]] void failWith(const std::string& option) {
   std::cout << RelaymapCLI::argumentErrorText(option) << std::endl;
-  std::exit(1);
+  throw ProgramEnd{1};
 }
 
 // A whole number above 0, or a failure of the option.
@@ -92,7 +92,7 @@ void RelaymapCLI::parseArguments(std::vector<std::string>& files, int argc, char
   if (table.isSet("-h") || table.isSet("--help")) {
     for (const char* line : kHelpLines) std::cout << line << "\n";
     std::cout.flush();
-    std::exit(0);
+    throw ProgramEnd{0};
   }
 
   useCentralWord = table.isSet("--UseCentralWord");

@@ -1,18 +1,11 @@
 // Entry point of the Relaymap console program.
-#include <clocale>
-#include <iostream>
-
 #include "relaymap/cli/RelaymapCLI.h"
+#include "utils/ConsoleProgram.h"
 
 int main(int argc, char** argv) {
-  // Nothing may depend on a user locale the environment hands us.
-  std::setlocale(LC_ALL, "C");
-  try {
+  // "Unexpecte" is the program's own closing text, kept as users know it.
+  return runConsoleProgram({"\nUnexpecte Error. Exiting...", false, 1}, [&] {
     RelaymapCLI cli;
     return cli.run(argc, argv);
-  } catch (...) {
-    std::cout << "\n"
-              << "Unexpecte Error. Exiting..." << std::endl;
-    return 1;
-  }
+  });
 }

@@ -1,6 +1,5 @@
 #include "tessel/cli/TesselCLI.h"
 
-#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -10,6 +9,7 @@
 #include "log/FileLoop.h"
 #include "log/Log.h"
 #include "text/ArgumentTable.h"
+#include "utils/ConsoleProgram.h"
 #include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
 
@@ -55,7 +55,7 @@ const ArgumentTable::Declaration kOptions[] = {
 [[noreturn]] void argumentError(const std::string& message) {
   std::cout << message << "\n"
             << "Tessel program terminated" << std::endl;
-  std::exit(1);
+  throw ProgramEnd{1};
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ void TesselCLI::parseArguments(int argc, char** argv, std::vector<std::string>& 
   if (table.isSet("-h") || table.isSet("--help")) {
     for (const char* line : kHelpLines) std::cout << line << "\n";
     std::cout.flush();
-    std::exit(0);
+    throw ProgramEnd{0};
   }
 
   // A word that looks like an option but is none of ours is ignored; say so,

@@ -1,15 +1,10 @@
 // Entry point of the Vantor console program.
-#include <iostream>
-
+#include "utils/ConsoleProgram.h"
 #include "vantor/cli/VantorCli.h"
 
 int main(int argc, char** argv) {
-  try {
+  return runConsoleProgram({"\nUnexpected Error. Exiting...", false, 1}, [&] {
     VantorCli cli;
     return cli.run(argc, argv);
-  } catch (...) {
-    std::cout << "\n"
-              << "Unexpected Error. Exiting..." << std::endl;
-    return 1;
-  }
+  });
 }
