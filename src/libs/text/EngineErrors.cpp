@@ -1,5 +1,9 @@
 #include "text/EngineErrors.h"
 
+#include <exception>
+
+#include <boost/exception/diagnostic_information.hpp>
+
 #include "exceptions/ExceptionBase.h"
 #include "exceptions/IoErrors.h"
 #include "exceptions/ProcessingErrors.h"
@@ -19,4 +23,32 @@ bool logExpectedError() {
     return false;
   }
   return true;
+}
+
+std::string unexpectedDetails() {
+  try {
+    throw;
+  } catch (const exception_base& e) {
+    return boost::diagnostic_information(e);
+  } catch (const std::exception& e) {
+    return std::string("Exception: ") + e.what();
+  } catch (...) {
+    return "Unknown exception.";
+  }
+}
+
+// The details go to the front end's stream first, then the two lines every
+// log gets.
+void reportUnexpected(const std::string& fileName, std::ostream& diagnostics) {
+  diagnostics << unexpectedDetails() << std::endl;
+  try {
+    throw;
+  } catch (const exception_base& e) {
+    CORVANE_LOG(LOG_ERROR, "Unexpected exception " << e.what());
+  } catch (const std::exception& e) {
+    CORVANE_LOG(LOG_ERROR, "Unexpected exception: " << e.what());
+  } catch (...) {
+    CORVANE_LOG(LOG_ERROR, "Unexpected exception.");
+  }
+  CORVANE_LOG(LOG_ERROR, "File " << fileName << " was not processed!");
 }

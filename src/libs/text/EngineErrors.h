@@ -1,9 +1,12 @@
-// How every engine logs the errors that a run on one input may meet as part
-// of its work: a cancellation by its caller, an invalid argument, and an
-// input or output error. Anything else is unexpected, and each engine
-// reports that its own way.
+// How every engine's entry operation logs what ends its work on one input: a
+// cancellation by its caller, an invalid argument, an input or output error,
+// each an expected part of the work; and anything else, which nobody
+// expected, with its technical details for whoever must look into it.
 #ifndef CORVANE_TEXT_ENGINEERRORS_H
 #define CORVANE_TEXT_ENGINEERRORS_H
+
+#include <ostream>
+#include <string>
 
 // Call only inside a catch handler. Logs the exception being handled when it
 // is one of the expected ones and returns true: an interrupt_exception as
@@ -11,5 +14,18 @@
 // message at level 5, an io_error as the io_error printer's text at level 5.
 // Returns false, logging nothing, for any other exception.
 bool logExpectedError();
+
+// Call only inside a catch handler. The technical details of the exception
+// being handled: Boost's diagnostic text for an error of the suite's
+// hierarchy, "Exception: " and its text for another standard exception,
+// "Unknown exception." for anything else.
+std::string unexpectedDetails();
+
+// Call only inside a catch handler, for an exception logExpectedError did not
+// take: writes its details to `diagnostics` (the stream the front end hands
+// the engine: the console's standard error, a bridge's log), then logs
+// "Unexpected exception" with its text and "File <fileName> was not
+// processed!" at level 5.
+void reportUnexpected(const std::string& fileName, std::ostream& diagnostics);
 
 #endif

@@ -1,0 +1,41 @@
+// What every bridge call does around its engine: the system log and a handler
+// on the call's log exchange file for the life of the session, the options
+// read from the call's option exchange file, and the log emptied when the
+// session ends, also when an error ends it, so that no handler of one call
+// outlives it.
+#ifndef CORVANE_BRIDGE_BRIDGESESSION_H
+#define CORVANE_BRIDGE_BRIDGESESSION_H
+
+#include <functional>
+#include <string>
+
+#include "bridge/KeyValueOptions.h"
+
+class ArgumentParser;
+
+class BridgeSession {
+ public:
+  // Adds the system-log handler (one warning on standard error when it
+  // cannot be had) and a JavaLogHandler on `logExchangeFile`, which throws
+  // std::invalid_argument when that file cannot be created.
+  explicit BridgeSession(const std::string& logExchangeFile);
+  // Empties the log. Never throws.
+  ~BridgeSession();
+
+  BridgeSession(const BridgeSession&) = delete;
+  BridgeSession& operator=(const BridgeSession&) = delete;
+
+  // Key/value syntax: every (name, value) pair to `apply`, in file order
+  // (readKeyValueOptions). A file that does not open throws file_open_error.
+  void readKeyValueOptions(const std::string& optionFile, ValueEnd valueEnd,
+                           const std::function<void(const std::string&, const std::string&)>& apply) const;
+
+  // The options library's syntax, into `parser`: a UTF-8 byte-order mark is
+  // skipped, and a name the parser has not registered ends the reading with
+  // the library's error. Unlike the parser's own file reading, a file that
+  // does not open throws file_open_error: the host writes the file before
+  // every call, so its absence means the call is not what was meant.
+  void readParserOptions(const std::string& optionFile, ArgumentParser& parser) const;
+};
+
+#endif
