@@ -20,10 +20,7 @@ int VantorCli::run(int argc, char** argv) {
   Log& log = Log::getInstance();
 
   int status = 1;
-  if (parseArguments(argc, argv)) {
-    process();
-    status = 0;
-  }
+  if (parseArguments(argc, argv) && process()) status = 0;
   log.clear();
   return status;
 }

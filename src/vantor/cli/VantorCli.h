@@ -14,8 +14,9 @@ class VantorCli : public VantorBase {
   bool isCancelled() override;
   void setProgress(double fraction) override;
 
-  // The whole run; returns the exit status: 0 after a comparison (also one
-  // that failed, its reason logged), 1 after the help text or an option error.
+  // The whole run; returns the exit status: 0 after a comparison that gave
+  // a correlation, 1 after one that did not (its reason logged), after the
+  // help text or an option error.
   int run(int argc, char** argv);
 
   // Reads the command line into the parser. False when the program is to end

@@ -1,6 +1,8 @@
 #include "vantor/engine/QAPCalc.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "utils/TreeMap.h"
 
@@ -113,6 +115,10 @@ double QAPCalc::correlation() const {
   double sx, sy, sxx, syy, sxy;
   sums(sx, sy, sxx, syy, sxy);
   return pearson(sx, sy, sxx, syy, sxy);
+}
+
+bool QAPCalc::varies(const std::vector<double>& t) {
+  return std::adjacent_find(t.begin(), t.end(), std::not_equal_to<double>()) != t.end();
 }
 
 void QAPCalc::permute() { shuffle(x); }

@@ -41,6 +41,12 @@ class QAPCalc {
   double pearson(double sx, double sy, double sxx, double syy, double sxy) const;
   double correlation() const;
 
+  // False when every weight of the list is the same, and so for fewer than
+  // two: Pearson's r is not defined unless both lists vary. Decided from the
+  // weights themselves, since the sums of equal weights that are not whole
+  // numbers can leave a spread of rounding noise above pearson's threshold.
+  static bool varies(const std::vector<double>& t);
+
   // Reorders x at random; y never moves.
   void permute();
   void shuffle(std::vector<double>& t);

@@ -1,6 +1,7 @@
 #include "vantor/engine/VantorBase.h"
 
 #include <iomanip>
+#include <locale>
 #include <sstream>
 #include <string>
 
@@ -18,6 +19,15 @@ namespace {
 
 const unsigned kLineLength = 80;
 const unsigned kDescriptionColumn = 40;
+
+// The results' numbers: fixed notation, three decimals, whatever the
+// global locale.
+std::string fixed3(double value) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << std::fixed << std::setprecision(3) << value;
+  return text.str();
+}
 
 }  // namespace
 
@@ -58,22 +68,24 @@ void VantorBase::checkConfig(VantorInfo info) {
   }
 }
 
-void VantorBase::process() {
+bool VantorBase::process() {
   try {
     const Timer timer;
     checkStatus();
     const VantorInfo info = getInfo();
     checkConfig(info);
-    compare(info);
+    const bool defined = compare(info);
     CORVANE_LOG(LOG_PROGRESS, "The program processed the data in " << timer.secondsPassed() / 60 << " minutes.");
+    return defined;
   } catch (...) {
     // A stop, a refused setting or an unreadable file ends this comparison
     // with its log line; anything else is the front end's to report.
     if (!logExpectedError()) throw;
+    return false;
   }
 }
 
-void VantorBase::compare(const VantorInfo& info) {
+bool VantorBase::compare(const VantorInfo& info) {
   CORVANE_LOG(LOG_CONFIG, "Networks compared:");
   CORVANE_LOG(LOG_CONFIG, "   " << info.pr1);
   CORVANE_LOG(LOG_CONFIG, "   " << info.pr2);
@@ -90,11 +102,25 @@ void VantorBase::compare(const VantorInfo& info) {
   }
   checkStatus();
 
+  // Without a correlation there is nothing for a permutation to beat, so
+  // none is run: a count of them, or a probability, would only look like a
+  // finding.
+  const bool firstVaries = QAPCalc::varies(calc.getX());
+  const bool secondVaries = QAPCalc::varies(calc.getY());
+  if (!firstVaries || !secondVaries) {
+    logResults(0, "n/a", 0, "n/a");
+    logNoVariance(firstVaries, secondVaries);
+    return false;
+  }
+
   double pearson = 0.0;
   double probability = 0.5;
   int notHigher = 0;
   runQAP(calc, info.permutations, pearson, probability, notHigher);
-  logResults(info, pearson, probability, notHigher);
+  // No permutation, no share of them: say so rather than print 0/0.
+  const std::string share = info.permutations == 0 ? "n/a (no permutations)" : fixed3(1 - probability);
+  logResults(info.permutations, fixed3(pearson), info.permutations - notHigher, share);
+  return true;
 }
 
 void VantorBase::runQAP(QAPCalc& calc, int count, double& pearson, double& probability, int& notHigher) {
@@ -123,14 +149,16 @@ void VantorBase::runQAP(QAPCalc& calc, int count, double& pearson, double& proba
   if (done > 0) probability = static_cast<double>(notHigher) / done;
 }
 
-void VantorBase::logResults(const VantorInfo& info, double pearson, double probability, int notHigher) {
-  CORVANE_LOG(LOG_CONFIG, "Number of random permutations performed: " << info.permutations);
-  CORVANE_LOG(LOG_INFO, "Pearson Correlation: " << std::fixed << std::setprecision(3) << pearson);
-  CORVANE_LOG(LOG_INFO, "Number of permutations resulting in higher correlation: " << info.permutations - notHigher);
-  if (info.permutations == 0) {
-    // No permutation, no share of them: say so rather than print 0/0.
-    CORVANE_LOG(LOG_INFO, "Computed probability : n/a (no permutations)");
-  } else {
-    CORVANE_LOG(LOG_INFO, "Computed probability : " << std::fixed << std::setprecision(3) << 1 - probability);
-  }
+void VantorBase::logResults(int performed, const std::string& pearson, int higher, const std::string& probability) {
+  CORVANE_LOG(LOG_CONFIG, "Number of random permutations performed: " << performed);
+  CORVANE_LOG(LOG_INFO, "Pearson Correlation: " << pearson);
+  CORVANE_LOG(LOG_INFO, "Number of permutations resulting in higher correlation: " << higher);
+  CORVANE_LOG(LOG_INFO, "Computed probability : " << probability);
+}
+
+void VantorBase::logNoVariance(bool firstVaries, bool secondVaries) {
+  const char* which = !firstVaries && !secondVaries ? "both networks"
+                      : !firstVaries                ? "the first network"
+                                                    : "the second network";
+  CORVANE_LOG(LOG_WARNING, "The weights of " << which << " have no variance, so the correlation is not defined.");
 }

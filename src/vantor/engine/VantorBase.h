@@ -5,6 +5,8 @@
 #ifndef CORVANE_VANTOR_ENGINE_VANTORBASE_H
 #define CORVANE_VANTOR_ENGINE_VANTORBASE_H
 
+#include <string>
+
 #include "utils/ArgumentParser.h"
 #include "vantor/engine/QAPCalc.h"
 #include "vantor/engine/VantorInfo.h"
@@ -18,10 +20,11 @@ class VantorBase {
   virtual bool isCancelled() = 0;
   virtual void setProgress(double fraction) = 0;
 
-  // One comparison with the parsed settings. Cancellations, bad settings and
-  // unreadable pair files are logged and end it normally; anything else
-  // passes to the caller.
-  void process();
+  // One comparison with the parsed settings. True when it gave a
+  // correlation; false when a cancellation, a bad setting, an unreadable
+  // pair file or a network whose weights do not vary ended it (each logged).
+  // Anything else passes to the caller.
+  bool process();
 
   // The settings the parser holds, defaults where none was given.
   VantorInfo getInfo();
@@ -45,8 +48,10 @@ class VantorBase {
   ArgumentParser parser;
 
  private:
-  void compare(const VantorInfo& info);
-  static void logResults(const VantorInfo& info, double pearson, double probability, int notHigher);
+  // False when the correlation is not defined.
+  bool compare(const VantorInfo& info);
+  static void logResults(int performed, const std::string& pearson, int higher, const std::string& probability);
+  static void logNoVariance(bool firstVaries, bool secondVaries);
 };
 
 #endif

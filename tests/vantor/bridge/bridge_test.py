@@ -143,6 +143,31 @@ def test_options_and_engine_errors(bridge):
         check_equal(extra, [], f"{name}: files written")
 
 
+def test_undefined_correlation(bridge):
+    """A network without pairs, like the pair file Tessel writes for an empty
+    period, has no variance: the library logs n/a and the warning where it
+    logs results, runs no permutation, and still returns 0."""
+    period = "\ufeffWORD 1  WORD 2  FREQUENCY\r\n"
+    folder = bridgekit.prepare_folder("undefined", [("a.pr", FIRST), ("period.pr", period)], OPTION_FILE,
+                                      "pr1=a.pr\npr2=period.pr\npermute=1000\noutput=result.txt\n")
+    lines, _ = bridge.run(folder)
+    check_equal(results(lines), [0], "undefined: results")
+    check_equal(questions(lines), 2, "undefined: questions")
+    check_equal(progress(lines), [], "undefined: progress")
+    warning = "The weights of the second network have no variance, so the correlation is not defined."
+    log = exchange_lines(folder)
+    check_equal(log[:-1], ["c Networks compared:", "c    a.pr", "c    period.pr",
+                           "c Number of random permutations performed: 0", "i Pearson Correlation: n/a",
+                           "i Number of permutations resulting in higher correlation: 0",
+                           "i Computed probability : n/a", "w " + warning], "undefined: log exchange lines")
+    check(len(log) == 9 and TIMING.match(log[-1]) is not None, f"undefined: timing line {log[-1:]}")
+    check_equal(read_bytes(os.path.join(folder, "result.txt")).decode("utf-8"),
+                "\r\nNetworks compared:\r\n   a.pr\r\n   period.pr\r\n"
+                "Number of random permutations performed: 0\r\n\r\nPearson Correlation: n/a\r\n"
+                "Number of permutations resulting in higher correlation: 0\r\nComputed probability : n/a\r\n"
+                "\r\n" + warning + "\r\n", "undefined: output file")
+
+
 def test_repeated_calls(bridge):
     folder = prepare("repeated", "pr1=a.pr\npr2=b.pr\npermute=30\nseed=1\n")
     lines, _ = bridge.run(folder, calls=3)
@@ -164,6 +189,7 @@ def main():
     test_option_errors(bridge)
     test_missing_option_file(bridge)
     test_options_and_engine_errors(bridge)
+    test_undefined_correlation(bridge)
     test_repeated_calls(bridge)
 
     return report("all bridge checks passed")

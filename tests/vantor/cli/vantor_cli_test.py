@@ -6,7 +6,9 @@ Usage: vantor_cli_test.py <Vantor executable> <group>
 Runs the real executable in the current folder (a fresh scratch folder with
 HOME and XDG_STATE_HOME inside it). Correlations are checked against
 numpy.corrcoef, probabilities against the exact share of higher permutations
-found by enumerating every order of networks of at most 8 pairs.
+found by enumerating every order of networks of at most 8 pairs, and the
+comparisons without a correlation against scipy.stats.pearsonr, which calls
+such inputs constant.
 """
 
 import itertools
@@ -15,8 +17,10 @@ import os
 import random
 import re
 import sys
+import warnings
 
 import numpy
+import scipy.stats
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from testkit import check, check_equal, read_bytes, report, run_program, write_bytes  # noqa: E402
@@ -109,7 +113,7 @@ def test_arguments():
         check_equal(status, 1, "%s: exit status" % args)
         check_equal(out, "\nERROR: " + error + "\n" + HELP, "%s: error and help" % args)
 
-    # Settings the engine refuses: logged, and the run still ends normally.
+    # Settings the engine refuses: logged, and nothing compared.
     refused = [
         (["--pr1", "a.pr", "-p", "500"], "Missing second input file."),
         (["--pr2", "a.pr"], "Missing first input file."),
@@ -121,7 +125,7 @@ def test_arguments():
     ]
     for args, error in refused:
         status, out = run(args)
-        check_equal(status, 0, "%s: exit status" % args)
+        check_equal(status, 1, "%s: exit status" % args)
         check_equal(out, "\nERROR: " + error + "\n", "%s: output" % args)
 
     log_path = os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")
@@ -148,14 +152,12 @@ def test_correlation():
             check_equal(m["p"], "n/a (no permutations)", "size %d: probability without permutations" % size)
             check_equal(m["higher"], "0", "size %d: higher without permutations" % size)
 
-    # A network against itself, against a reversed copy, and against one
-    # without spread.
+    # A network against itself and against a reversed copy.
     base = {("a", "b"): 5, ("b", "c"): 3, ("c", "d"): 1, ("d", "a"): 8}
     write_pairs("base.pr", base)
     write_pairs("copy.pr", dict(base))
     write_pairs("reversed.pr", {k: 9 - v for k, v in base.items()})
-    write_pairs("flat.pr", {k: 4 for k in base})
-    for other, r in (("copy.pr", "1.000"), ("reversed.pr", "-1.000"), ("flat.pr", "0.000")):
+    for other, r in (("copy.pr", "1.000"), ("reversed.pr", "-1.000")):
         m = result(["--pr1", "base.pr", "--pr2", other, "-p", "100", "--seed", "5"])
         if m:
             check_equal(m["r"], r, "base against %s: r" % other)
@@ -217,11 +219,11 @@ def test_files():
     write_pairs("a.pr", {("alpha", "beta"): 5, ("beta", "gamma"): 3, ("gamma", "alpha"): 1})
     write_pairs("b.pr", {("alpha", "beta"): 4, ("beta", "gamma"): 1, ("gamma", "alpha"): 2})
     status, out = run(["--pr1", "a.pr", "--pr2", "nowhere.pr"])
-    check_equal((status, out), (0, "\nNetworks compared:\n   a.pr\n   nowhere.pr\n\n"
+    check_equal((status, out), (1, "\nNetworks compared:\n   a.pr\n   nowhere.pr\n\n"
                                    "ERROR: Failed to open file\n\tFilename: nowhere.pr\n"), "missing second file")
     os.mkdir("folder.pr")
     status, out = run(["--pr1", "folder.pr", "--pr2", "b.pr"])
-    check_equal((status, out), (0, "\nNetworks compared:\n   folder.pr\n   b.pr\n\n"
+    check_equal((status, out), (1, "\nNetworks compared:\n   folder.pr\n   b.pr\n\n"
                                    "ERROR: Failed to open file\n\tFilename: folder.pr\n"), "a folder as pair file")
 
     # The whole console text of a run; the default count is 1000.
@@ -249,12 +251,104 @@ def test_files():
         check_equal(m["r"], "0.655", "UTF-16 pair file")
 
 
+def pearson_undefined(x, y):
+    """Whether scipy finds Pearson's r of the lined-up weights undefined:
+    fewer than two places, or a list it calls constant."""
+    if len(x) < 2:
+        return True
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        r = scipy.stats.pearsonr(x, y).statistic
+    return math.isnan(r) or any(issubclass(w.category, scipy.stats.ConstantInputWarning) for w in caught)
+
+
+def no_variance_text(x, y):
+    """The warning for the lists with no spread (max - min, exactly 0)."""
+    flat = [len(values) == 0 or numpy.ptp(values) == 0 for values in (x, y)]
+    which = "both networks" if all(flat) else "the first network" if flat[0] else "the second network"
+    return "The weights of %s have no variance, so the correlation is not defined." % which
+
+
+def undefined_text(pr1, pr2, x, y):
+    return ("\nNetworks compared:\n   %s\n   %s\nNumber of random permutations performed: 0\n"
+            "\nPearson Correlation: n/a\nNumber of permutations resulting in higher correlation: 0\n"
+            "Computed probability : n/a\n\n%s\n" % (pr1, pr2, no_variance_text(x, y)))
+
+
+def test_undefined():
+    """Networks whose lined-up weights do not vary have no correlation: n/a
+    for it and for the probability, a warning naming the network, exit 1.
+    (Before, these printed r 0.000 and probability 0.000 and exited 0.)"""
+    network = {("alpha", "beta"): 5, ("beta", "gamma"): 3, ("gamma", "alpha"): 1}
+    chain = [("w%02d" % i, "w%02d" % (i + 1)) for i in range(11)]
+    networks = {
+        "network.pr": network,
+        "flat.pr": {pair: 4 for pair in network},
+        "single.pr": {("alpha", "beta"): 4},
+        "single-too.pr": {("alpha", "beta"): 9},
+        # Below the weight that counts as a pair: read as an empty network.
+        "faint.pr": {("alpha", "beta"): 0.000001, ("beta", "gamma"): 0.000002},
+        # Equal weights that are not whole numbers: their sums leave a spread
+        # of rounding noise that the correlation's own threshold lets through.
+        "decimal-flat.pr": {pair: 1.1 for pair in chain},
+        "growing.pr": {pair: 1000 * (i + 1) for i, pair in enumerate(chain)},
+        # Equal weights that meet absent pairs of the other network vary once
+        # lined up.
+        "half.pr": {("alpha", "beta"): 4, ("delta", "alpha"): 4},
+    }
+    for name, weights in networks.items():
+        write_pairs(name, weights)
+    write_bytes("empty.pr", b"")
+    # What Tessel writes for a section without pairs, such as a period of
+    # Chronocut in which nothing was written.
+    write_bytes("period.pr", b"\xef\xbb\xbfWORD 1    WORD 2    FREQUENCY\r\n")
+    networks.update({"empty.pr": {}, "period.pr": {}, "faint.pr": {}})
+
+    cases = [
+        ("network.pr", "empty.pr", []),
+        ("empty.pr", "network.pr", []),
+        ("period.pr", "period.pr", []),
+        ("network.pr", "period.pr", ["-p", "5000"]),
+        ("flat.pr", "network.pr", []),
+        ("network.pr", "flat.pr", ["--seed", "3"]),
+        ("single.pr", "single-too.pr", []),
+        ("faint.pr", "network.pr", []),
+        ("decimal-flat.pr", "growing.pr", []),
+        ("growing.pr", "decimal-flat.pr", ["--seed", "3"]),
+        # Without permutations the probability is n/a for want of a correlation.
+        ("flat.pr", "network.pr", ["-p", "0"]),
+    ]
+    for pr1, pr2, extra in cases:
+        args = ["--pr1", pr1, "--pr2", pr2] + extra
+        x, y = aligned(networks[pr1], networks[pr2])
+        check(pearson_undefined(x, y), "%s: scipy finds r defined for %s and %s" % (args, x, y))
+        status, out = run(args)
+        check_equal((status, out), (1, undefined_text(pr1, pr2, x, y)), "%s: n/a results" % args)
+
+    for pr1, pr2 in (("half.pr", "network.pr"), ("network.pr", "half.pr")):
+        x, y = aligned(networks[pr1], networks[pr2])
+        check(not pearson_undefined(x, y), "%s, %s: scipy finds r undefined" % (pr1, pr2))
+        m = result(["--pr1", pr1, "--pr2", pr2, "-p", "100", "--seed", "1"])
+        if m:
+            expected = scipy.stats.pearsonr(x, y).statistic
+            check(abs(float(m["r"]) - expected) <= 0.0005 + 1e-12,
+                  "%s, %s: r %s, scipy %.6f" % (pr1, pr2, m["r"], expected))
+
+    # The system log gets the same lines, the warning among them.
+    log_path = os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")
+    system_log = read_bytes(log_path).decode("utf-8")
+    check("\r\nPearson Correlation: n/a\r\n" in system_log and
+          "\r\nThe weights of both networks have no variance, so the correlation is not defined.\r\n" in system_log,
+          "n/a results in the system log")
+
+
 GROUPS = {
     "help": test_help,
     "arguments": test_arguments,
     "correlation": test_correlation,
     "probability": test_probability,
     "files": test_files,
+    "undefined": test_undefined,
 }
 
 

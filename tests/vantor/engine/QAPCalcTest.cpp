@@ -191,6 +191,28 @@ BOOST_AUTO_TEST_CASE(r_is_one_for_a_network_and_itself_and_zero_without_spread) 
   }
 }
 
+// Equal weights vary not at all, whatever their sums give: eleven times 1.1
+// leaves n * sxx - sx * sx at about 1e-13, not 0.
+BOOST_AUTO_TEST_CASE(a_list_varies_when_two_of_its_weights_differ) {
+  const struct {
+    const char* what;
+    Weights t;
+    bool varies;
+  } cases[] = {
+      {"no weight", {}, false},
+      {"one weight", {4.0}, false},
+      {"equal whole weights", {4.0, 4.0, 4.0}, false},
+      {"equal fractions", Weights(11, 1.1), false},
+      {"zeros", {0.0, 0.0}, false},
+      {"the last differs", {1.1, 1.1, 1.1, 1.2}, true},
+      {"the first differs", {0.0, 3.0, 3.0}, true},
+      {"a difference in the last place", {1.1, std::nextafter(1.1, 2.0)}, true},
+  };
+  for (const auto& c : cases) {
+    BOOST_TEST_CONTEXT(c.what) { BOOST_TEST(QAPCalc::varies(c.t) == c.varies); }
+  }
+}
+
 BOOST_AUTO_TEST_CASE(a_rounding_negative_spread_gives_zero_not_nan) {
   QAPCalc calc;
   fill(calc, 3, 1);

@@ -59,7 +59,7 @@ BOOST_AUTO_TEST_CASE(missing_files_and_negative_counts_are_refused_in_order) {
     BOOST_TEST_CONTEXT(c.error << " " << c.arguments.size()) {
       LogCapture log;
       TestEngine engine(c.arguments);
-      engine.process();
+      BOOST_TEST(!engine.process());
       BOOST_TEST(log.shown() == Lines{std::string("5 ") + c.error}, boost::test_tools::per_element());
     }
   }
@@ -118,7 +118,7 @@ BOOST_AUTO_TEST_CASE(identical_networks_leave_no_permutation_above_them) {
   writeFile("same.pr", kFirst);
   LogCapture log;
   TestEngine engine({"--pr1", "first.pr", "--pr2", "same.pr", "-p", "100"});
-  engine.process();
+  BOOST_TEST(engine.process());
   Lines expected = header("first.pr", "same.pr");
   expected.insert(expected.end(), {"2 Number of random permutations performed: 100", "3 Pearson Correlation: 1.000",
                                    "3 Number of permutations resulting in higher correlation: 0",
@@ -163,12 +163,51 @@ BOOST_AUTO_TEST_CASE(no_permutations_give_a_stated_probability_not_a_number) {
   SampleFiles files;
   LogCapture log;
   TestEngine engine({"--pr1", "first.pr", "--pr2", "second.pr", "-p", "0"});
-  engine.process();
+  BOOST_TEST(engine.process());
   Lines expected = header("first.pr", "second.pr");
   expected.insert(expected.end(), {"2 Number of random permutations performed: 0", "3 Pearson Correlation: 0.655",
                                    "3 Number of permutations resulting in higher correlation: 0",
                                    "3 Computed probability : n/a (no permutations)"});
   BOOST_TEST(log.shown() == expected, boost::test_tools::per_element());
+}
+
+// A network whose lined-up weights are all equal leaves r undefined: no
+// permutation runs, the results read n/a, a warning names the network, and
+// the comparison counts as failed.
+BOOST_AUTO_TEST_CASE(networks_without_variance_give_no_correlation_and_no_probability) {
+  SampleFiles files;
+  writeFile("flat.pr", pairText({{"alpha", "beta", "4"}, {"beta", "gamma", "4"}, {"gamma", "alpha", "4"}}));
+  writeFile("header.pr", "\xef\xbb\xbfWORD 1  WORD 2  FREQUENCY\r\n");
+  const struct {
+    const char* first;
+    const char* second;
+    const char* which;
+  } cases[] = {
+      {"flat.pr", "second.pr", "the first network"},
+      {"first.pr", "flat.pr", "the second network"},
+      {"first.pr", "header.pr", "the second network"},
+      {"header.pr", "header.pr", "both networks"},
+      {"flat.pr", "flat.pr", "both networks"},
+  };
+  for (const auto& c : cases) {
+    BOOST_TEST_CONTEXT(c.first << " " << c.second) {
+      LogCapture log;
+      TestEngine engine({"--pr1", c.first, "--pr2", c.second, "-p", "1000"});
+      BOOST_TEST(!engine.process());
+      Lines expected = header(c.first, c.second);
+      expected.insert(expected.end(),
+                      {"2 Number of random permutations performed: 0", "3 Pearson Correlation: n/a",
+                       "3 Number of permutations resulting in higher correlation: 0", "3 Computed probability : n/a",
+                       std::string("4 The weights of ") + c.which +
+                           " have no variance, so the correlation is not defined."});
+      BOOST_TEST(log.shown() == expected, boost::test_tools::per_element());
+      // Asked before reading and after it; never before a block.
+      BOOST_TEST(engine.questions == 2);
+      BOOST_TEST(engine.progress.empty());
+      BOOST_REQUIRE(!log.lines.empty());
+      BOOST_TEST(log.lines.back().message.rfind("The program processed the data in ", 0) == 0);
+    }
+  }
 }
 
 BOOST_AUTO_TEST_CASE(without_a_count_a_thousand_permutations_run) {
@@ -195,7 +234,7 @@ BOOST_AUTO_TEST_CASE(a_stop_at_any_question_logs_the_stop_and_no_results) {
       LogCapture log;
       TestEngine engine({"--pr1", "first.pr", "--pr2", "second.pr", "-p", "100"});
       engine.cancelFrom = stopAt;
-      engine.process();
+      BOOST_TEST(!engine.process());
       Lines expected;
       if (stopAt > 1) expected = header("first.pr", "second.pr");
       expected.push_back("4 Processing was stopped.");
@@ -226,7 +265,7 @@ BOOST_AUTO_TEST_CASE(an_unreadable_pair_file_is_logged_by_the_error_printer) {
     BOOST_TEST_CONTEXT(c.first << " " << c.second) {
       LogCapture log;
       TestEngine engine({"--pr1", c.first, "--pr2", c.second});
-      engine.process();
+      BOOST_TEST(!engine.process());
       Lines expected = header(c.first, c.second);
       expected.push_back(c.error);
       BOOST_TEST(log.shown() == expected, boost::test_tools::per_element());
