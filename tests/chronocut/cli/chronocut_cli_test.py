@@ -72,27 +72,41 @@ def period_text(first, last):
 
 
 def add_months(day, months):
-    """`months` calendar months after `day` (which is never past the 28th here)."""
+    """`months` calendar months after `day` (which is never past the 28th
+    here), or None when that lies after the calendar's last year, 9999."""
     index = day.year * 12 + day.month - 1 + months
+    if index // 12 > datetime.MAXYEAR:
+        return None
     return datetime.date(index // 12, index % 12 + 1, day.day)
 
 
-def periods_by_months(start, end, months):
+def add_days(day, days):
+    """`days` days after `day`, or None after the calendar's last day."""
+    if days > (datetime.date.max - day).days:
+        return None
+    return day + datetime.timedelta(days=days)
+
+
+def cut_periods(start, end, landing):
+    """The periods of [start, end] whose steps land on landing(count); a step
+    past the end date or past the calendar ends the last period."""
     result, first, count = [], start, 1
     while first <= end:
-        following = add_months(start, count * months)
-        result.append((first, min(end, following - datetime.timedelta(days=1))))
+        following = landing(count)
+        if following is None or following > end:
+            result.append((first, end))
+            break
+        result.append((first, following - datetime.timedelta(days=1)))
         first, count = following, count + 1
     return result
 
 
+def periods_by_months(start, end, months):
+    return cut_periods(start, end, lambda count: add_months(start, count * months))
+
+
 def periods_by_days(start, end, days):
-    result, first = [], start
-    while first <= end:
-        following = first + datetime.timedelta(days=days)
-        result.append((first, min(end, following - datetime.timedelta(days=1))))
-        first = following
-    return result
+    return cut_periods(start, end, lambda count: add_days(start, count * days))
 
 
 def marker_for(day, periods):
@@ -378,24 +392,57 @@ def group_defaults():
 
 
 def group_ranges():
-    # Period lengths whose steps leave the calendar are refused at once,
-    # however large: nothing wraps, nothing loops.
     write_bytes("in.txt", blog_text())
     write_bytes("keep.txt", "keep me\n")
-    for option, value, start in (("--years", "65536", "1980-01-01"), ("--years", "9000", "1990-01-01"),
-                                 ("--months", "2147483647", "1980-01-01"), ("--weeks", "306783378", "1980-01-01"),
-                                 ("--weeks", "306783379", "1980-01-01"), ("--weeks", "2147483647", "1980-01-01"),
-                                 ("--days", "2147483647", "1980-01-01")):
+    # A month or year step that lands after the year 10000 is refused at once,
+    # however large: nothing wraps, nothing loops, nothing is written.
+    for option, value, start, end in (("--years", "65536", "1980-01-01", "1999-12-31"),
+                                      ("--years", "9000", "1990-01-01", "1999-12-31"),
+                                      ("--months", "2147483647", "1980-01-01", "1999-12-31"),
+                                      ("--years", "11", "9990-01-01", "9999-12-31"),
+                                      ("--months", "132", "9990-01-01", "9999-12-31")):
         rc, out, err = run(["--paragraph", "--input", "in.txt", "--output", "keep.txt", option, value,
-                            "--start", start, "--end", "1999-12-31"], timeout=60)
+                            "--start", start, "--end", end], timeout=60)
         check(rc == 1 and out == "\nERROR: Failed to process file.\n", f"{option} {value}: rc {rc}, {out!r}")
         check(RANGE_ERROR in err, f"{option} {value}: stderr {err!r}")
         check(read_bytes("keep.txt") == b"keep me\n", f"{option} {value}: the output changed")
-    # A long step inside the calendar gives one period cut at the end date.
-    rc, out, _ = run(["--paragraph", "--input", "in.txt", "--output", "out.txt", "--select", "sel.txt",
-                      "--days", "100000", "--start", "1900-01-01", "--end", "2000-01-01"])
-    check(rc == 0 and read_bytes("sel.txt") == select_list([(datetime.date(1900, 1, 1), datetime.date(2000, 1, 1))]),
-          f"one long period: rc {rc}, {out!r}")
+
+    # Every other step that goes past the end date, also past the calendar's
+    # last day or into the year 10000, ends the last period on the end date.
+    by_days = {"--days": 1, "--weeks": 7}
+    by_months = {"--months": 1, "--years": 12}
+    accepted = [
+        # (option, value, start, end, number of periods when the case names it)
+        ("--days", "1", "9999-12-30", "9999-12-31", 2),
+        ("--days", "3000000", "2000-01-01", "2000-12-31", 1),
+        ("--years", "1", "9990-01-01", "9999-12-31", 10),
+        ("--years", "10", "9990-01-01", "9999-12-31", 1),
+        ("--months", "120", "9990-01-01", "9999-12-31", 1),
+        ("--months", "131", "9990-01-01", "9999-12-31", 1),
+        ("--months", "1", "9999-11-15", "9999-12-31", 2),
+        ("--weeks", "1", "9999-12-20", "9999-12-31", 2),
+        ("--weeks", "306783378", "1980-01-01", "1999-12-31", 1),
+        ("--weeks", "2147483647", "1980-01-01", "1999-12-31", 1),
+        ("--days", "2147483647", "1980-01-01", "1999-12-31", 1),
+        ("--days", "100000", "1900-01-01", "2000-01-01", 1),
+    ]
+    for option, value, start, end, count in accepted:
+        first, last = datetime.date.fromisoformat(start), datetime.date.fromisoformat(end)
+        if option in by_days:
+            periods = periods_by_days(first, last, int(value) * by_days[option])
+        else:
+            periods = periods_by_months(first, last, int(value) * by_months[option])
+        for name in ("out.txt", "sel.txt"):
+            if os.path.exists(name):
+                os.remove(name)
+        rc, out, err = run(["--paragraph", "--input", "in.txt", "--output", "out.txt", "--select", "sel.txt",
+                            option, value, "--start", start, "--end", end], timeout=60)
+        case = f"{option} {value} from {start} to {end}"
+        check(rc == 0 and err == "", f"{case}: rc {rc}, {out!r} {err!r}")
+        if rc == 0:
+            check(len(periods) == count and read_bytes("sel.txt") == select_list(periods),
+                  f"{case}: select list {read_bytes('sel.txt')!r}")
+            check(read_bytes("out.txt") == marked_blog(periods), f"{case}: marked text differs")
 
 
 def word_counts(path):
