@@ -513,6 +513,75 @@ def check_tessel(base, select, periods, expected, words=BODY_WORDS):
         check(found == expected[i], f"{name}: words {found}, expected {expected[i]}")
 
 
+def label_warning(number):
+    return (f'Input line {number} begins with "@@": Tessel will take it as a section label, which cuts it and '
+            "the text after it out of their period.")
+
+
+# Two records of 1989 and 1990; the first one's body holds a line that begins
+# with "@@" (input line 6) and eight times "harbour", five of them after it.
+PASTED = [
+    (["Collected news records"], None),
+    ([count_header(1), "", " " * 30 + "january 4, 1989 wednesday",
+      "harbour harbour harbour ferry", "@@ Editor's note", "harbour harbour", "harbour harbour harbour"],
+     datetime.date(1989, 1, 4)),
+    ([count_header(2), "", " " * 30 + "march 5, 1990 monday", "ferry ferry"], datetime.date(1990, 3, 5)),
+]
+
+
+def group_labels():
+    # A body line that begins with "@@" is copied as it stands, and named.
+    write_bytes("news.txt", "".join(line + "\n" for lines, _ in PASTED for line in lines))
+    rc, out, err = run(["--header", "--input", "news.txt", "--output", "news.marked.txt", "--select", "news.sel",
+                        "--years", "1", "--start", "1989-01-01", "--end", "1990-12-31"])
+    check(rc == 0 and err == "", f"pasted label: rc {rc}, {err!r}")
+    check(out == "\nInput file: news.txt\nOutput file: news.marked.txt\n\n" + label_warning(6) +
+          "\n\nSelect list output file: news.sel\n", f"pasted label: console {out!r}")
+    periods = periods_by_months(datetime.date(1989, 1, 1), datetime.date(1990, 12, 31), 12)
+    marked = [line for lines, day in PASTED for line in ([marker_for(day, periods)] if day else []) + lines]
+    check(read_bytes("news.marked.txt") == BOM + crlf("".join(line + "\n" for line in marked) + "\n"),
+          "pasted label: marked text differs")
+    # What the warning is about: Tessel finds three of the record's eight
+    # "harbour" in its period, the five after the line went to a section of
+    # their own.
+    write_bytes("news.list", "news.marked.txt\n")
+    done = subprocess.run([TESSEL, "-s", "news.sel", "-dw", "1", "-f", "news.list"], capture_output=True,
+                          timeout=300)
+    check(done.returncode == 0, f"Tessel: rc {done.returncode}")
+    counts = word_counts("news.marked_00001.wrd") if os.path.exists("news.marked_00001.wrd") else {}
+    check(counts.get("harbour") == 3, f"Tessel: harbour {counts.get('harbour')} in the first period")
+
+    # Many such lines, in any encoding and line end: the first ten are named by
+    # their line number, then all are counted. A line that only holds "@@"
+    # is one; a line with a blank or one "@" before is not.
+    lines = []
+    for number in range(1, 31):
+        lines.append({3: "@@", 4: " @@ indented", 5: "@ one at sign", 7: "x@@"}.get(number, "") or
+                     (f"@@ pasted {number}" if number % 2 else f"Posted March {number}, 2009 text"))
+    labelled = [number for number, line in enumerate(lines, 1) if line.startswith("@@")]
+    text = "".join(line + "\n" for line in lines)
+    expected = "".join(label_warning(number) + "\n" for number in labelled[:10])
+    expected += f'{len(labelled)} input lines begin with "@@".\n'
+    variants = {"lf.txt": text.encode(), "crlf.txt": text.replace("\n", "\r\n").encode(),
+                "utf16.txt": b"\xff\xfe" + text.encode("utf-16-le"), "bom.txt": BOM + text.encode()}
+    for name, data in variants.items():
+        write_bytes(name, data)
+        rc, out, _ = run(["--paragraph", "--input", name, "--output", name + ".out", "--years", "1",
+                          "--start", "2009-01-01", "--end", "2009-12-31"])
+        check(rc == 0 and out == f"\nInput file: {name}\nOutput file: {name}.out\n\n" + expected,
+              f"{name}: rc {rc}, console {out!r}")
+        check(os.path.exists(name + ".out"), f"{name}: no marked text")
+
+    # Ten lines are named without a count; none, no warning.
+    for count in (10, 0):
+        write_bytes("few.txt", "".join("@@ pasted\nbody\n" for _ in range(count)) + "plain text\n")
+        rc, out, _ = run(["--paragraph", "--input", "few.txt", "--output", "few.out", "--years", "1",
+                          "--start", "2009-01-01", "--end", "2009-12-31"])
+        named = "".join(label_warning(2 * i + 1) + "\n" for i in range(count))
+        check(rc == 0 and out == "\nInput file: few.txt\nOutput file: few.out\n" + ("\n" + named if named else ""),
+              f"{count} labels: rc {rc}, console {out!r}")
+
+
 GROUPS = {
     "usage": group_usage,
     "options": group_options,
@@ -524,6 +593,7 @@ GROUPS = {
     "defaults": group_defaults,
     "ranges": group_ranges,
     "tessel": group_tessel,
+    "labels": group_labels,
 }
 
 
