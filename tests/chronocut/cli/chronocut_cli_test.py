@@ -412,7 +412,7 @@ def group_ranges():
     by_days = {"--days": 1, "--weeks": 7}
     by_months = {"--months": 1, "--years": 12}
     accepted = [
-        # (option, value, start, end, number of periods when the case names it)
+        # (option, value, start, end, number of periods)
         ("--days", "1", "9999-12-30", "9999-12-31", 2),
         ("--days", "3000000", "2000-01-01", "2000-12-31", 1),
         ("--years", "1", "9990-01-01", "9999-12-31", 10),
