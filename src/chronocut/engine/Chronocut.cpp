@@ -1,10 +1,12 @@
 #include "chronocut/engine/Chronocut.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <iostream>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 #include <boost/date_time/gregorian/parsers.hpp>
@@ -59,6 +61,26 @@ bool nameOneFile(const std::string& first, const std::string& second) {
   if (error) return false;
   const std::filesystem::path b = normal(second);
   return !error && a == b;
+}
+
+// Tessel opens a section at every line that begins with "@@", whoever wrote
+// it: a line of the input that does, copied as it stands, takes itself and
+// the text after it out of the period its marker line names. Such lines are
+// named by their number, the first few of them, then counted.
+void warnOfLabelLines(const std::string& text) {
+  const std::size_t named = 10;
+  std::size_t count = 0;
+  std::size_t number = 1;
+  for (std::size_t start = 0; start < text.size(); ++number) {
+    if (text.compare(start, 2, "@@") == 0 && ++count <= named) {
+      CORVANE_LOG(LOG_WARNING, "Input line " << number << " begins with \"@@\": Tessel will take it as a section "
+                                             "label, which cuts it and the text after it out of their period.");
+    }
+    const std::size_t feed = text.find('\n', start);
+    if (feed == std::string::npos) break;
+    start = feed + 1;
+  }
+  if (count > named) CORVANE_LOG(LOG_WARNING, count << " input lines begin with \"@@\".");
 }
 
 void writeFile(const std::string& path, const std::string& description, const std::string& text, bool withBom) {
@@ -218,6 +240,7 @@ void Chronocut::markFile() {
   }
 
   CORVANE_LOG(LOG_PROGRESS, "Processing input file.");
+  warnOfLabelLines(text);
   std::string marked;
   std::string selectList;
   {

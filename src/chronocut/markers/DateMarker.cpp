@@ -48,7 +48,8 @@ void DateMarker::computePeriods() {
   greg::date first = startDate_;
   for (std::int64_t count = 1; first <= endDate_; ++count) {
     const greg::date next = steps.landing(count);
-    // The last period ends with the range, however far its step would reach.
+    // The last period ends with the range, however far its step would reach,
+    // also beyond the calendar's last day.
     const greg::date end = next > endDate_ ? endDate_ + greg::days(1) : next;
     periods_.emplace_back(first, end);
     first = next;

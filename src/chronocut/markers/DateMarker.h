@@ -19,8 +19,9 @@ class DateMarker {
   // Cuts [startDate, endDate] into periods of `periodLength` units. Throws
   // std::invalid_argument "End date can't be before start date.", "Period
   // length must be at least 1." or "Invalid/unsuported period unit." (checked
-  // in this order), or the calendar's own std::out_of_range when a step of
-  // the periods lands after its last year. Both dates must be real dates.
+  // in this order), or the calendar's own std::out_of_range when a month or
+  // year step of the periods lands after the year 10000 (day and week steps
+  // are never refused). Both dates must be real dates.
   DateMarker(boost::gregorian::date startDate, boost::gregorian::date endDate, int periodUnit,
              int periodLength);
   virtual ~DateMarker();

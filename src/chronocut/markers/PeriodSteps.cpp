@@ -9,11 +9,16 @@ namespace greg = boost::gregorian;
 
 namespace {
 
-// The calendar stops at the end of this year; a step past it is refused the
-// way the calendar refuses such a year itself.
+// The calendar's last year: every date of a range lies in it or before.
 const std::int64_t kLastYear = 9999;
+// A month or year step may land one year further, after every range; a step
+// past that year is refused the way the calendar refuses such a year itself.
+const std::int64_t kLastLandingYear = kLastYear + 1;
 
 [[noreturn]] void refuseYear() { throw greg::bad_year(); }
+
+// A landing after the calendar's last day: later than every end date.
+greg::date beyondCalendar() { return greg::date(greg::pos_infin); }
 
 std::int64_t lastDayNumber() {
   static const std::int64_t last = greg::date(static_cast<unsigned short>(kLastYear), 12, 31).day_number();
@@ -43,9 +48,11 @@ greg::date PeriodSteps::landing(std::int64_t count) const {
 
 greg::date PeriodSteps::landingByDays(std::int64_t count) const {
   std::int64_t offset = 0;
-  if (__builtin_mul_overflow(count, stepSize_, &offset)) refuseYear();
-  const std::int64_t day = static_cast<std::int64_t>(first_.day_number()) + offset;
-  if (day > lastDayNumber()) refuseYear();
+  std::int64_t day = 0;
+  if (__builtin_mul_overflow(count, stepSize_, &offset) ||
+      __builtin_add_overflow(static_cast<std::int64_t>(first_.day_number()), offset, &day) || day > lastDayNumber()) {
+    return beyondCalendar();
+  }
   const greg::gregorian_calendar::ymd_type ymd =
       greg::gregorian_calendar::from_day_number(static_cast<greg::gregorian_calendar::date_int_type>(day));
   return greg::date(ymd.year, ymd.month, ymd.day);
@@ -53,10 +60,14 @@ greg::date PeriodSteps::landingByDays(std::int64_t count) const {
 
 greg::date PeriodSteps::landingByMonths(std::int64_t count) const {
   std::int64_t offset = 0;
-  if (__builtin_mul_overflow(count, stepSize_, &offset)) refuseYear();
-  const std::int64_t months = static_cast<std::int64_t>(first_.year()) * 12 + (first_.month() - 1) + offset;
+  std::int64_t months = 0;
+  if (__builtin_mul_overflow(count, stepSize_, &offset) ||
+      __builtin_add_overflow(static_cast<std::int64_t>(first_.year()) * 12 + (first_.month() - 1), offset, &months)) {
+    refuseYear();
+  }
   const std::int64_t year = months / 12;
-  if (year > kLastYear) refuseYear();
+  if (year > kLastLandingYear) refuseYear();
+  if (year > kLastYear) return beyondCalendar();
   const unsigned short month = static_cast<unsigned short>(months % 12 + 1);
   const unsigned short monthEnd =
       greg::gregorian_calendar::end_of_month_day(static_cast<unsigned short>(year), month);

@@ -162,6 +162,20 @@ def test_failed_jobs_return_zero(bridge):
     check(read_bytes(os.path.join(folder, "blog.txt")) == BLOG.encode(), "samefile: the input changed")
 
 
+def test_label_line_warning(bridge):
+    # A line of the input that begins with "@@" is named by a warning line.
+    options = ["header=", "input=news.txt", "output=news.marked.txt", "years=1", "start=1989-01-01",
+               "end=1994-12-31"]
+    folder = prepare("label", options, files=(("news.txt", NEWS.replace("lighthouse keeper", "@@ lighthouse keeper")),))
+    results, _, _, _ = bridge.run(folder)
+    check(results == [0], f"label: results {results}")
+    warning = ('w Input line 7 begins with "@@": Tessel will take it as a section label, which cuts it and the '
+               "text after it out of their period.")
+    check(exchange_lines(folder) == ["i Starting...", "c Input file: news.txt", "c Output file: news.marked.txt",
+                                     "i Reading input file.", "i Processing input file.", warning,
+                                     "i File was processed."], f"label: log {exchange_lines(folder)}")
+
+
 def test_missing_option_file(bridge):
     folder = prepare("missing", None)
     results, callbacks, _, _ = bridge.run(folder, calls=2)
@@ -198,6 +212,7 @@ def main():
     test_no_default_dates(bridge)
     test_refused_options(bridge)
     test_failed_jobs_return_zero(bridge)
+    test_label_line_warning(bridge)
     test_missing_option_file(bridge)
     test_repeated_calls_and_plain_host(bridge)
 

@@ -72,27 +72,41 @@ def period_text(first, last):
 
 
 def add_months(day, months):
-    """`months` calendar months after `day` (which is never past the 28th here)."""
+    """`months` calendar months after `day` (which is never past the 28th
+    here), or None when that lies after the calendar's last year, 9999."""
     index = day.year * 12 + day.month - 1 + months
+    if index // 12 > datetime.MAXYEAR:
+        return None
     return datetime.date(index // 12, index % 12 + 1, day.day)
 
 
-def periods_by_months(start, end, months):
+def add_days(day, days):
+    """`days` days after `day`, or None after the calendar's last day."""
+    if days > (datetime.date.max - day).days:
+        return None
+    return day + datetime.timedelta(days=days)
+
+
+def cut_periods(start, end, landing):
+    """The periods of [start, end] whose steps land on landing(count); a step
+    past the end date or past the calendar ends the last period."""
     result, first, count = [], start, 1
     while first <= end:
-        following = add_months(start, count * months)
-        result.append((first, min(end, following - datetime.timedelta(days=1))))
+        following = landing(count)
+        if following is None or following > end:
+            result.append((first, end))
+            break
+        result.append((first, following - datetime.timedelta(days=1)))
         first, count = following, count + 1
     return result
 
 
+def periods_by_months(start, end, months):
+    return cut_periods(start, end, lambda count: add_months(start, count * months))
+
+
 def periods_by_days(start, end, days):
-    result, first = [], start
-    while first <= end:
-        following = first + datetime.timedelta(days=days)
-        result.append((first, min(end, following - datetime.timedelta(days=1))))
-        first = following
-    return result
+    return cut_periods(start, end, lambda count: add_days(start, count * days))
 
 
 def marker_for(day, periods):
@@ -378,24 +392,57 @@ def group_defaults():
 
 
 def group_ranges():
-    # Period lengths whose steps leave the calendar are refused at once,
-    # however large: nothing wraps, nothing loops.
     write_bytes("in.txt", blog_text())
     write_bytes("keep.txt", "keep me\n")
-    for option, value, start in (("--years", "65536", "1980-01-01"), ("--years", "9000", "1990-01-01"),
-                                 ("--months", "2147483647", "1980-01-01"), ("--weeks", "306783378", "1980-01-01"),
-                                 ("--weeks", "306783379", "1980-01-01"), ("--weeks", "2147483647", "1980-01-01"),
-                                 ("--days", "2147483647", "1980-01-01")):
+    # A month or year step that lands after the year 10000 is refused at once,
+    # however large: nothing wraps, nothing loops, nothing is written.
+    for option, value, start, end in (("--years", "65536", "1980-01-01", "1999-12-31"),
+                                      ("--years", "9000", "1990-01-01", "1999-12-31"),
+                                      ("--months", "2147483647", "1980-01-01", "1999-12-31"),
+                                      ("--years", "11", "9990-01-01", "9999-12-31"),
+                                      ("--months", "132", "9990-01-01", "9999-12-31")):
         rc, out, err = run(["--paragraph", "--input", "in.txt", "--output", "keep.txt", option, value,
-                            "--start", start, "--end", "1999-12-31"], timeout=60)
+                            "--start", start, "--end", end], timeout=60)
         check(rc == 1 and out == "\nERROR: Failed to process file.\n", f"{option} {value}: rc {rc}, {out!r}")
         check(RANGE_ERROR in err, f"{option} {value}: stderr {err!r}")
         check(read_bytes("keep.txt") == b"keep me\n", f"{option} {value}: the output changed")
-    # A long step inside the calendar gives one period cut at the end date.
-    rc, out, _ = run(["--paragraph", "--input", "in.txt", "--output", "out.txt", "--select", "sel.txt",
-                      "--days", "100000", "--start", "1900-01-01", "--end", "2000-01-01"])
-    check(rc == 0 and read_bytes("sel.txt") == select_list([(datetime.date(1900, 1, 1), datetime.date(2000, 1, 1))]),
-          f"one long period: rc {rc}, {out!r}")
+
+    # Every other step that goes past the end date, also past the calendar's
+    # last day or into the year 10000, ends the last period on the end date.
+    by_days = {"--days": 1, "--weeks": 7}
+    by_months = {"--months": 1, "--years": 12}
+    accepted = [
+        # (option, value, start, end, number of periods)
+        ("--days", "1", "9999-12-30", "9999-12-31", 2),
+        ("--days", "3000000", "2000-01-01", "2000-12-31", 1),
+        ("--years", "1", "9990-01-01", "9999-12-31", 10),
+        ("--years", "10", "9990-01-01", "9999-12-31", 1),
+        ("--months", "120", "9990-01-01", "9999-12-31", 1),
+        ("--months", "131", "9990-01-01", "9999-12-31", 1),
+        ("--months", "1", "9999-11-15", "9999-12-31", 2),
+        ("--weeks", "1", "9999-12-20", "9999-12-31", 2),
+        ("--weeks", "306783378", "1980-01-01", "1999-12-31", 1),
+        ("--weeks", "2147483647", "1980-01-01", "1999-12-31", 1),
+        ("--days", "2147483647", "1980-01-01", "1999-12-31", 1),
+        ("--days", "100000", "1900-01-01", "2000-01-01", 1),
+    ]
+    for option, value, start, end, count in accepted:
+        first, last = datetime.date.fromisoformat(start), datetime.date.fromisoformat(end)
+        if option in by_days:
+            periods = periods_by_days(first, last, int(value) * by_days[option])
+        else:
+            periods = periods_by_months(first, last, int(value) * by_months[option])
+        for name in ("out.txt", "sel.txt"):
+            if os.path.exists(name):
+                os.remove(name)
+        rc, out, err = run(["--paragraph", "--input", "in.txt", "--output", "out.txt", "--select", "sel.txt",
+                            option, value, "--start", start, "--end", end], timeout=60)
+        case = f"{option} {value} from {start} to {end}"
+        check(rc == 0 and err == "", f"{case}: rc {rc}, {out!r} {err!r}")
+        if rc == 0:
+            check(len(periods) == count and read_bytes("sel.txt") == select_list(periods),
+                  f"{case}: select list {read_bytes('sel.txt')!r}")
+            check(read_bytes("out.txt") == marked_blog(periods), f"{case}: marked text differs")
 
 
 def word_counts(path):
@@ -466,6 +513,75 @@ def check_tessel(base, select, periods, expected, words=BODY_WORDS):
         check(found == expected[i], f"{name}: words {found}, expected {expected[i]}")
 
 
+def label_warning(number):
+    return (f'Input line {number} begins with "@@": Tessel will take it as a section label, which cuts it and '
+            "the text after it out of their period.")
+
+
+# Two records of 1989 and 1990; the first one's body holds a line that begins
+# with "@@" (input line 6) and eight times "harbour", five of them after it.
+PASTED = [
+    (["Collected news records"], None),
+    ([count_header(1), "", " " * 30 + "january 4, 1989 wednesday",
+      "harbour harbour harbour ferry", "@@ Editor's note", "harbour harbour", "harbour harbour harbour"],
+     datetime.date(1989, 1, 4)),
+    ([count_header(2), "", " " * 30 + "march 5, 1990 monday", "ferry ferry"], datetime.date(1990, 3, 5)),
+]
+
+
+def group_labels():
+    # A body line that begins with "@@" is copied as it stands, and named.
+    write_bytes("news.txt", "".join(line + "\n" for lines, _ in PASTED for line in lines))
+    rc, out, err = run(["--header", "--input", "news.txt", "--output", "news.marked.txt", "--select", "news.sel",
+                        "--years", "1", "--start", "1989-01-01", "--end", "1990-12-31"])
+    check(rc == 0 and err == "", f"pasted label: rc {rc}, {err!r}")
+    check(out == "\nInput file: news.txt\nOutput file: news.marked.txt\n\n" + label_warning(6) +
+          "\n\nSelect list output file: news.sel\n", f"pasted label: console {out!r}")
+    periods = periods_by_months(datetime.date(1989, 1, 1), datetime.date(1990, 12, 31), 12)
+    marked = [line for lines, day in PASTED for line in ([marker_for(day, periods)] if day else []) + lines]
+    check(read_bytes("news.marked.txt") == BOM + crlf("".join(line + "\n" for line in marked) + "\n"),
+          "pasted label: marked text differs")
+    # What the warning is about: Tessel finds three of the record's eight
+    # "harbour" in its period, the five after the line went to a section of
+    # their own.
+    write_bytes("news.list", "news.marked.txt\n")
+    done = subprocess.run([TESSEL, "-s", "news.sel", "-dw", "1", "-f", "news.list"], capture_output=True,
+                          timeout=300)
+    check(done.returncode == 0, f"Tessel: rc {done.returncode}")
+    counts = word_counts("news.marked_00001.wrd") if os.path.exists("news.marked_00001.wrd") else {}
+    check(counts.get("harbour") == 3, f"Tessel: harbour {counts.get('harbour')} in the first period")
+
+    # Many such lines, in any encoding and line end: the first ten are named by
+    # their line number, then all are counted. A line that only holds "@@"
+    # is one; a line with a blank or one "@" before is not.
+    lines = []
+    for number in range(1, 31):
+        lines.append({3: "@@", 4: " @@ indented", 5: "@ one at sign", 7: "x@@"}.get(number, "") or
+                     (f"@@ pasted {number}" if number % 2 else f"Posted March {number}, 2009 text"))
+    labelled = [number for number, line in enumerate(lines, 1) if line.startswith("@@")]
+    text = "".join(line + "\n" for line in lines)
+    expected = "".join(label_warning(number) + "\n" for number in labelled[:10])
+    expected += f'{len(labelled)} input lines begin with "@@".\n'
+    variants = {"lf.txt": text.encode(), "crlf.txt": text.replace("\n", "\r\n").encode(),
+                "utf16.txt": b"\xff\xfe" + text.encode("utf-16-le"), "bom.txt": BOM + text.encode()}
+    for name, data in variants.items():
+        write_bytes(name, data)
+        rc, out, _ = run(["--paragraph", "--input", name, "--output", name + ".out", "--years", "1",
+                          "--start", "2009-01-01", "--end", "2009-12-31"])
+        check(rc == 0 and out == f"\nInput file: {name}\nOutput file: {name}.out\n\n" + expected,
+              f"{name}: rc {rc}, console {out!r}")
+        check(os.path.exists(name + ".out"), f"{name}: no marked text")
+
+    # Ten lines are named without a count; none, no warning.
+    for count in (10, 0):
+        write_bytes("few.txt", "".join("@@ pasted\nbody\n" for _ in range(count)) + "plain text\n")
+        rc, out, _ = run(["--paragraph", "--input", "few.txt", "--output", "few.out", "--years", "1",
+                          "--start", "2009-01-01", "--end", "2009-12-31"])
+        named = "".join(label_warning(2 * i + 1) + "\n" for i in range(count))
+        check(rc == 0 and out == "\nInput file: few.txt\nOutput file: few.out\n" + ("\n" + named if named else ""),
+              f"{count} labels: rc {rc}, console {out!r}")
+
+
 GROUPS = {
     "usage": group_usage,
     "options": group_options,
@@ -477,6 +593,7 @@ GROUPS = {
     "defaults": group_defaults,
     "ranges": group_ranges,
     "tessel": group_tessel,
+    "labels": group_labels,
 }
 
 

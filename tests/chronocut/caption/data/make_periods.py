@@ -16,7 +16,10 @@ Rules the fixture follows (how a period length steps through the calendar):
   length) land on the start day's day of the month, or on the target month's
   last day when that month is shorter; when the start day is the last day of
   its month every step lands on a month's last day.
-- A step that lands after the year 9999 is refused: the case holds the line
+- The calendar ends with the year 9999, so a step that lands after it lies
+  after every end date and ends the last period: any day or week step, and a
+  month step into the year 10000. A month step that lands after the year
+  10000 is refused: the case holds the line
   "error Year is out of valid range: 1400..9999" instead of periods.
 
 Format: "case START END UNIT LENGTH", then one period text a line
@@ -42,18 +45,19 @@ def text(day):
 
 
 def landing(start, unit, length, count):
-    """The day `count` steps after `start`."""
+    """The day `count` steps after `start`, or None after the calendar's last day."""
     if unit in (0, 1):
         days = count * length * (7 if unit == 1 else 1)
-        try:
-            return start + datetime.timedelta(days=days)
-        except OverflowError:
-            raise OutOfCalendar()
+        if days > (datetime.date.max - start).days:
+            return None
+        return start + datetime.timedelta(days=days)
     months = start.year * 12 + (start.month - 1) + count * length * MONTHS_PER_STEP[unit]
     year, month = divmod(months, 12)
     month += 1
-    if year > 9999:
+    if year > 10000:
         raise OutOfCalendar()
+    if year > 9999:
+        return None
     last = calendar.monthrange(year, month)[1]
     keeps_end = start.day == calendar.monthrange(start.year, start.month)[1]
     return datetime.date(year, month, last if keeps_end else min(start.day, last))
@@ -64,7 +68,10 @@ def periods(start, end, unit, length):
     first, count = start, 1
     while first <= end:
         following = landing(start, unit, length, count)
-        last = end if following > end else following - datetime.timedelta(days=1)
+        if following is None or following > end:
+            result.append(f"[{text(first)}/{text(end)}]")
+            break
+        last = following - datetime.timedelta(days=1)
         result.append(f"[{text(first)}/{text(last)}]")
         first, count = following, count + 1
     return result
@@ -100,6 +107,18 @@ FIXED = [
     ("1980-01-01", "1999-12-31", 1, 306783379),
     ("1980-01-01", "1999-12-31", 0, 2147483647),
     ("9999-12-01", "9999-12-31", 2, 1),
+    # The top of the calendar: steps past its last day end the last period;
+    # month steps are refused only beyond the year 10000.
+    ("9999-12-30", "9999-12-31", 0, 1),
+    ("2000-01-01", "2000-12-31", 0, 3000000),
+    ("9990-01-01", "9999-12-31", 3, 1),
+    ("9990-01-01", "9999-12-31", 3, 10),
+    ("9990-01-01", "9999-12-31", 3, 11),
+    ("9000-06-30", "9999-12-31", 5, 10),
+    ("9901-01-01", "9999-12-31", 4, 10),
+    ("9999-12-31", "9999-12-31", 1, 1),
+    ("9999-12-31", "9999-12-31", 2, 1),
+    ("9999-02-28", "9999-12-31", 2, 3),
 ]
 
 
