@@ -9,10 +9,12 @@ A fenced block whose info string is "sh example" is a shell script; the blocks
 of a page run in order, with bash, in one scratch folder (the current folder),
 each as `env -i HOME=$HOME PATH=/usr/bin:/bin bash` would run it after the
 README's set-up line, `. scripts/env.sh` in the repository root (with
-CORVANE_BUILD naming the build folder when it is not the default build/),
-which is all that puts the programs on PATH and defines $SAMPLES and
-$CORVANE_LIB. The set-up line must say nothing: a hint
-means the build lacks a program the pages use. A script that runs Python calls
+CORVANE_BUILD naming the build folder when it is not the default build/):
+nothing else puts the programs on PATH or defines $SAMPLES and $CORVANE_LIB.
+The set-up line must say nothing: a hint means the build lacks a program the
+pages use. In a sanitizer build (--preload) a `java` that preloads the
+sanitizer runtimes goes first on PATH after that line, and the sanitizer
+options of the test run are kept. A script that runs Python calls
 /usr/bin/python3, the interpreter that has Debian's pandas and networkx; a bare
 python3 fails the page, since on a user's PATH it may be another one. A fenced
 block whose info string holds "file=<path>" (for example "java file=Main.java")
