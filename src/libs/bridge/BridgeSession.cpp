@@ -1,5 +1,6 @@
 #include "bridge/BridgeSession.h"
 
+#include <exception>
 #include <fstream>
 
 #include "log/JavaLogHandler.h"
@@ -8,7 +9,7 @@
 #include "utils/ArgumentParser.h"
 #include "utils/StreamFunc.h"
 
-BridgeSession::BridgeSession(const std::string& logExchangeFile) {
+BridgeSession::BridgeSession(const std::string& logExchangeFile) : exceptionsAtStart(std::uncaught_exceptions()) {
   try {
     SystemLogHandler::install();
     Log::getInstance().addHandler(new JavaLogHandler(logExchangeFile));
@@ -19,6 +20,9 @@ BridgeSession::BridgeSession(const std::string& logExchangeFile) {
 }
 
 BridgeSession::~BridgeSession() {
+  // An error on its way out still has to reach the log exchange file: the
+  // call's frame (runBridgeCall) logs it and then empties the log itself.
+  if (std::uncaught_exceptions() > exceptionsAtStart) return;
   try {
     Log::getInstance().clear();
   } catch (...) {

@@ -1,8 +1,8 @@
 // What every bridge call does around its engine: the system log and a handler
 // on the call's log exchange file for the life of the session, the options
 // read from the call's option exchange file, and the log emptied when the
-// session ends, also when an error ends it, so that no handler of one call
-// outlives it.
+// session ends (by the call's frame when an error ends it), so that no handler
+// of one call outlives it.
 #ifndef CORVANE_BRIDGE_BRIDGESESSION_H
 #define CORVANE_BRIDGE_BRIDGESESSION_H
 
@@ -19,7 +19,9 @@ class BridgeSession {
   // cannot be had) and a JavaLogHandler on `logExchangeFile`, which throws
   // std::invalid_argument when that file cannot be created.
   explicit BridgeSession(const std::string& logExchangeFile);
-  // Empties the log. Never throws.
+  // Empties the log, unless an error is leaving the session: that error is
+  // the call frame's (runBridgeCall) to log before it empties the log.
+  // Never throws.
   ~BridgeSession();
 
   BridgeSession(const BridgeSession&) = delete;
@@ -36,6 +38,9 @@ class BridgeSession {
   // does not open throws file_open_error: the host writes the file before
   // every call, so its absence means the call is not what was meant.
   void readParserOptions(const std::string& optionFile, ArgumentParser& parser) const;
+
+ private:
+  int exceptionsAtStart;
 };
 
 #endif
