@@ -2,11 +2,10 @@
 
 #include <iostream>
 
+#include "bridge/BridgeSession.h"
 #include "bridge/KeyValueOptions.h"
 #include "log/FileLoop.h"
-#include "log/JavaLogHandler.h"
 #include "log/Log.h"
-#include "log/SystemLogHandler.h"
 #include "utils/StringFunc.h"
 
 namespace {
@@ -35,10 +34,7 @@ bool TesselJava::isCancelled() { return environment.isCancelled(); }
 void TesselJava::setProgress(double progress) { environment.update(progress); }
 
 void TesselJava::run() {
-  Log& log = Log::getInstance();
-  SystemLogHandler::install();
-  log.addHandler(new JavaLogHandler(kLogExchangeFile));
-
+  BridgeSession session(kLogExchangeFile);
   readConfig(kOptionFile);
 
   if (sourceFiles.empty()) {
@@ -47,8 +43,8 @@ void TesselJava::run() {
   FileLoop loop([](const std::string& file) { return file + ".log"; },
                 [this](const std::string& file) { return processFile(file); });
   loop.setOutputsOf([this](const std::string& file) { return outputsOf(file); });
+  for (const platform::WritePlan::File& setting : settingFiles()) loop.addRunInput(setting.path, setting.role);
   loop.run(sourceFiles);
-  log.clear();
 }
 
 void TesselJava::readConfig(std::string path) {

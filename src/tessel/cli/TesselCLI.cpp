@@ -60,15 +60,15 @@ const ArgumentTable::Declaration kOptions[] = {
 
 }  // namespace
 
-TesselCLI::TesselCLI() : hasFileList(true) {}
+// The details of an error nobody expected go to standard error, where a
+// console user or a calling script sees them.
+TesselCLI::TesselCLI() : hasFileList(true) { setDiagnostics(std::cerr); }
 
 TesselCLI::~TesselCLI() = default;
 
 bool TesselCLI::isCancelled() { return false; }
 
 void TesselCLI::setProgress(double) {}
-
-void TesselCLI::reportDiagnostic(const std::string& details) { std::cerr << details << std::endl; }
 
 int TesselCLI::run(int argc, char** argv) {
   installConsoleLogs();
@@ -85,6 +85,8 @@ int TesselCLI::run(int argc, char** argv) {
   FileLoop loop([](const std::string& file) { return file + ".log"; },
                 [this](const std::string& file) { return processFile(file); });
   loop.setOutputsOf([this](const std::string& file) { return outputsOf(file); });
+  loop.addRunInput(listFile, "list file");
+  for (const platform::WritePlan::File& setting : settingFiles()) loop.addRunInput(setting.path, setting.role);
   const bool allProcessed = loop.run(files) && hasFileList;
 
   Log::getInstance().clear();
@@ -164,6 +166,7 @@ void TesselCLI::parseArguments(int argc, char** argv, std::vector<std::string>& 
 
   if (table.getValue("-f", value)) {
     if (!readFileList(value, files)) argumentError("ERROR: Cannot open file list");
+    listFile = value;
     hasFileList = true;
   } else {
     std::cout << "ERROR: No list of files to analyze." << "\n"

@@ -23,21 +23,20 @@ class TesselCLI : public TesselBase {
   int run(int argc, char** argv);
 
   // Reads the options into `config` and the text-file names into `files`.
-  // Ends the process itself for the help text (0) and a bad argument (1).
+  // Ends the run for the help text (0) and a bad argument (1) by throwing
+  // ProgramEnd.
   void parseArguments(int argc, char** argv, std::vector<std::string>& files);
 
-  // Asks for one text file and the options at the console. Ends the process
-  // with status 1 when standard input ends before every question is answered.
+  // Asks for one text file and the options at the console. Ends the run
+  // with status 1 (ProgramEnd) when standard input ends before every
+  // question is answered.
   void interactive(std::vector<std::string>& files);
-
- protected:
-  // The details of an error nobody expected go to standard error, where a
-  // console user or a calling script sees them.
-  void reportDiagnostic(const std::string& details) override;
 
  private:
   // False when the command line named no list file: the run then fails.
   bool hasFileList;
+  // The list of text files, when the command line named one.
+  std::string listFile;
 };
 
 #endif

@@ -7,7 +7,6 @@
 #include <sstream>
 #include <utility>
 
-#include <boost/exception/diagnostic_information.hpp>
 #include <boost/throw_exception.hpp>
 
 #include "exceptions/Assert.h"
@@ -60,7 +59,7 @@ bool TesselBase::processFile(std::string fileName) {
     handleFile(fileName, baseName);
     return finishFile(timer);
   } catch (...) {
-    if (!logExpectedError()) reportUnexpected(fileName);
+    if (!logExpectedError()) reportUnexpected(fileName, *diagnostics);
   }
   // A failed file leaves its progress unfinished and the outputs written so
   // far on disk.
@@ -96,6 +95,19 @@ std::vector<std::string> TesselBase::outputsOf(const std::string& fileName) {
   return outputs;
 }
 
+std::vector<platform::WritePlan::File> TesselBase::settingFiles() const {
+  std::vector<platform::WritePlan::File> files;
+  auto add = [&files](bool used, const std::string& path, const char* role) {
+    if (used && !path.empty()) files.push_back(platform::WritePlan::File{path, role});
+  };
+  add(config.doSelect, config.selectFile, "select list");
+  add(config.doDrop, config.dropFile, "drop list");
+  add(config.doInclude, config.includeFile, "include list");
+  add(config.doReplace, config.replaceFile, "replacement list");
+  add(config.filterCharacters, config.characterFile, "character list");
+  return files;
+}
+
 std::string TesselBase::startFile(const std::string& fileName) {
   tracker.reset();
   tracker.setPeriodCount(kPeriodCount);
@@ -115,31 +127,6 @@ bool TesselBase::finishFile(const Timer& timer) {
   }
   CORVANE_LOG(LOG_INFO, "The program processed the file in " << timer.secondsPassed() / 60.0 << " minutes.");
   return true;
-}
-
-// The details go to the front end first, then the two lines every log gets.
-void TesselBase::reportUnexpected(const std::string& fileName) {
-  try {
-    throw;
-  } catch (exception_base& e) {
-    reportDiagnostic(boost::diagnostic_information(e));
-    CORVANE_LOG(LOG_ERROR, "Unexpected exception " << e.what());
-  } catch (std::exception& e) {
-    reportDiagnostic(std::string("Exception: ") + e.what());
-    CORVANE_LOG(LOG_ERROR, "Unexpected exception: " << e.what());
-  } catch (...) {
-    reportDiagnostic("Unknown exception.");
-    CORVANE_LOG(LOG_ERROR, "Unexpected exception.");
-  }
-  CORVANE_LOG(LOG_ERROR, "File " << fileName << " was not processed!");
-}
-
-void TesselBase::reportDiagnostic(const std::string& details) {
-  std::istringstream lines(details);
-  std::string line;
-  while (readTextLine(lines, line)) {
-    if (!line.empty()) CORVANE_LOG(LOG_ERROR, line);
-  }
 }
 
 void TesselBase::handleFile(const std::string fileName, const std::string baseName) {

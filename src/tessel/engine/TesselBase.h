@@ -6,9 +6,13 @@
 
 #include <istream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "log/Log.h"
+#include "log/LogLineStream.h"
+#include "platform/WritePlan.h"
 #include "tessel/engine/TesselConfig.h"
 #include "utils/ProgressTracker.h"
 #include "utils/TextStorage.h"
@@ -43,6 +47,11 @@ class TesselBase {
   // before anything is written).
   std::vector<std::string> outputsOf(const std::string& fileName);
 
+  // The list files the configuration reads for every input (select, drop,
+  // include, replacement, character list), with what a refusal calls each:
+  // no output of the run may overwrite one of them.
+  std::vector<platform::WritePlan::File> settingFiles() const;
+
   TesselConfig config;
   // Progress of the current file; the front ends add their listeners.
   ProgressTracker tracker;
@@ -53,8 +62,9 @@ class TesselBase {
   // engine logs for it. The engine itself writes to no console: by default
   // the details are logged at level 5, a line a message, which is what a
   // bridge wants, as nobody reads a Java host's standard error; the console
-  // front end writes them to standard error.
-  virtual void reportDiagnostic(const std::string& details);
+  // front end hands its standard error. The stream must outlive the engine's
+  // runs.
+  void setDiagnostics(std::ostream& stream) { diagnostics = &stream; }
 
   // The stages of one file, in the order handleFile runs them. Each throws
   // on failure; processFile catches and logs.
@@ -94,15 +104,17 @@ class TesselBase {
 
  private:
   // The steps of processFile around the stages: a fresh start for the file
-  // (returns its base name), the closing lines of a file that went through,
-  // and the report of an error nobody expected (inside its catch handler).
+  // (returns its base name) and the closing lines of a file that went
+  // through.
   std::string startFile(const std::string& fileName);
   bool finishFile(const Timer& timer);
-  void reportUnexpected(const std::string& fileName);
 
   // The steps of initSections: a text in ASCII or UTF-8 is stored as it is
   // read, one in another encoding converted first.
   void storeConvertedText(std::istream& in, const std::string& encoding);
+
+  LogLineStream diagnosticLog{LOG_ERROR};
+  std::ostream* diagnostics = &diagnosticLog;
 };
 
 // Fills the section list from a select list: whitespace-separated entries,

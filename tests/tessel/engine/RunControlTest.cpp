@@ -248,7 +248,7 @@ BOOST_AUTO_TEST_CASE(other_errors_are_logged_and_the_file_given_up) {
       LogCapture log;
       ErrorStreamCapture errors;
       TestEngine engine;
-      engine.takeDiagnostics = frontEndTakesDetails;
+      if (frontEndTakesDetails) engine.takeDiagnostics();
       ThrowingListener listener(c.kind);
       engine.tracker.addListener(&listener);
       BOOST_TEST_CONTEXT("kind " << c.kind << (frontEndTakesDetails ? ", front end" : ", log")) {
@@ -256,10 +256,10 @@ BOOST_AUTO_TEST_CASE(other_errors_are_logged_and_the_file_given_up) {
         const std::vector<std::string> lastLines = {c.firstLine, "File " + name + " was not processed!"};
         std::vector<std::string> logged = log.at(LOG_ERROR);
         if (frontEndTakesDetails) {
-          BOOST_TEST(engine.diagnostics.find(c.details) != std::string::npos);
+          BOOST_TEST(engine.diagnostics().find(c.details) != std::string::npos);
           BOOST_TEST(logged == lastLines);
         } else {
-          BOOST_TEST(engine.diagnostics.empty());
+          BOOST_TEST(engine.diagnostics().empty());
           BOOST_REQUIRE(logged.size() > 2u);
           BOOST_TEST(std::vector<std::string>(logged.end() - 2, logged.end()) == lastLines);
           std::string detailLines;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,16 +29,10 @@ class TestEngine : public TesselBase {
     return cancelFrom > 0 && questions >= cancelFrom;
   }
 
-  // With takeDiagnostics the details of an unexpected error are kept in
-  // `diagnostics`, as a front end takes them; else the engine's default
-  // applies.
-  void reportDiagnostic(const std::string& details) override {
-    if (takeDiagnostics) {
-      diagnostics += details;
-    } else {
-      TesselBase::reportDiagnostic(details);
-    }
-  }
+  // After takeDiagnostics the details of an unexpected error are kept, as a
+  // console front end takes them; else the engine's default applies.
+  void takeDiagnostics() { setDiagnostics(diagnosticText); }
+  std::string diagnostics() const { return diagnosticText.str(); }
 
   using TesselBase::dropFilter;
   using TesselBase::filters;
@@ -48,8 +43,9 @@ class TestEngine : public TesselBase {
 
   int cancelFrom = 0;
   int questions = 0;
-  bool takeDiagnostics = false;
-  std::string diagnostics;
+
+ private:
+  std::ostringstream diagnosticText;
 };
 
 using tesselprobe::BOM;
