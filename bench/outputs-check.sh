@@ -205,12 +205,11 @@ feed() {
   run "$@"
 }
 
-# options FILE LINE...: the option exchange file of a bridge, one line each;
-# FILE - writes none.
+# options FILE LINE...: the option exchange file of a bridge, one line each.
 options() {
   local file=$1
   shift
-  [ "$file" = - ] || printf '%s\n' "$@" > "$file"
+  printf '%s\n' "$@" > "$file"
 }
 
 # host CLASSES MAIN LIBRARY ARG...: a Java test host of tests/CLASSES, given
