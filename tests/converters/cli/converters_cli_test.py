@@ -322,6 +322,54 @@ def test_ordmeshexport():
         netfiles.check_table("VTX_full.csv", nodes, "full disk: node table still written", with_bom=False)
 
 
+# Pajek files as other tools write them. The link tables are checked against
+# networkx's own Pajek reader, given the file with its true vertex count.
+OTHER_TOOLS = {
+    # No weights (common in unweighted networks).
+    "unweighted": (3, ['1 "alpha"', '2 "beta"', '3 "gamma"'], ["1 2", "2 3", "3 1", "1 3"]),
+    # A weight that is no number, then good lines.
+    "badweight": (3, ['1 "alpha"', '2 "beta"', '3 "gamma"'], ["1 2 abc", "2 3 4", "3 1 5", "1 3 6"]),
+    # A vertex count below and above the vertex lines.
+    "fewer": (2, ['1 "alpha"', '2 "beta"', '3 "gamma"'], ["3 1 2", "1 3 7"]),
+    "more": (9, ['1 "alpha"', '2 "beta"'], ["2 1 1.5"]),
+}
+
+
+def other_tools_text(name, count=None):
+    announced, vertices, arcs = OTHER_TOOLS[name]
+    count = announced if count is None else count
+    return "".join(line + "\r\n" for line in ["*Vertices %d" % count] + vertices + ["*Arcs"] + arcs)
+
+
+def networkx_links(name):
+    """(source id, target id) of every arc, as networkx reads the file with
+    its true vertex count, in a fixed order."""
+    graph = nx.parse_pajek(other_tools_text(name, len(OTHER_TOOLS[name][1])).replace("\r", ""))
+    ids = {node: data["id"] for node, data in graph.nodes(data=True)}
+    return sorted((ids[u], ids[v]) for u, v in graph.edges())
+
+
+def test_pajek_from_other_tools():
+    folder("other-tools")
+    for name in OTHER_TOOLS:
+        text = other_tools_text(name)
+        write(name + ".net", text)
+        status, out = run("OrdmeshExport", [name + ".net"])
+        check_equal((status, out), (0, TERMINATED), "%s: console" % name)
+        nodes, links = netfiles.expected_pajek_tables(text)
+        netfiles.check_table("VTX_%s.csv" % name, nodes, "OrdmeshExport " + name, with_bom=False)
+        netfiles.check_table("ARC_%s.csv" % name, links, "OrdmeshExport " + name, with_bom=False)
+        rows, _ = netfiles.read_table("ARC_%s.csv" % name, with_bom=False)
+        check_equal(sorted((row[0], row[1]) for row in rows[2:]), networkx_links(name),
+                    "%s: links as networkx reads them" % name)
+    # Each arc line is one link, also without its weight (there used to be two
+    # wrong links, 1,2,2 and 3,3,1, for these four).
+    rows, _ = netfiles.read_table("ARC_unweighted.csv", with_bom=False)
+    check_equal(rows[2:], [["1", "2", ""], ["2", "3", ""], ["3", "1", ""], ["1", "3", ""]], "unweighted links")
+    rows, _ = netfiles.read_table("VTX_fewer.csv", with_bom=False)
+    check_equal(rows[2:], [["1", "alpha"], ["2", "beta"], ["3", "gamma"]], "count below the vertex lines")
+
+
 def test_ordmeshexport_links_little():
     """OrdmeshExport shares the string and stream helpers only: no log, no
     encoding layer, no option parser, no Boost program options or filesystem."""
@@ -336,7 +384,7 @@ def test_ordmeshexport_links_little():
 GROUPS = {
     "tables": [test_tables, test_table_programs],
     "ordmesh": [test_ordmesh_against_networkx, test_ordmesh_program],
-    "ordmeshexport": [test_ordmeshexport, test_ordmeshexport_links_little],
+    "ordmeshexport": [test_ordmeshexport, test_pajek_from_other_tools, test_ordmeshexport_links_little],
 }
 
 
