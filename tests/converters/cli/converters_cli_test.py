@@ -11,6 +11,7 @@ extracts are compared with networkx ego graphs of the same pair files."""
 
 import argparse
 import os
+import random
 import subprocess
 import sys
 
@@ -258,6 +259,59 @@ def test_ordmesh_program():
         check("ERROR: Cannot write file '/dev/full'.\n" in out, "full disk: %r" % out)
 
 
+def prose(size, seed=28):
+    """About `size` bytes of made-up prose, a first line and then lines of four
+    to fourteen words (no digits) with an empty line now and then: a text
+    given where a pair file belongs."""
+    rng = random.Random(seed)
+    words = ("and the of to that in he shall unto for his lord they be is him not them it with all thou thy "
+             "was god which my me said but ye their have will thee from as are when this out were upon man "
+             "by you king son up there hath people came had house into on her come one we children before").split()
+    lines = ["In the beginning"]
+    size_so_far = 0
+    while size_so_far < size:
+        line = "" if rng.random() < 0.05 else " ".join(rng.choice(words) for _ in range(rng.randint(4, 14))) + "."
+        lines.append(line)
+        size_so_far += len(line) + 1
+    return lines
+
+
+def pair_file_errors(lines):
+    """The errors of a pair file whose data lines all lack a readable weight:
+    (message, line number, text) in file order, a line's own error first."""
+    errors, seen = [], set()
+    for number, line in enumerate(lines[1:], 2):
+        fields = line.split()
+        if not fields:
+            continue
+        errors.append(("Failed to read a line.", number, line))
+        pair = tuple((fields + [""])[:2])
+        if pair in seen:
+            errors.append(("Failed to add an edge to graph.", number, line))
+        seen.add(pair)
+    return errors
+
+
+def test_text_as_pair_file():
+    """A 4 MB text given as the pair file: the first hundred errors, then one
+    line that counts the rest, on the console and in the system log."""
+    folder("text-as-pairs")
+    lines = prose(4 * 1024 * 1024)
+    write("book.txt", "".join(line + "\n" for line in lines))
+    errors = pair_file_errors(lines)
+    check(len(errors) > 100000, "fixture: errors on nearly every line (%d)" % len(errors))
+    status, out = run_ordmesh("lord", "book.txt", "book.net")
+    check_equal(status, 1, "text as pair file: exit status")
+    shown = ['ERROR: %s Line %d: "%s"' % error for error in errors[:100]]
+    check_equal(console_lines(out)[4:], ["ERROR: Failed to process book.txt"] + shown +
+                ["ERROR: ... and %d more." % (len(errors) - 100)], "text as pair file: console")
+    check(not os.path.exists("book.net"), "text as pair file: no output")
+    log = read_bytes(os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")).decode("utf-8")
+    check_equal(log.count("ERROR: "), 102, "text as pair file: error lines in the system log")
+    check(("ERROR: ... and %d more." % (len(errors) - 100)) in log, "text as pair file: system log count line")
+    check(len(log) < 64 * 1024, "text as pair file: system log of %d bytes" % len(log))
+
+
 # ---------------------------------------------------------------- OrdmeshExport
 
 TERMINATED = "Program terminated\n"
@@ -384,6 +438,7 @@ def test_ordmeshexport_links_little():
 GROUPS = {
     "tables": [test_tables, test_table_programs],
     "ordmesh": [test_ordmesh_against_networkx, test_ordmesh_program],
+    "textaspairs": [test_text_as_pair_file],
     "ordmeshexport": [test_ordmeshexport, test_pajek_from_other_tools, test_ordmeshexport_links_little],
 }
 

@@ -222,14 +222,18 @@ def test_dialogue(program, tessel):
     check(out == report([e("wtg", 0, "No wtg file will be analized."), e("wrd", 6, "The same word appeared before."),
                          e("ptg", 7, "Couldn't read second ID.")]), f"without wtg: {out!r}")
 
-    # Only the first ten errors are printed.
+    # Only the first ten errors are printed, then how many more there are.
     many = base["pr"] + ["omega beta 3"] * 12
     write_case("many", {**base, "pr": many}, {})
     code, out = audit(program, "many/t.wtg many/t.wrd many/t.ptg many/t.pr\n")
     lines = out[len(QUESTIONS):].split("\n")
-    check(lines[0] == "" and len(lines) == 13 and lines[11:] == ["", ""], f"ten errors: {lines}")
+    check(lines[0] == "" and len(lines) == 14 and lines[11:] == ["... and 2 more.", "", ""], f"ten errors: {lines}")
     check(all(line == e("pr", n + 6, "First word  was found but didn't appear in wtg/wrd file.")
               for n, line in enumerate(lines[1:11])), f"ten errors: {lines}")
+    # Exactly ten: no count line.
+    write_case("ten", {**base, "pr": base["pr"] + ["omega beta 3"] * 10}, {})
+    code, out = audit(program, "ten/t.wtg ten/t.wrd ten/t.ptg ten/t.pr\n")
+    check(out.endswith("wtg/wrd file.\n\n") and out.count("\n") == 12, f"exactly ten errors: {out!r}")
 
     # Standard input ends before the questions are answered: one line, exit 1.
     for answers, asked in (("", QUESTION[0]), ("tessel/t.wtg\n", QUESTION[0] + QUESTION[1]),
