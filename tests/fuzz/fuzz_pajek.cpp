@@ -12,29 +12,14 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "PajekRecords.h"
 #include "converters/tables/NetworkTables.h"
 #include "devscore/engine/ListReaders.h"
-#include "utils/PajekReader.h"
 
 namespace {
 
-struct Records {
-  std::vector<std::string> vertices;
-  std::vector<std::string> arcs;
-  bool sectionSeen = false;
-};
-
-Records records(const std::string& text) {
-  std::istringstream in(text);
-  corvane::PajekReader network(in);
-  Records found;
-  std::string first;
-  std::string second;
-  std::string third;
-  while (network.nextVertex(first, second)) found.vertices.push_back(first + '\t' + second);
-  while (network.nextArc(first, second, third)) found.arcs.push_back(first + '\t' + second + '\t' + third);
-  return found;
-}
+using corvane_test::PajekRecords;
+using corvane_test::readPajekRecords;
 
 struct Tables {
   std::string nodes;
@@ -104,9 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string secondPart = text.substr(cut);
   const std::string secondStart = hasSectionLine(firstPart) ? header + "*\n" : header;
 
-  const Records whole = records(text);
-  const Records first = records(header + firstPart);
-  const Records second = records(secondStart + secondPart);
+  const PajekRecords whole = readPajekRecords(text);
+  const PajekRecords first = readPajekRecords(header + firstPart);
+  const PajekRecords second = readPajekRecords(secondStart + secondPart);
   FUZZ_CHECK(whole.vertices == joined(first.vertices, second.vertices), "vertices: " + fuzz::show(text));
   FUZZ_CHECK(whole.arcs == joined(first.arcs, second.arcs), "arcs: " + fuzz::show(text));
 

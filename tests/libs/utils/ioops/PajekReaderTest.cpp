@@ -1,44 +1,28 @@
 // The line-bound Pajek reader: which lines are vertices and which arcs, the
 // fields each record gets, and that no line reaches into another.
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <boost/test/unit_test.hpp>
 
-#include "utils/PajekReader.h"
+#include "PajekRecords.h"
 
 namespace {
 
-// A record's fields joined by '|', so that checks can print it.
-typedef std::string Record;
+using corvane_test::PajekRecords;
 
-struct Records {
-  std::vector<Record> vertices;
-  std::vector<Record> arcs;
-};
-
-Records readAll(const std::string& text, bool withVertices = true) {
-  std::istringstream in(text);
-  corvane::PajekReader network(in);
-  Records found;
-  std::string first;
-  std::string second;
-  std::string third;
-  while (withVertices && network.nextVertex(first, second)) found.vertices.push_back(first + "|" + second);
-  while (network.nextArc(first, second, third)) found.arcs.push_back(first + "|" + second + "|" + third);
-  // Once at the end, the reader stays there.
-  BOOST_TEST(!network.nextVertex(first, second));
-  BOOST_TEST(!network.nextArc(first, second, third));
-  BOOST_TEST(first.empty());
+// A record's fields joined by '|', so that the cases read easily.
+PajekRecords readAll(const std::string& text, bool withVertices = true) {
+  PajekRecords found = corvane_test::readPajekRecords(text, withVertices, '|');
+  BOOST_TEST(found.endStays);  // once at the end, the reader stays there
   return found;
 }
 
 struct Case {
   const char* name;
   std::string text;
-  std::vector<Record> vertices;
-  std::vector<Record> arcs;
+  std::vector<std::string> vertices;
+  std::vector<std::string> arcs;
 };
 
 }  // namespace
@@ -66,7 +50,7 @@ BOOST_AUTO_TEST_CASE(takes_one_record_per_line) {
   };
   for (const Case& c : cases) {
     BOOST_TEST_CONTEXT(c.name) {
-      const Records found = readAll(c.text);
+      const PajekRecords found = readAll(c.text);
       BOOST_TEST(found.vertices == c.vertices, boost::test_tools::per_element());
       BOOST_TEST(found.arcs == c.arcs, boost::test_tools::per_element());
     }
@@ -74,8 +58,8 @@ BOOST_AUTO_TEST_CASE(takes_one_record_per_line) {
 }
 
 BOOST_AUTO_TEST_CASE(arcs_alone_read_past_the_vertices) {
-  const Records found = readAll("*Vertices 2\n1 a\n2 b\n*Arcs\n1 2 3\n", false);
-  BOOST_TEST(found.arcs == std::vector<Record>({"1|2|3"}), boost::test_tools::per_element());
+  const PajekRecords found = readAll("*Vertices 2\n1 a\n2 b\n*Arcs\n1 2 3\n", false);
+  BOOST_TEST(found.arcs == std::vector<std::string>({"1|2|3"}), boost::test_tools::per_element());
 }
 
 BOOST_AUTO_TEST_CASE(a_line_reaches_into_no_other) {
@@ -89,8 +73,8 @@ BOOST_AUTO_TEST_CASE(a_line_reaches_into_no_other) {
       (i < cut ? first : second) += lines[i] + "\n";
       whole += lines[i] + "\n";
     }
-    std::vector<Record> joined = readAll(first).arcs;
-    for (const Record& arc : readAll(second).arcs) joined.push_back(arc);
+    std::vector<std::string> joined = readAll(first).arcs;
+    for (const std::string& arc : readAll(second).arcs) joined.push_back(arc);
     BOOST_TEST(readAll(whole).arcs == joined, boost::test_tools::per_element());
   }
 }
