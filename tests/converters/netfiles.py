@@ -116,23 +116,28 @@ def _strip_punct(token):
 
 
 def expected_pajek_tables(text):
-    tokens = _tokens_after_header(text)
+    """The node and link tables of a Pajek text, read a line at a time: the
+    first line is dropped, vertex lines (number, label) run up to the first
+    line whose first field starts with '*', every later line but another '*'
+    line is an arc (source, target, weight; a missing weight is an empty
+    field). Fields past those are ignored; lines without fields are skipped."""
     nodes, links = list(NODE_HEADER), list(LINK_HEADER)
-    i = 0
-    while i < len(tokens):
-        number = tokens[i]
-        i += 1
-        if number.startswith("*"):
-            break
-        label = tokens[i] if i < len(tokens) else ""
-        i += 1
-        if _strip_punct(label):
-            nodes.append([_strip_punct(number), _strip_punct(label)])
-    while i < len(tokens):
-        source, target, weight = (tokens[i:i + 3] + ["", ""])[:3]
-        i += 3
-        if _strip_punct(target) and weight:
-            links.append([_strip_punct(source), _strip_punct(target), weight])
+    in_arcs = False
+    for line in text.split("\n")[1:]:
+        fields = [t for t in _ASCII_SPACE.split(line) if t]
+        if not fields:
+            continue
+        if fields[0].startswith("*"):
+            in_arcs = True
+            continue
+        if not in_arcs:
+            number, label = (fields + [""])[:2]
+            if _strip_punct(label):
+                nodes.append([_strip_punct(number), _strip_punct(label)])
+        else:
+            source, target, weight = (fields + ["", ""])[:3]
+            if _strip_punct(target):
+                links.append([_strip_punct(source), _strip_punct(target), weight])
     return nodes, links
 
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "utils/PajekReader.h"
 #include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
 
@@ -11,38 +12,6 @@ namespace {
 void skipHeaderLine(std::istream& in) {
   std::string header;
   readTextLine(in, header);
-}
-
-void writeVertexSection(std::istream& in, std::ostream* nodes) {
-  if (nodes != nullptr) *nodes << "ID1,idlabel\nBEGIN DATA,\n";
-  std::string number;
-  std::string label;
-  while (in.good()) {
-    readWord(in, number);
-    // "*Arcs" ends the vertices; the token after it opens the link pass.
-    if (!number.empty() && number[0] == '*') break;
-    readWord(in, label);
-    removePunctRef(number);
-    removePunctRef(label);
-    if (nodes != nullptr && !label.empty()) *nodes << number << ',' << label << '\n';
-  }
-}
-
-void writeArcSection(std::istream& in, std::ostream* links) {
-  if (links != nullptr) *links << "ID1,ID2,FREQ\nBEGIN DATA,,\n";
-  std::string source;
-  std::string target;
-  std::string weight;
-  while (in.good()) {
-    readWord(in, source);
-    readWord(in, target);
-    readWord(in, weight);
-    removePunctRef(source);
-    removePunctRef(target);
-    if (links != nullptr && !target.empty() && !weight.empty()) {
-      *links << source << ',' << target << ',' << weight << '\n';
-    }
-  }
 }
 
 }  // namespace
@@ -76,7 +45,24 @@ void writeThreeColumnTable(std::istream& in, std::ostream& table) {
 }
 
 void writePajekTables(std::istream& in, std::ostream* nodes, std::ostream* links) {
-  skipHeaderLine(in);
-  writeVertexSection(in, nodes);
-  writeArcSection(in, links);
+  corvane::PajekReader network(in);
+  if (nodes != nullptr) *nodes << "ID1,idlabel\nBEGIN DATA,\n";
+  std::string number;
+  std::string label;
+  while (network.nextVertex(number, label)) {
+    removePunctRef(number);
+    removePunctRef(label);
+    if (nodes != nullptr && !label.empty()) *nodes << number << ',' << label << '\n';
+  }
+
+  if (links != nullptr) *links << "ID1,ID2,FREQ\nBEGIN DATA,,\n";
+  std::string source;
+  std::string target;
+  std::string weight;
+  while (network.nextArc(source, target, weight)) {
+    removePunctRef(source);
+    removePunctRef(target);
+    // An arc of an unweighted network keeps its place with an empty weight.
+    if (links != nullptr && !target.empty()) *links << source << ',' << target << ',' << weight << '\n';
+  }
 }

@@ -1,9 +1,9 @@
 // The record passes that turn the suite's network files into comma-separated
 // node and link tables: word-tag records, three-column records and the two
-// sections of a Pajek network. They read whitespace-separated tokens from a
-// stream standing at the file's header line and write the tables' header lines
-// and records, nothing else (no byte-order mark, no files), so the converter
-// functions, OrdmeshExport and fuzz targets share one copy.
+// sections of a Pajek network. They read from a stream standing at the file's
+// header line and write the tables' header lines and records, nothing else
+// (no byte-order mark, no files), so the converter functions, OrdmeshExport
+// and fuzz targets share one copy.
 #ifndef CORVANE_CONVERTERS_TABLES_NETWORKTABLES_H
 #define CORVANE_CONVERTERS_TABLES_NETWORKTABLES_H
 
@@ -27,9 +27,12 @@ void writeThreeColumnTable(std::istream& in, std::ostream& table);
 // A Pajek network as a node table ("ID1,idlabel", "BEGIN DATA,", number and
 // label) and a link table ("ID1,ID2,FREQ", "BEGIN DATA,,", source, target,
 // weight). Vertex numbers and labels lose their ASCII punctuation (the quotes
-// around labels among it); weights are copied. A null table is not wanted:
-// its records are read through and nothing is written for it. Both passes end
-// at the first read that finds no token, whatever the "*Vertices" line claims.
+// around labels among it); weights are copied, and an arc line without one
+// gives a record with an empty weight. A null table is not wanted: its
+// records are read through and nothing is written for it. The network is read
+// a line at a time (corvane::PajekReader): a line starting with '*' ends the
+// vertices, whatever the "*Vertices" line claims, and a faulty line spoils
+// only its own record.
 void writePajekTables(std::istream& in, std::ostream* nodes, std::ostream* links);
 
 #endif

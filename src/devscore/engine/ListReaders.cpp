@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "utils/PajekReader.h"
 #include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
 
@@ -43,6 +44,15 @@ class LineFields {
     double value = -1;
     extractValue(fields, value);
     return value;
+  }
+
+  // A field of its own read as a number, or `fallback` when it does not
+  // start with one.
+  template <class T>
+  T number(const std::string& field, T fallback) {
+    reset(field);
+    extractValue(fields, fallback);
+    return fallback;
   }
 
  private:
@@ -100,38 +110,29 @@ void readPairList(std::istream& in, FrequencyLists& stats, std::size_t listIdx) 
 }
 
 void readPajekNetwork(std::istream& in, FrequencyLists& stats, std::size_t listIdx) {
-  in.imbue(std::locale::classic());
-  std::string keyword;
-  readWord(in, keyword);  // "*Vertices", not examined
-  int count = -1;
-  extractValue(in, count);
+  corvane::PajekReader network(in);
+  LineFields fields;
+  std::string first;
+  std::string second;
+  std::string third;
 
   std::map<int, std::string> labels;
-  for (int i = 0; i < count; ++i) {
-    int number = -1;
-    std::string label;
-    extractValue(in, number);
-    readWord(in, label);
-    // A count larger than the records would otherwise keep this loop
-    // reading a failed stream up to two billion times.
-    if (in.fail()) break;
-    if (number == -1 || label.empty()) continue;
-    labels[number] = removeUnprintableCpy(label);
+  while (network.nextVertex(first, second)) {
+    const int number = fields.number(first, -1);
+    if (number == -1 || second.empty()) continue;
+    labels[number] = removeUnprintableCpy(second);
   }
 
-  readWord(in, keyword);  // "*Arcs", not examined
   const std::string none;
   auto labelOf = [&labels, &none](int number) -> const std::string& {
     const auto found = labels.find(number);
     return found == labels.end() ? none : found->second;
   };
-  while (in.good()) {
-    int source = -1;
-    int target = -1;
-    double weight = 0;
-    extractValue(in, source);
-    extractValue(in, target);
-    extractValue(in, weight);
+  while (network.nextArc(first, second, third)) {
+    const int source = fields.number(first, -1);
+    const int target = fields.number(second, -1);
+    // A missing or unreadable weight counts as 0 for its own arc only.
+    const double weight = fields.number(third, 0.0);
     if (source == -1 || target == -1) continue;
     if (!(weight >= 0)) continue;
     std::string key = labelOf(source);

@@ -27,13 +27,13 @@ void parsePairLine(const std::string& line, FrequencyLists& stats, std::size_t l
 void readWordList(std::istream& in, FrequencyLists& stats, std::size_t listIdx);
 void readPairList(std::istream& in, FrequencyLists& stats, std::size_t listIdx);
 
-// A Pajek network: "*Vertices" and a count, that many records of a number and
-// a label token (its double quotes kept, bytes below 32 removed), "*Arcs",
-// then source, target and weight records until the text ends. An arc's key is
-// the source's label, one space and the target's label (empty for a number
-// without a vertex record); a negative weight is skipped, a missing or
-// unreadable one counts as 0. The vertex section ends at the first record that
-// cannot be read, whatever count it announced.
+// A Pajek network, read a line at a time (corvane::PajekReader): after the
+// "*Vertices" line, whose count is not used, vertex lines of a number and a
+// label (its double quotes kept, bytes below 32 removed) up to the first line
+// that starts with '*', then arc lines of source, target and weight. An arc's
+// key is the source's label, one space and the target's label (empty for a
+// number without a vertex line); a negative weight is skipped, a missing or
+// unreadable one counts as 0. A faulty line affects no other line.
 void readPajekNetwork(std::istream& in, FrequencyLists& stats, std::size_t listIdx);
 
 #endif

@@ -8,6 +8,7 @@
 #include "inputaudit/engine/FileKind.h"
 #include "inputaudit/engine/InputAuditor.h"
 #include "utils/ConsolePrompt.h"
+#include "utils/ErrorLineLimit.h"
 #include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
 
@@ -77,9 +78,12 @@ void printErrors(std::ostream& out, const InputAuditor& auditor) {
   auditor.getErrors(kinds, lines, messages);
   out << "\n";
   if (messages.empty()) out << "No error found.\n";
-  for (std::size_t i = 0; i < messages.size() && i < kMaxPrintedErrors; ++i) {
-    out << errorPrefix(kinds[i]) << lines[i] << " : " << messages[i] << "\n";
+  corvane::ErrorLineLimit shown(kMaxPrintedErrors);
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    if (shown.admit()) out << errorPrefix(kinds[i]) << lines[i] << " : " << messages[i] << "\n";
   }
+  // Whoever fixes the first errors should know how many wait behind them.
+  if (shown.hidden() > 0) out << shown.closingLine() << "\n";
   out << "\n";
 }
 

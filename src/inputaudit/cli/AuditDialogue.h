@@ -1,6 +1,6 @@
 // The InputAudit dialogue: asks for the four data files of one Tessel run,
 // any of which may be skipped, validates those given and prints the first
-// ten findings.
+// ten findings and how many more there are.
 #ifndef CORVANE_INPUTAUDIT_CLI_AUDITDIALOGUE_H
 #define CORVANE_INPUTAUDIT_CLI_AUDITDIALOGUE_H
 

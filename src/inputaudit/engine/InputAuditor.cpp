@@ -176,8 +176,13 @@ bool InputAuditor::checkText(int kind, std::istream& in, const std::vector<std::
   while (!Traits::eq_int_type(in.peek(), Traits::eof())) {
     readTextLine(in, line);
     ++number;
-    // A last line without its line end is not looked at.
-    if (!in.good()) break;
+    // Every line Tessel writes ends in CR LF: a last line without its line
+    // end is what is left of a file cut short (a full disk, a copy broken
+    // off). It is reported, and not looked at.
+    if (!in.good()) {
+      addError(kind, number, "Last line has no line end; the file may be cut short.");
+      break;
+    }
     if (line.empty()) continue;
     words.clear();
     words.str(line);

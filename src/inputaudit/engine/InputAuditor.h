@@ -70,7 +70,8 @@ class InputAuditor {
   // stream is set only when the checks of the text are to run.
   bool openFile(int kind, std::ifstream& in);
   // The frame of a text: not empty, mark, header; then every complete data
-  // line with its number goes to checkLine. False when no first line was read.
+  // line with its number goes to checkLine, and a last line without its line
+  // end is an error of its own. False when no first line was read.
   template <class CheckLine>
   bool checkText(int kind, std::istream& in, const std::vector<std::string>& header, std::size_t fieldCount,
                  CheckLine checkLine);

@@ -9,6 +9,7 @@
 #include "exceptions/Assert.h"
 #include "relaymap/engine/CentralWordFinder.h"
 #include "relaymap/engine/IndexedHeap.h"
+#include "utils/ErrorLineLimit.h"
 #include "utils/StreamFunc.h"
 
 namespace {
@@ -67,6 +68,9 @@ void RelaymapGraph::readWords(std::istream& wtg) {
 void RelaymapGraph::readPairs(std::istream& ptg, std::ostream& problems, std::vector<PairRecord>& records) {
   std::string header;
   readTextLine(ptg, header);
+  // A word-tag file of another run leaves most pairs unknown: the first
+  // problems are shown, the rest only counted.
+  corvane::ErrorLineLimit shown;
   while (ptg.good()) {
     int id1 = -1;
     int id2 = -1;
@@ -80,6 +84,8 @@ void RelaymapGraph::readPairs(std::istream& ptg, std::ostream& problems, std::ve
     if (u >= 0 && v >= 0) {
       if (frequency < 1e-10) continue;
       records.push_back(PairRecord{u, v, 1.0 / frequency});
+    } else if (!shown.admit()) {
+      continue;
     } else if (u >= 0) {
       problems << "Word with ID " << std::to_string(id2) << " caused problem!" << std::endl;
     } else if (v >= 0) {
@@ -89,6 +95,7 @@ void RelaymapGraph::readPairs(std::istream& ptg, std::ostream& problems, std::ve
                << std::endl;
     }
   }
+  if (shown.hidden() > 0) problems << shown.closingLine() << std::endl;
 }
 
 // Turns the accepted pair records into the final links. A later record of the

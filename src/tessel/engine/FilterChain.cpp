@@ -29,17 +29,22 @@
 #include "text/StringSink.h"
 #include "text/StringSource.h"
 #include "text/Utf8Stream.h"
+#include "utils/ErrorLineLimit.h"
 #include "utils/SentenceMark.h"
 
 namespace {
 
-// Logs every error of the replacement rules, one line each.
+// Logs the errors of the replacement rules, one line each, the first hundred
+// of them: a text given as the rule list must not flood the logs.
 void logRuleErrors(const std::string& fileName, const InputFormatException& errors) {
   CORVANE_LOG(LOG_ERROR, "There was a problem reading " << fileName);
+  corvane::ErrorLineLimit shown;
   for (int i = 0; i < errors.getErrorCount(); ++i) {
+    if (!shown.admit()) continue;
     CORVANE_LOG(LOG_ERROR, errors.getErrorMessage(i) << " Line " << errors.getLineNumber(i) << ": '"
                                                      << errors.getLineText(i) << "'");
   }
+  if (shown.hidden() > 0) CORVANE_LOG(LOG_ERROR, shown.closingLine());
 }
 
 }  // namespace

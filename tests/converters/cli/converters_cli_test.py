@@ -11,6 +11,7 @@ extracts are compared with networkx ego graphs of the same pair files."""
 
 import argparse
 import os
+import random
 import subprocess
 import sys
 
@@ -258,6 +259,59 @@ def test_ordmesh_program():
         check("ERROR: Cannot write file '/dev/full'.\n" in out, "full disk: %r" % out)
 
 
+def prose(size, seed=28):
+    """About `size` bytes of made-up prose, a first line and then lines of four
+    to fourteen words (no digits) with an empty line now and then: a text
+    given where a pair file belongs."""
+    rng = random.Random(seed)
+    words = ("and the of to that in he shall unto for his lord they be is him not them it with all thou thy "
+             "was god which my me said but ye their have will thee from as are when this out were upon man "
+             "by you king son up there hath people came had house into on her come one we children before").split()
+    lines = ["In the beginning"]
+    size_so_far = 0
+    while size_so_far < size:
+        line = "" if rng.random() < 0.05 else " ".join(rng.choice(words) for _ in range(rng.randint(4, 14))) + "."
+        lines.append(line)
+        size_so_far += len(line) + 1
+    return lines
+
+
+def pair_file_errors(lines):
+    """The errors of a pair file whose data lines all lack a readable weight:
+    (message, line number, text) in file order, a line's own error first."""
+    errors, seen = [], set()
+    for number, line in enumerate(lines[1:], 2):
+        fields = line.split()
+        if not fields:
+            continue
+        errors.append(("Failed to read a line.", number, line))
+        pair = tuple((fields + [""])[:2])
+        if pair in seen:
+            errors.append(("Failed to add an edge to graph.", number, line))
+        seen.add(pair)
+    return errors
+
+
+def test_text_as_pair_file():
+    """A 4 MB text given as the pair file: the first hundred errors, then one
+    line that counts the rest, on the console and in the system log."""
+    folder("text-as-pairs")
+    lines = prose(4 * 1024 * 1024)
+    write("book.txt", "".join(line + "\n" for line in lines))
+    errors = pair_file_errors(lines)
+    check(len(errors) > 100000, "fixture: errors on nearly every line (%d)" % len(errors))
+    status, out = run_ordmesh("lord", "book.txt", "book.net")
+    check_equal(status, 1, "text as pair file: exit status")
+    shown = ['ERROR: %s Line %d: "%s"' % error for error in errors[:100]]
+    check_equal(console_lines(out)[4:], ["ERROR: Failed to process book.txt"] + shown +
+                ["ERROR: ... and %d more." % (len(errors) - 100)], "text as pair file: console")
+    check(not os.path.exists("book.net"), "text as pair file: no output")
+    log = read_bytes(os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")).decode("utf-8")
+    check_equal(log.count("ERROR: "), 102, "text as pair file: error lines in the system log")
+    check(("ERROR: ... and %d more." % (len(errors) - 100)) in log, "text as pair file: system log count line")
+    check(len(log) < 64 * 1024, "text as pair file: system log of %d bytes" % len(log))
+
+
 # ---------------------------------------------------------------- OrdmeshExport
 
 TERMINATED = "Program terminated\n"
@@ -322,6 +376,54 @@ def test_ordmeshexport():
         netfiles.check_table("VTX_full.csv", nodes, "full disk: node table still written", with_bom=False)
 
 
+# Pajek files as other tools write them. The link tables are checked against
+# networkx's own Pajek reader, given the file with its true vertex count.
+OTHER_TOOLS = {
+    # No weights (common in unweighted networks).
+    "unweighted": (3, ['1 "alpha"', '2 "beta"', '3 "gamma"'], ["1 2", "2 3", "3 1", "1 3"]),
+    # A weight that is no number, then good lines.
+    "badweight": (3, ['1 "alpha"', '2 "beta"', '3 "gamma"'], ["1 2 abc", "2 3 4", "3 1 5", "1 3 6"]),
+    # A vertex count below and above the vertex lines.
+    "fewer": (2, ['1 "alpha"', '2 "beta"', '3 "gamma"'], ["3 1 2", "1 3 7"]),
+    "more": (9, ['1 "alpha"', '2 "beta"'], ["2 1 1.5"]),
+}
+
+
+def other_tools_text(name, count=None):
+    announced, vertices, arcs = OTHER_TOOLS[name]
+    count = announced if count is None else count
+    return "".join(line + "\r\n" for line in ["*Vertices %d" % count] + vertices + ["*Arcs"] + arcs)
+
+
+def networkx_links(name):
+    """(source id, target id) of every arc, as networkx reads the file with
+    its true vertex count, in a fixed order."""
+    graph = nx.parse_pajek(other_tools_text(name, len(OTHER_TOOLS[name][1])).replace("\r", ""))
+    ids = {node: data["id"] for node, data in graph.nodes(data=True)}
+    return sorted((ids[u], ids[v]) for u, v in graph.edges())
+
+
+def test_pajek_from_other_tools():
+    folder("other-tools")
+    for name in OTHER_TOOLS:
+        text = other_tools_text(name)
+        write(name + ".net", text)
+        status, out = run("OrdmeshExport", [name + ".net"])
+        check_equal((status, out), (0, TERMINATED), "%s: console" % name)
+        nodes, links = netfiles.expected_pajek_tables(text)
+        netfiles.check_table("VTX_%s.csv" % name, nodes, "OrdmeshExport " + name, with_bom=False)
+        netfiles.check_table("ARC_%s.csv" % name, links, "OrdmeshExport " + name, with_bom=False)
+        rows, _ = netfiles.read_table("ARC_%s.csv" % name, with_bom=False)
+        check_equal(sorted((row[0], row[1]) for row in rows[2:]), networkx_links(name),
+                    "%s: links as networkx reads them" % name)
+    # Each arc line is one link, also without its weight (there used to be two
+    # wrong links, 1,2,2 and 3,3,1, for these four).
+    rows, _ = netfiles.read_table("ARC_unweighted.csv", with_bom=False)
+    check_equal(rows[2:], [["1", "2", ""], ["2", "3", ""], ["3", "1", ""], ["1", "3", ""]], "unweighted links")
+    rows, _ = netfiles.read_table("VTX_fewer.csv", with_bom=False)
+    check_equal(rows[2:], [["1", "alpha"], ["2", "beta"], ["3", "gamma"]], "count below the vertex lines")
+
+
 def test_ordmeshexport_links_little():
     """OrdmeshExport shares the string and stream helpers only: no log, no
     encoding layer, no option parser, no Boost program options or filesystem."""
@@ -336,7 +438,8 @@ def test_ordmeshexport_links_little():
 GROUPS = {
     "tables": [test_tables, test_table_programs],
     "ordmesh": [test_ordmesh_against_networkx, test_ordmesh_program],
-    "ordmeshexport": [test_ordmeshexport, test_ordmeshexport_links_little],
+    "textaspairs": [test_text_as_pair_file],
+    "ordmeshexport": [test_ordmeshexport, test_pajek_from_other_tools, test_ordmeshexport_links_little],
 }
 
 

@@ -1,6 +1,6 @@
 // Checks of the table passes on in-memory text: records taken three tokens
-// at a time, the Pajek sections with punctuation removed, and the reads that
-// end each pass.
+// at a time, the Pajek sections a line at a time with punctuation removed,
+// and what ends each pass.
 #include <boost/test/unit_test.hpp>
 
 #include <sstream>
@@ -72,10 +72,34 @@ BOOST_AUTO_TEST_CASE(pajek_without_arcs_line) {
 }
 
 BOOST_AUTO_TEST_CASE(pajek_vertex_count_beyond_the_records) {
-  // The count is never trusted: both passes end with the text.
+  // The count is never trusted: the '*' line ends the vertices, the text the arcs.
   const PajekTables tables = pajek("*Vertices 4000000000\n1 \"a\"\n*Arcs\n1 1 2\n1 1\n");
   BOOST_TEST(tables.nodes == kNodeHeader + "1,a\n");
-  BOOST_TEST(tables.links == kLinkHeader + "1,1,2\n");
+  BOOST_TEST(tables.links == kLinkHeader + "1,1,2\n1,1,\n");
+}
+
+BOOST_AUTO_TEST_CASE(pajek_lines_of_other_tools) {
+  struct Case {
+    const char* text;
+    std::string nodes;
+    std::string links;
+  };
+  const Case cases[] = {
+      // Arcs without weights: one record each, with an empty weight.
+      {"*Vertices 3\n1 \"a\"\n2 \"b\"\n3 \"c\"\n*Arcs\n1 2\n2 3\n3 1\n1 3\n", "1,a\n2,b\n3,c\n",
+       "1,2,\n2,3,\n3,1,\n1,3,\n"},
+      // Fewer vertices announced than listed; a vertex line with coordinates.
+      {"*Vertices 1\n1 \"a\" 0.1 0.2\n2 \"b\"\n*Arcs\n2 1 3\n", "1,a\n2,b\n", "2,1,3\n"},
+      // A weight that is no number is copied; a line of one field, a line
+      // with a field too many and a later '*' line change no other record.
+      {"*Vertices 2\n1 \"a\"\n2\n*Arcs\n1 2 abc\n2\n2 1 4 c Blue\n*Edges\n1 1 5\n", "1,a\n",
+       "1,2,abc\n2,1,4\n1,1,5\n"},
+  };
+  for (const Case& c : cases) {
+    const PajekTables tables = pajek(c.text);
+    BOOST_TEST(tables.nodes == kNodeHeader + c.nodes, c.text);
+    BOOST_TEST(tables.links == kLinkHeader + c.links, c.text);
+  }
 }
 
 BOOST_AUTO_TEST_CASE(unwanted_pajek_tables_are_read_through) {

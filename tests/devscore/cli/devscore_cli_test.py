@@ -195,15 +195,50 @@ def test_networks(programs):
     check(any(row[0] == '"alpha" "beta"' and row[1][0] == 2.5 for row in rows), "weight 2.5 read whole")
 
     # Labels with control bytes lose them; an arc to an unknown vertex gets
-    # the empty label; a count larger than the records stops at the first
-    # record that does not read.
+    # the empty label; a count larger than the vertex lines is not trusted:
+    # the "*Arcs" line ends them.
     write_lines("c.net", ["*Vertices 2", '1\t"a\x01b"', '2\t"c"', "*Arcs", "1\t2\t5", "1\t9\t6", "2\t1\t7"])
     write_lines("d.net", ["*Vertices 2147483647", '1\t"ab"', "*Arcs", "1\t1\t5"])
     code, _, _ = run(programs.pairnet, "c.net", "d.net", "edge.txt")
     check(code == 0, f"network edge cases exited {code}")
     # (The key '"ab" ' of the unknown target loses its trailing space in the split.)
     keys = sorted(row[0] for row in table_rows("edge.txt"))
-    check(keys == ['"ab"', '"ab" "c"', '"c" "ab"'], f"network keys {keys}")
+    check(keys == ['"ab"', '"ab" "ab"', '"ab" "c"', '"c" "ab"'], f"network keys {keys}")
+
+
+# Pajek files as other tools write them, each against a network of one
+# other link. Which links a file holds comes from networkx's own Pajek
+# reader, given the file with its true vertex count; a link without a
+# readable weight counts 0.
+OTHER_TOOLS = {
+    # No weights (there used to be a link "gamma" "gamma" that is not there).
+    "unweighted": (3, ["alpha", "beta", "gamma"], ["1 2", "2 3", "3 1", "1 3"]),
+    # A weight that is no number (every later link used to be lost).
+    "badweight": (3, ["alpha", "beta", "gamma"], ["1 2 abc", "2 3 4", "3 1 5", "1 3 6"]),
+    # Vertex counts below and above the vertex lines.
+    "fewer": (2, ["alpha", "beta", "gamma"], ["3 1 2", "1 3 7", "2 2 1"]),
+    "more": (9, ["alpha", "beta"], ["2 1 1.5", "1 2 3"]),
+}
+
+
+def other_tools_lines(name, count=None):
+    announced, labels, arcs = OTHER_TOOLS[name]
+    vertices = ['%d "%s"' % (number, label) for number, label in enumerate(labels, 1)]
+    return ["*Vertices %d" % (announced if count is None else count)] + vertices + ["*Arcs"] + arcs
+
+
+def test_other_tools(programs):
+    import networkx as nx
+    write_lines("omega.net", ["*Vertices 1", '1 "omega"', "*Arcs", "1 1 1"])
+    for name, (_, labels, _) in OTHER_TOOLS.items():
+        graph = nx.parse_pajek(other_tools_lines(name, len(labels)))
+        want = {'"%s" "%s"' % (u, v): [data.get("weight", 0), 0] for u, v, data in graph.edges(data=True)}
+        want['"omega" "omega"'] = [0, 1]
+        write_lines(name + ".net", other_tools_lines(name))
+        code, _, _ = run(programs.pairnet, name + ".net", "omega.net", name + ".txt")
+        check(code == 0, f"{name}: exit {code}")
+        rows = {key: figures[:2] for key, figures, _ in table_rows(name + ".txt")}
+        check(rows == want, f"{name}: frequencies {rows}, expected {want}")
 
 
 def test_arguments(programs):
@@ -280,8 +315,8 @@ def main():
     args = parser.parse_args()
     programs = argparse.Namespace(word=os.path.abspath(args.word), pair=os.path.abspath(args.pair),
                                   pairnet=os.path.abspath(args.pairnet))
-    {"table": test_table, "scipy": test_scipy, "networks": test_networks, "arguments": test_arguments,
-     "failures": test_failures}[args.group](programs)
+    {"table": test_table, "scipy": test_scipy, "networks": test_networks, "othertools": test_other_tools,
+     "arguments": test_arguments, "failures": test_failures}[args.group](programs)
     return report(f"{args.group}: all checks passed")
 
 

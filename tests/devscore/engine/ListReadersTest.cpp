@@ -77,15 +77,26 @@ BOOST_AUTO_TEST_CASE(pajek_networks) {
       {"*Vertices 1\n1 \"a\"\n*Arcs\n1 7 2\n1 1 -4\n1 1 0.5\n1 1 1.5\n", {{"\"a\" ", 2}, {"\"a\" \"a\"", 1.5}}},
       // Bytes below 32 leave the label; a later vertex record replaces the label.
       {"*Vertices 2\n1 \"x\x01y\"\n1 \"z\"\n*Arcs\n1 1 1\n", {{"\"z\" \"z\"", 1}}},
-      // An arc without its weight reads the next record's first number as its
-      // weight; an unreadable weight counts as 0 and ends the arcs.
-      {"*Vertices 2\n1 \"a\"\n2 \"b\"\n*Arcs\n1 2\n2 1 4\n", {{"\"a\" \"b\"", 2}, {"\"a\" ", 0}}},
-      {"*Vertices 2\n1 \"a\"\n2 \"b\"\n*Arcs\n1 2 w\n2 1 4\n", {{"\"a\" \"b\"", 0}}},
-      {"*Vertices 2\n1 \"a\"\n2 \"b\"\n*Arcs\n1 2 3\n2\n", {{"\"a\" \"b\"", 3}}},
-      // A count beyond the records: the vertex section ends at the first
-      // record that cannot be read, and so does everything after it.
-      {"*Vertices 2147483647\n1 \"a\"\n*Arcs\n1 1 1\n", {}},
-      {"*Vertices x\n*Arcs\n1 1 1\n", {}},
+      // Every line is a record of its own. An arc without a weight is one arc
+      // of weight 0; an unreadable weight counts as 0 for its own arc; a
+      // number is read as far as it goes; a line with too few numbers is
+      // skipped, the lines after it still count.
+      {"*Vertices 3\n1 \"a\"\n2 \"b\"\n3 \"c\"\n*Arcs\n1 2\n2 3\n3 1\n1 3\n",
+       {{"\"a\" \"b\"", 0}, {"\"b\" \"c\"", 0}, {"\"c\" \"a\"", 0}, {"\"a\" \"c\"", 0}}},
+      {"*Vertices 2\n1 \"a\"\n2 \"b\"\n*Arcs\n1 2 w\n2 1 4\n1 1 2.5x\n",
+       {{"\"a\" \"b\"", 0}, {"\"b\" \"a\"", 4}, {"\"a\" \"a\"", 2.5}}},
+      {"*Vertices 2\n1 \"a\"\n2 \"b\"\n*Arcs\n1 2 3\n2\nx 1 5\n\n2 2 6 extra\n",
+       {{"\"a\" \"b\"", 3}, {"\"b\" \"b\"", 6}}},
+      // A label with a blank, or a vertex line with more fields, keeps its
+      // first word and spoils nothing after it.
+      {"*Vertices 2\n1 \"new york\"\n2 \"b\" 0.5 0.5\n*Arcs\n1 2 7\n", {{"\"new \"b\"", 7}}},
+      // The vertex section ends at the first line starting with '*', whatever
+      // count the first line announced; a later '*' line ("*Edges") is no arc.
+      {"*Vertices 2147483647\n1 \"a\"\n*Arcs\n1 1 1\n", {{"\"a\" \"a\"", 1}}},
+      {"*Vertices 1\n1 \"a\"\n2 \"b\"\n*Arcs\n2 1 3\n*Edges\n1 2 4\n",
+       {{"\"b\" \"a\"", 3}, {"\"a\" \"b\"", 4}}},
+      {"*Vertices x\n*Arcs\n1 1 1\n", {{" ", 1}}},
+      {"*Vertices 1\n1 \"a\"\n", {}},
       {"", {}},
   };
   for (const Case& c : cases) BOOST_TEST((read(readPajekNetwork, c.text) == c.expected), c.text);

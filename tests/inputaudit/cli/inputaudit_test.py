@@ -11,6 +11,7 @@ dialogue must print.
 
 import argparse
 import os
+import random
 import subprocess
 import sys
 
@@ -25,6 +26,7 @@ QUESTIONS = "".join(QUESTION)
 RETRY = "File doesn't exist or cannot be opened. Try again: "
 NOT_ABLE = "Not able to validated. Make sure that you enter at least on valid path. Exiting."
 STDIN_ENDED = "\nERROR: Standard input ended before all questions were answered.\n"
+CUT = "Last line has no line end; the file may be cut short."
 
 
 def audit(program, answers, args=()):
@@ -130,12 +132,42 @@ def broken_cases(base):
         # Empty lines are skipped but counted.
         ("empty-lines", {"wrd": [wrd[0], "", wrd[1], "", wrd[2], wrd[3], "delta x"]}, {},
          [e("wrd", 7, "Couldn't read word frequency.")]),
-        ("no-last-line-end", {}, {"pr": BOM + "".join(l + "\r\n" for l in pr).encode() + b"gamma delta x"}, []),
+        # A last line without its line end is what is left of a cut file.
+        ("no-last-line-end", {}, {"pr": BOM + "".join(l + "\r\n" for l in pr).encode() + b"gamma delta x"},
+         [e("pr", len(pr) + 1, CUT)]),
+        ("cut-in-cr-lf", {}, {"wrd": BOM + "".join(l + "\r\n" for l in wrd).encode()[:-1]},
+         [e("wrd", len(wrd), CUT)]),
         ("header-without-line-end", {}, {"wrd": BOM + b"WORD FREQUENCY"}, [e("wrd", 1, "Problem reading first line.")]),
         ("empty-file", {}, {"wtg": b""}, [e("wtg", 0, "File failed to open or it is empty.")]),
         ("mark-only", {}, {"ptg": BOM}, [e("ptg", 1, "Problem reading first line.")]),
         ("lf-line-ends", {}, {k: "".join(l + "\n" for l in base[k]).encode() for k in KINDS}, []),
     ]
+
+
+def test_cut(program, tessel):
+    """Tessel's word and pair files of a longer text, cut in half as a full
+    disk would leave them: each is reported at the line it was cut in."""
+    rng = random.Random(6)
+    vocabulary = ["w%03d" % i for i in range(150)]
+    text = " ".join(rng.choice(vocabulary[:rng.randint(10, 150)]) for _ in range(20000)) + "\n"
+    os.makedirs("long")
+    write_bytes("long/t.txt", text)
+    write_bytes("long/list.txt", "t.txt\n")
+    subprocess.run([tessel, "-f", "list.txt"], cwd="long", capture_output=True, timeout=120, check=True)
+    expected = []
+    for kind in ("wrd", "pr"):
+        data = read_bytes(f"long/t.{kind}")
+        check(data.count(b"\n") > 100, f"{kind}: fixture has lines")
+        cut = len(data) // 2
+        if data[cut - 1:cut] == b"\n":
+            cut -= 1
+        write_bytes(f"long/cut.{kind}", data[:cut])
+        expected.append(e(kind, data[:cut].count(b"\n") + 1, CUT))
+    code, out = audit(program, "long/t.wtg long/cut.wrd long/t.ptg long/cut.pr\n")
+    check(code == 0 and out == report(expected), f"cut files:\n{out}--- expected\n{report(expected)}")
+    # The files whole: nothing to report.
+    code, out = audit(program, "long/t.wtg long/t.wrd long/t.ptg long/t.pr\n")
+    check(out == report([]), f"whole files: {out!r}")
 
 
 # ---- Groups.
@@ -190,14 +222,18 @@ def test_dialogue(program, tessel):
     check(out == report([e("wtg", 0, "No wtg file will be analized."), e("wrd", 6, "The same word appeared before."),
                          e("ptg", 7, "Couldn't read second ID.")]), f"without wtg: {out!r}")
 
-    # Only the first ten errors are printed.
+    # Only the first ten errors are printed, then how many more there are.
     many = base["pr"] + ["omega beta 3"] * 12
     write_case("many", {**base, "pr": many}, {})
     code, out = audit(program, "many/t.wtg many/t.wrd many/t.ptg many/t.pr\n")
     lines = out[len(QUESTIONS):].split("\n")
-    check(lines[0] == "" and len(lines) == 13 and lines[11:] == ["", ""], f"ten errors: {lines}")
+    check(lines[0] == "" and len(lines) == 14 and lines[11:] == ["... and 2 more.", "", ""], f"ten errors: {lines}")
     check(all(line == e("pr", n + 6, "First word  was found but didn't appear in wtg/wrd file.")
               for n, line in enumerate(lines[1:11])), f"ten errors: {lines}")
+    # Exactly ten: no count line.
+    write_case("ten", {**base, "pr": base["pr"] + ["omega beta 3"] * 10}, {})
+    code, out = audit(program, "ten/t.wtg ten/t.wrd ten/t.ptg ten/t.pr\n")
+    check(out.endswith("wtg/wrd file.\n\n") and out.count("\n") == 12, f"exactly ten errors: {out!r}")
 
     # Standard input ends before the questions are answered: one line, exit 1.
     for answers, asked in (("", QUESTION[0]), ("tessel/t.wtg\n", QUESTION[0] + QUESTION[1]),
@@ -214,7 +250,8 @@ def main():
     parser.add_argument("group")
     args = parser.parse_args()
     program, tessel = os.path.abspath(args.inputaudit), os.path.abspath(args.tessel)
-    {"tessel": test_tessel, "broken": test_broken, "dialogue": test_dialogue}[args.group](program, tessel)
+    {"tessel": test_tessel, "broken": test_broken, "cut": test_cut, "dialogue": test_dialogue}[args.group](program,
+                                                                                                      tessel)
     return testkit.report(f"{args.group}: all checks passed")
 
 

@@ -1,0 +1,82 @@
+// The line-bound Pajek reader: which lines are vertices and which arcs, the
+// fields each record gets, and that no line reaches into another.
+#include <string>
+#include <vector>
+
+#include <boost/test/unit_test.hpp>
+
+#include "PajekRecords.h"
+
+namespace {
+
+using corvane_test::PajekRecords;
+
+// A record's fields joined by '|', so that the cases read easily.
+PajekRecords readAll(const std::string& text, bool withVertices = true) {
+  PajekRecords found = corvane_test::readPajekRecords(text, withVertices, '|');
+  BOOST_TEST(found.endStays);  // once at the end, the reader stays there
+  return found;
+}
+
+struct Case {
+  const char* name;
+  std::string text;
+  std::vector<std::string> vertices;
+  std::vector<std::string> arcs;
+};
+
+}  // namespace
+
+BOOST_AUTO_TEST_SUITE(pajek_reader)
+
+BOOST_AUTO_TEST_CASE(takes_one_record_per_line) {
+  const std::vector<Case> cases = {
+      {"as written by the suite", "*Vertices 2\r\n1\t\"a\"\r\n2\t\"b\"\r\n*Arcs\r\n1\t2\t5\r\n2\t1\t2.5\r\n",
+       {"1|\"a\"", "2|\"b\""}, {"1|2|5", "2|1|2.5"}},
+      {"arcs without weights", "*Vertices 2\n1 a\n2 b\n*Arcs\n1 2\n2 1\n", {"1|a", "2|b"}, {"1|2|", "2|1|"}},
+      {"count below the vertex lines", "*Vertices 1\n1 a\n2 b\n3 c\n*Arcs\n3 1 1\n", {"1|a", "2|b", "3|c"},
+       {"3|1|1"}},
+      {"count above the vertex lines", "*Vertices 4000000000\n1 a\n*Arcs\n1 1 1\n", {"1|a"}, {"1|1|1"}},
+      {"fields too few and too many", "*Vertices 2\n1\n2 \"new york\" 0.1\n*Arcs\n1\n1 2 3 c Blue\nx y z\n",
+       {"1|", "2|\"new"}, {"1||", "1|2|3", "x|y|z"}},
+      {"blank lines and blanks around fields", "*Vertices 1\n\n \t1   a \n  \n  *Arcs\n\n\t1 1\t7  \r\n",
+       {"1|a"}, {"1|1|7"}},
+      {"later section lines hold no arc", "*Vertices 1\n1 a\n*Arcs\n1 1 1\n*Edges\n1 1 2\n*Arcs :2 \"x\"\n",
+       {"1|a"}, {"1|1|1", "1|1|2"}},
+      {"no arcs line", "*Vertices 2\n1 a\n2 b\n1 2 3\n", {"1|a", "2|b", "1|2"}, {}},
+      {"last line without its line end", "*Vertices 1\n1 a\n*Arcs\n1 1 4", {"1|a"}, {"1|1|4"}},
+      {"header only", "*Vertices 0", {}, {}},
+      {"empty", "", {}, {}},
+  };
+  for (const Case& c : cases) {
+    BOOST_TEST_CONTEXT(c.name) {
+      const PajekRecords found = readAll(c.text);
+      BOOST_TEST(found.vertices == c.vertices, boost::test_tools::per_element());
+      BOOST_TEST(found.arcs == c.arcs, boost::test_tools::per_element());
+    }
+  }
+}
+
+BOOST_AUTO_TEST_CASE(arcs_alone_read_past_the_vertices) {
+  const PajekRecords found = readAll("*Vertices 2\n1 a\n2 b\n*Arcs\n1 2 3\n", false);
+  BOOST_TEST(found.arcs == std::vector<std::string>({"1|2|3"}), boost::test_tools::per_element());
+}
+
+BOOST_AUTO_TEST_CASE(a_line_reaches_into_no_other) {
+  // Arcs of a text cut at any line end read as the arcs of its two parts.
+  const std::vector<std::string> lines = {"1 2 3", "", "4", "5 6 x y", "*Edges", "7\t8", "junk", "9 9 9\r"};
+  for (std::size_t cut = 0; cut <= lines.size(); ++cut) {
+    std::string first = "*Vertices\n*Arcs\n";
+    std::string second = "*Vertices\n*Arcs\n";
+    std::string whole = "*Vertices\n*Arcs\n";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      (i < cut ? first : second) += lines[i] + "\n";
+      whole += lines[i] + "\n";
+    }
+    std::vector<std::string> joined = readAll(first).arcs;
+    for (const std::string& arc : readAll(second).arcs) joined.push_back(arc);
+    BOOST_TEST(readAll(whole).arcs == joined, boost::test_tools::per_element());
+  }
+}
+
+BOOST_AUTO_TEST_SUITE_END()

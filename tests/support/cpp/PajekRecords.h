@@ -1,0 +1,38 @@
+// Every record corvane::PajekReader takes from a text, each with its fields
+// joined by one separator, for the self-checks and the fuzz target to compare.
+#ifndef CORVANE_TESTS_SUPPORT_PAJEKRECORDS_H
+#define CORVANE_TESTS_SUPPORT_PAJEKRECORDS_H
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "utils/PajekReader.h"
+
+namespace corvane_test {
+
+struct PajekRecords {
+  std::vector<std::string> vertices;
+  std::vector<std::string> arcs;
+  // Whether a read after the last record still found nothing.
+  bool endStays = true;
+};
+
+// Without `withVertices` only the arcs are asked for. Fields never hold a
+// blank or a tab, so a tab as `separator` keeps records apart unambiguously.
+inline PajekRecords readPajekRecords(const std::string& text, bool withVertices = true, char separator = '\t') {
+  std::istringstream in(text);
+  corvane::PajekReader network(in);
+  PajekRecords found;
+  std::string first;
+  std::string second;
+  std::string third;
+  while (withVertices && network.nextVertex(first, second)) found.vertices.push_back(first + separator + second);
+  while (network.nextArc(first, second, third)) found.arcs.push_back(first + separator + second + separator + third);
+  found.endStays = !network.nextVertex(first, second) && !network.nextArc(first, second, third) && first.empty();
+  return found;
+}
+
+}  // namespace corvane_test
+
+#endif
