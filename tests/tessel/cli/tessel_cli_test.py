@@ -491,6 +491,34 @@ def test_overwrite():
           "cleaned text listed: the error names both files")
     check_equal(read_bytes("a_clean.txt"), b"kept as it is\n", "cleaned text listed: the input is unchanged")
 
+    # The list file and the setting lists are files the run reads too, and a
+    # log is an output: a list named like an output, a drop list that an
+    # output name links to, and a log that is a link to its own text are all
+    # refused before anything is written.
+    for name in list(os.listdir(".")):
+        if name.endswith((".log",) + OUTPUT_ENDINGS) or name.startswith("drop"):
+            os.remove(name)
+    write_bytes("a.pr", b"a.txt\n")
+    write_bytes("stop.txt", b"the\n")
+    os.symlink("stop.txt", "b.wrd")
+    os.symlink("c.txt", "c.txt.log")
+    write_bytes("c.txt", text)
+    cases = [
+        (["-f", "a.pr"], "a.pr", "ERROR: Output a.pr of a.txt would overwrite the list file a.pr.\n"),
+        (["-d", "b.wrd", "-f", "blist.txt"], "b.wrd", "ERROR: Output b.wrd of b.txt would overwrite the drop list b.wrd.\n"),
+        (["-f", "clist.txt"], "c.txt", "ERROR: Output c.txt.log of c.txt would overwrite the input file c.txt.\n"),
+    ]
+    write_bytes("blist.txt", b"b.txt\n")
+    write_bytes("clist.txt", b"c.txt\n")
+    for arguments, kept, error in cases:
+        before = read_bytes(kept)
+        status, out, err = run(arguments)
+        what = "run input %s" % kept
+        check_equal(status, 1, what + ": exit status")
+        check(error in out, what + ": the error names both files\n" + out)
+        check_equal(read_bytes(kept), before, what + ": unchanged")
+    check_equal(read_bytes("stop.txt"), b"the\n", "drop list behind its link unchanged")
+
 
 # ---------------------------------------------------------------- the questions
 
