@@ -149,8 +149,11 @@ def test_failed_jobs_return_zero(bridge):
                                    "end=2000-01-01"])
     results, _, _, stderr = bridge.run(folder)
     check(results == [0], f"backwards: results {results}")
-    check("End date can't be before start date." in stderr, f"backwards: stderr {stderr!r}")
-    check(exchange_lines(folder)[-1:] == ["e Failed to process file."], f"backwards: log {exchange_lines(folder)}")
+    # The reason is logged, as nobody reads a Java host's standard error.
+    check("End date can't be before start date." not in stderr, f"backwards: stderr {stderr!r}")
+    check(exchange_lines(folder)[-3:] == ["e Dynamic exception type: std::invalid_argument",
+                                          "e std::exception::what: End date can't be before start date.",
+                                          "e Failed to process file."], f"backwards: log {exchange_lines(folder)}")
     check(not os.path.exists(os.path.join(folder, "out.txt")), "backwards: an output was written")
 
     folder = prepare("samefile", ["paragraph=", "input=blog.txt", "output=./blog.txt", "days=7", "start=2001-01-01",
