@@ -367,8 +367,11 @@ def feed_fifo(path, data):
     """Writes `data` into the FIFO at `path` from a thread of its own, as
     another program would; the thread waits for a reader to open it."""
     def write():
-        with open(path, "wb") as fifo:
-            fifo.write(data)
+        try:
+            with open(path, "wb") as fifo:
+                fifo.write(data)
+        except BrokenPipeError:
+            pass  # a reader that closed early; the outputs show it
     writer = threading.Thread(target=write, daemon=True)
     writer.start()
     return writer
