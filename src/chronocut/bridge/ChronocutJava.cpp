@@ -1,14 +1,14 @@
 #include "chronocut/bridge/ChronocutJava.h"
 
 #include <exception>
-#include <fstream>
 #include <iostream>
 
+#include "bridge/BridgeSession.h"
 #include "bridge/JavaCallbacks.h"
-#include "log/JavaLogHandler.h"
+#include "exceptions/IoErrors.h"
 #include "log/Log.h"
-#include "log/SystemLogHandler.h"
-#include "utils/StreamFunc.h"
+#include "log/LogLineStream.h"
+#include "streamfilters/ErrorPrinters.h"
 
 namespace {
 
@@ -26,23 +26,27 @@ bool ChronocutJava::isCancelled() { return callIsCancelled(env, *object); }
 void ChronocutJava::setProgress(double progress) { callSetProgress(env, *object, progress); }
 
 void ChronocutJava::run() {
-  Log& log = Log::getInstance();
-  SystemLogHandler::install();
-  log.addHandler(new JavaLogHandler(kLogExchangeFile));
-  parseArguments(kOptionFile);
-  execute();
-  log.clear();
+  BridgeSession session(kLogExchangeFile);
+  parseArguments(session, kOptionFile);
+  // The job must not write over the files of the call either.
+  addRunInput(kOptionFile, "option file");
+  addRunOutput(kLogExchangeFile, "log file");
+  // Nobody reads a Java host's standard error: the details of an error
+  // nobody expected become error lines of the log, before the job's own.
+  LogLineStream diagnostics(LOG_ERROR);
+  execute(diagnostics);
 }
 
-void ChronocutJava::parseArguments(std::string path) {
-  // A missing option file ends the call with an error line: the host always
-  // writes one, so its absence means the call cannot be what was meant.
-  std::ifstream options(path.c_str(), std::ios::in | std::ios::binary);
-  checkOpenedFile(options, path, "option file");
-  readBOM(options);
+void ChronocutJava::parseArguments(const BridgeSession& session, const std::string& path) {
   try {
-    parser.parseStream(options);
+    session.readParserOptions(path, parser);
     readOptions(parser.getArguments());
+  } catch (const io_error& e) {
+    // A missing option file ends the call with an error line: the host always
+    // writes one, so its absence means the call cannot be what was meant. The
+    // line is logged here, while the session's log exchange file is open.
+    CORVANE_LOG(LOG_ERROR, e);
+    throw;
   } catch (const std::exception& e) {
     std::cout << "Caught: " << e.what() << std::endl;
   } catch (...) {

@@ -11,6 +11,8 @@
 
 #include "chronocut/engine/Chronocut.h"
 
+class BridgeSession;
+
 class ChronocutJava : public Chronocut {
  public:
   // Both pointers stay valid for the call that builds the front end.
@@ -22,13 +24,13 @@ class ChronocutJava : public Chronocut {
   virtual bool isCancelled();
   virtual void setProgress(double progress);
 
-  // One call: handlers, options, the job, empty log.
+  // One call: the session's logs, options, the job; the log is empty after.
   void run();
 
   // Reads "name=value" lines into the settings. A file that does not open
   // throws file_open_error; a refused option writes "Caught: " and its text to
   // standard output and leaves the rest of the settings unset.
-  void parseArguments(std::string path);
+  void parseArguments(const BridgeSession& session, const std::string& path);
 
  private:
   jobject* object;

@@ -19,30 +19,32 @@ int ChronocutCli::run(int argc, char** argv) {
   installConsoleLogs();
   if (argc >= 1 && argv[0] != nullptr) programName = argv[0];
 
-  int status = 0;
-  try {
-    if (argc < 2) usageError();
-    parseArguments(argc, argv);
-    status = execute() ? 0 : 1;
-  } catch (const EarlyEnd&) {
-    status = 1;
+  bool written = false;
+  if (argc < 2) {
+    usageError();
+  } else if (parseArguments(argc, argv)) {
+    written = execute(std::cerr);
   }
   Log::getInstance().clear();
-  return status;
+  return written ? 0 : 1;
 }
 
-void ChronocutCli::parseArguments(int argc, char** argv) {
+bool ChronocutCli::parseArguments(int argc, char** argv) {
   try {
     parser.parseCmd(argc, argv);
     if (parser.isHelpFlag()) {
       std::cout << parser.getHelpMessage() << std::endl;
-      throw EarlyEnd();
+      return false;
     }
     readOptions(parser.getArguments());
-    if (inputPath.empty()) usageError("input file");
+    if (inputPath.empty()) {
+      usageError("input file");
+      return false;
+    }
     if (outputPath.empty()) {
       std::cout << "Output file path is missing." << std::endl;
       usageError("output file");
+      return false;
     }
     if (startDate.is_not_a_date()) {
       std::cout << "Using default start date." << std::endl;
@@ -55,24 +57,23 @@ void ChronocutCli::parseArguments(int argc, char** argv) {
     if (periodLength <= 0) {
       std::cout << "Period length is not specified" << std::endl;
       usageError();
+      return false;
     }
-  } catch (const EarlyEnd&) {
-    throw;
+    return true;
   } catch (const po::error& e) {
     CORVANE_LOG(LOG_ERROR, e.what());
-    usageError();
   } catch (const std::domain_error& e) {
     CORVANE_LOG(LOG_ERROR, e.what());
-    usageError();
   } catch (...) {
-    usageError();
   }
+  usageError();
+  return false;
 }
 
 void ChronocutCli::usageError(const std::string& what) {
   std::string text;
+  // "missin" is the hint as users know it.
   if (!what.empty()) text = "ERROR: Invalid or missin argument for '" + what + "' \n";
   text += "try: " + programName + " --help   or   " + programName + " -h  \n";
   std::cout << text << std::endl;
-  throw EarlyEnd();
 }

@@ -19,13 +19,13 @@ class ChronocutCli : public Chronocut {
   int run(int argc, char** argv);
 
  private:
-  // Thrown to end the run once a hint or the help text has been written.
-  struct EarlyEnd {};
-
-  void parseArguments(int argc, char** argv);
+  // The settings from the command line, with the default dates filled in.
+  // False once the help text or the usage hint has been written: the run
+  // ends there.
+  bool parseArguments(int argc, char** argv);
   // Writes the usage hint, naming `what` as the missing argument when it is
-  // not empty, and ends the run.
-  [[noreturn]] void usageError(const std::string& what = std::string());
+  // not empty.
+  void usageError(const std::string& what = std::string());
 
   std::string programName;
 };

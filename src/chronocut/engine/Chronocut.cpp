@@ -1,13 +1,11 @@
 #include "chronocut/engine/Chronocut.h"
 
 #include <cstddef>
-#include <filesystem>
-#include <iostream>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
 #include <boost/date_time/gregorian/parsers.hpp>
 #include <boost/exception/diagnostic_information.hpp>
@@ -16,11 +14,9 @@
 #include "chronocut/markers/ParagraphMarker.h"
 #include "chronocut/markers/PeriodUnit.h"
 #include "exceptions/Assert.h"
-#include "exceptions/IoErrors.h"
 #include "log/Log.h"
-#include "platform/FileIdentity.h"
 #include "platform/TextOutputFile.h"
-#include "streamfilters/ErrorPrinters.h"
+#include "text/EngineErrors.h"
 #include "text/StringSink.h"
 #include "text/StringSource.h"
 #include "text/Utf8Stream.h"
@@ -46,21 +42,6 @@ greg::date readDate(const po::variables_map& options, const char* name, const ch
   } catch (...) {
     throw std::domain_error(refusal);
   }
-}
-
-// Two names of one file, also when neither exists yet (two outputs): then
-// their absolute, normalised forms are compared.
-bool nameOneFile(const std::string& first, const std::string& second) {
-  if (platform::sameFile(first, second)) return true;
-  std::error_code error;
-  auto normal = [&error](const std::string& name) {
-    const std::filesystem::path absolute = std::filesystem::absolute(name, error);
-    return error ? absolute : std::filesystem::weakly_canonical(absolute, error);
-  };
-  const std::filesystem::path a = normal(first);
-  if (error) return false;
-  const std::filesystem::path b = normal(second);
-  return !error && a == b;
 }
 
 // Tessel opens a section at every line that begins with "@@", whoever wrote
@@ -167,6 +148,7 @@ bool Chronocut::validate() {
   };
   if (mode == NO_MODE) refuse("Only one execution mode must be selected");
   if (inputPath.empty()) refuse("Input file path is missing.");
+  // "fila" is the message as users and the Java host know it.
   if (outputPath.empty()) refuse("Output fila path is missing.");
   if (startDate.is_not_a_date()) refuse("Start date is missing.");
   if (endDate.is_not_a_date()) refuse("End date is missing.");
@@ -175,7 +157,7 @@ bool Chronocut::validate() {
   return valid;
 }
 
-bool Chronocut::execute() {
+bool Chronocut::execute(std::ostream& diagnostics) {
   try {
     if (!validate() || !checkOutputPaths()) {
       CORVANE_LOG(LOG_ERROR, "File will not be processed.");
@@ -183,35 +165,46 @@ bool Chronocut::execute() {
     }
     markFile();
     return true;
-  } catch (const io_error& e) {
-    CORVANE_LOG(LOG_ERROR, e);
   } catch (...) {
-    try {
-      std::cerr << boost::current_exception_diagnostic_information() << std::endl;
-      CORVANE_LOG(LOG_ERROR, "Failed to process file.");
-    } catch (...) {
-    }
+    if (!logExpectedError()) reportFailure(diagnostics);
   }
   return false;
 }
 
+// Boost's diagnostic text of the error as it stands, whatever its type (a
+// marker's refusal, the calendar's range error), then the one log line.
+void Chronocut::reportFailure(std::ostream& diagnostics) {
+  try {
+    diagnostics << boost::current_exception_diagnostic_information() << std::endl;
+    CORVANE_LOG(LOG_ERROR, "Failed to process file.");
+  } catch (...) {
+  }
+}
+
+void Chronocut::addRunInput(const std::string& path, const std::string& role) {
+  runInputs.push_back(platform::WritePlan::File{path, role});
+}
+
+void Chronocut::addRunOutput(const std::string& path, const std::string& role) {
+  runOutputs.push_back(platform::WritePlan::File{path, role});
+}
+
+// The marked text is "Output" when it would overwrite a file and "the output
+// file" when the select list would overwrite it: the messages users know.
 bool Chronocut::checkOutputPaths() {
+  platform::WritePlan plan;
+  plan.addInput(inputPath);
+  for (const platform::WritePlan::File& file : runInputs) plan.addInput(file.path, file.role);
+  for (const platform::WritePlan::File& file : runOutputs) plan.addOutput(file.path, file.role);
   bool apart = true;
-  if (nameOneFile(outputPath, inputPath)) {
-    CORVANE_LOG(LOG_ERROR, "Output " << outputPath << " would overwrite the input file " << inputPath << ".");
+  auto refuse = [&apart](const std::optional<platform::WritePlan::Clash>& clash) {
+    if (!clash) return;
+    CORVANE_LOG(LOG_ERROR, platform::WritePlan::describe(*clash));
     apart = false;
-  }
-  if (!selectPath.empty()) {
-    if (nameOneFile(selectPath, inputPath)) {
-      CORVANE_LOG(LOG_ERROR, "Select list " << selectPath << " would overwrite the input file " << inputPath
-                                            << ".");
-      apart = false;
-    } else if (nameOneFile(selectPath, outputPath)) {
-      CORVANE_LOG(LOG_ERROR, "Select list " << selectPath << " would overwrite the output file " << outputPath
-                                            << ".");
-      apart = false;
-    }
-  }
+  };
+  refuse(plan.clashOf(outputPath, "output"));
+  plan.addOutput(outputPath, "output file");
+  refuse(plan.clashOf(selectPath, "select list"));
   return apart;
 }
 

@@ -6,12 +6,15 @@
 #define CORVANE_CHRONOCUT_ENGINE_CHRONOCUT_H
 
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include <boost/date_time/gregorian/gregorian_types.hpp>
 #include <boost/program_options.hpp>
 
 #include "chronocut/markers/DateMarker.h"
+#include "platform/WritePlan.h"
 #include "utils/ArgumentParser.h"
 
 class Chronocut {
@@ -35,8 +38,10 @@ class Chronocut {
   bool validate();
 
   // One marking job. Logs its own failures and never throws; true when the
-  // marked text (and the select list, when asked for) were written.
-  bool execute();
+  // marked text (and the select list, when asked for) were written. The
+  // technical details of an error nobody expected go to `diagnostics`, the
+  // stream the front end hands over.
+  bool execute(std::ostream& diagnostics);
 
  protected:
   ArgumentParser parser;
@@ -49,13 +54,25 @@ class Chronocut {
   int periodUnit;
   int periodLength;
 
+  // A file the front end reads or writes around the job (a bridge's exchange
+  // files): neither output of the job may overwrite it. `role` names it in
+  // the refusal.
+  void addRunInput(const std::string& path, const std::string& role);
+  void addRunOutput(const std::string& path, const std::string& role);
+
  private:
-  // False, with the reason logged, when an output would overwrite the input
-  // or the two outputs are one file.
+  // False, with the reason logged, when an output would overwrite the input,
+  // a file of the front end, or the other output.
   bool checkOutputPaths();
+  // Inside the job's catch handler, for an error that is none of the
+  // expected ones.
+  static void reportFailure(std::ostream& diagnostics);
   std::shared_ptr<DateMarker> createMarker() const;
   // Throws on every failure; the steps of execute() after the checks.
   void markFile();
+
+  std::vector<platform::WritePlan::File> runInputs;
+  std::vector<platform::WritePlan::File> runOutputs;
 };
 
 #endif

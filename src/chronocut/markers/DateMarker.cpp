@@ -41,6 +41,7 @@ DateMarker::~DateMarker() {}
 
 void DateMarker::computePeriods() {
   if (periodUnit_ < DAY || periodUnit_ > CENTURY) {
+    // "unsuported" is the message as the marker's callers know it.
     throw std::invalid_argument("Invalid/unsuported period unit.");
   }
   periods_.clear();

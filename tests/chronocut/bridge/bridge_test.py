@@ -7,6 +7,7 @@ the current (scratch) folder."""
 import os
 import subprocess
 import sys
+import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 import bridgekit  # noqa: E402
@@ -149,8 +150,11 @@ def test_failed_jobs_return_zero(bridge):
                                    "end=2000-01-01"])
     results, _, _, stderr = bridge.run(folder)
     check(results == [0], f"backwards: results {results}")
-    check("End date can't be before start date." in stderr, f"backwards: stderr {stderr!r}")
-    check(exchange_lines(folder)[-1:] == ["e Failed to process file."], f"backwards: log {exchange_lines(folder)}")
+    # The reason is logged, as nobody reads a Java host's standard error.
+    check("End date can't be before start date." not in stderr, f"backwards: stderr {stderr!r}")
+    check(exchange_lines(folder)[-3:] == ["e Dynamic exception type: std::invalid_argument",
+                                          "e std::exception::what: End date can't be before start date.",
+                                          "e Failed to process file."], f"backwards: log {exchange_lines(folder)}")
     check(not os.path.exists(os.path.join(folder, "out.txt")), "backwards: an output was written")
 
     folder = prepare("samefile", ["paragraph=", "input=blog.txt", "output=./blog.txt", "days=7", "start=2001-01-01",
@@ -160,6 +164,60 @@ def test_failed_jobs_return_zero(bridge):
     check(exchange_lines(folder) == ["e Output ./blog.txt would overwrite the input file blog.txt.",
                                      "e File will not be processed."], f"samefile: log {exchange_lines(folder)}")
     check(read_bytes(os.path.join(folder, "blog.txt")) == BLOG.encode(), "samefile: the input changed")
+
+
+def test_pipe_input(bridge, chronocut):
+    # A FIFO as the input is read whole, once: the same marked text as the
+    # console program makes of the file.
+    options = ["header=", "input=news.fifo", "output=news.marked.txt", "select=news.sel", "years=1",
+               "start=1989-01-01", "end=1994-12-31"]
+    folder = prepare("fifo", options)
+    os.mkfifo(os.path.join(folder, "news.fifo"))
+
+    def write():
+        try:
+            with open(os.path.join(folder, "news.fifo"), "wb") as fifo:
+                fifo.write(NEWS.encode())
+        except BrokenPipeError:
+            pass  # a reader that closed early; the outputs below show it
+    writer = threading.Thread(target=write, daemon=True)
+    writer.start()
+    results, _, _, _ = bridge.run(folder)
+    writer.join(5)
+    check(results == [0], f"fifo: results {results}")
+    console(chronocut, "fifo-console", ["--header", "--input", "news.txt", "--output", "news.marked.txt",
+                                        "--select", "news.sel", "--years", "1", "--start", "1989-01-01",
+                                        "--end", "1994-12-31"], files=(("news.txt", NEWS),))
+    same_outputs(folder, "fifo-console", ["news.marked.txt", "news.sel"])
+
+
+def test_overwrite_refused(bridge):
+    # Outputs that would write over another file of the call are refused
+    # before anything is written; the call itself went through (result 0).
+    cases = [
+        # (folder, output, select list, the refusal, links to make in the folder)
+        ("dangling", "marked.txt", "sel.txt", "Select list sel.txt would overwrite the output file marked.txt.",
+         [("marked.txt", "sel.txt")]),
+        ("onoptions", OPTION_FILE, "", f"Output {OPTION_FILE} would overwrite the option file {OPTION_FILE}.", []),
+        ("onlog", "out.txt", "./" + LOG_FILE, f"Select list ./{LOG_FILE} would overwrite the log file {LOG_FILE}.",
+         []),
+    ]
+    for folder, output, select, refusal, links in cases:
+        options = ["paragraph=", "input=blog.txt", "output=" + output, "years=1", "start=2008-01-01",
+                   "end=2009-12-31"] + (["select=" + select] if select else [])
+        prepare(folder, options)
+        for target, name in links:
+            os.symlink(target, os.path.join(folder, name))
+        options_before = read_bytes(os.path.join(folder, OPTION_FILE))
+        results, _, _, _ = bridge.run(folder)
+        check(results == [0], f"{folder}: results {results}")
+        check(exchange_lines(folder) == ["e " + refusal, "e File will not be processed."],
+              f"{folder}: log {exchange_lines(folder)}")
+        check(read_bytes(os.path.join(folder, OPTION_FILE)) == options_before, f"{folder}: the option file changed")
+        for name in (output, select):
+            path = os.path.join(folder, name)
+            check(name in ("", OPTION_FILE, "./" + LOG_FILE) or not os.path.exists(path),
+                  f"{folder}: {name} was written")
 
 
 def test_label_line_warning(bridge):
@@ -213,6 +271,8 @@ def main():
     test_refused_options(bridge)
     test_failed_jobs_return_zero(bridge)
     test_label_line_warning(bridge)
+    test_pipe_input(bridge, args.chronocut)
+    test_overwrite_refused(bridge)
     test_missing_option_file(bridge)
     test_repeated_calls_and_plain_host(bridge)
 

@@ -14,9 +14,10 @@ import os
 import re
 import subprocess
 import sys
+import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from testkit import BOM, check, read_bytes, report, run_program, write_bytes  # noqa: E402
+from testkit import BOM, check, check_no_sanitizer_report, read_bytes, report, run_program, write_bytes  # noqa: E402
 
 CHRONOCUT = os.path.abspath(sys.argv[1])
 TESSEL = os.path.abspath(sys.argv[2])
@@ -52,10 +53,10 @@ def missing(what):
     return f"ERROR: Invalid or missin argument for '{what}' \n" + hint()
 
 
-def run(args, program="Chronocut", timeout=120):
+def run(args, program="Chronocut", timeout=120, stdin=None):
     """Runs Chronocut with `program` as the name it was started by; its
     outputs must be UTF-8."""
-    return run_program([program] + args, executable=CHRONOCUT, timeout=timeout, out_errors="strict",
+    return run_program([program] + args, executable=CHRONOCUT, timeout=timeout, stdin=stdin, out_errors="strict",
                        err_errors="strict")
 
 
@@ -330,6 +331,99 @@ def group_overwrite():
     rc, out, _ = run(base + ["--output", "sub/a.txt"])
     check(rc == 0 and os.path.exists("sub/a.txt"), f"same name in another folder: rc {rc}, {out!r}")
 
+    # Outputs that do not exist yet but lead to one file: a write through a
+    # dangling link lands on the file it names. Refused before anything is
+    # written, naming both files; the links stay dangling.
+    os.symlink("marked.txt", "sel.txt")
+    os.symlink("sel2.txt", "out2.txt")
+    os.symlink("hop.txt", "chain.txt")
+    os.symlink("marked3.txt", "hop.txt")
+    os.symlink("sub", "sublink")
+    dangling = [
+        # (output, select list, the refusal)
+        ("marked.txt", "sel.txt", "Select list sel.txt would overwrite the output file marked.txt."),
+        ("out2.txt", "sel2.txt", "Select list sel2.txt would overwrite the output file out2.txt."),
+        ("marked3.txt", "chain.txt", "Select list chain.txt would overwrite the output file marked3.txt."),
+        ("sub/new.txt", "sublink/new.txt", "Select list sublink/new.txt would overwrite the output file sub/new.txt."),
+    ]
+    for output, select, refusal in dangling:
+        rc, out, _ = run(base + ["--output", output, "--select", select])
+        check(rc == 1 and out == f"\nERROR: {refusal}\nERROR: File will not be processed.\n",
+              f"{output} and {select}: rc {rc}, {out!r}")
+        check(not os.path.exists(output) and not os.path.exists(select), f"{output} and {select}: a file was written")
+    check(all(os.path.islink(name) for name in ("sel.txt", "out2.txt", "chain.txt", "hop.txt")),
+          "a dangling link was replaced")
+
+    # An input read through /dev/stdin is the file behind it.
+    with open("a.txt", "rb") as stdin:
+        done = subprocess.run(["Chronocut"] + base[:-1] + ["/dev/stdin", "--output", "a.txt"], executable=CHRONOCUT,
+                              stdin=stdin, capture_output=True, timeout=120)
+    check(done.returncode == 1 and done.stdout == b"\nERROR: Output a.txt would overwrite the input file /dev/stdin.\n"
+          b"ERROR: File will not be processed.\n", f"output on standard input: {done.returncode} {done.stdout!r}")
+    check(read_bytes("a.txt") == original, "output on standard input: the input changed")
+
+
+def feed_fifo(path, data):
+    """Writes `data` into the FIFO at `path` from a thread of its own, as
+    another program would; the thread waits for a reader to open it."""
+    def write():
+        try:
+            with open(path, "wb") as fifo:
+                fifo.write(data)
+        except BrokenPipeError:
+            pass  # a reader that closed early; the outputs show it
+    writer = threading.Thread(target=write, daemon=True)
+    writer.start()
+    return writer
+
+
+def group_pipes():
+    # A pipe, a FIFO, /dev/stdin or a process substitution is read whole, like
+    # the file it stands for; a reader that sought back or opened it twice
+    # would read it as empty or wait for a writer that never comes. The blog
+    # text repeated is larger than a pipe's buffer.
+    write_bytes("news.txt", news_text())
+    blog = blog_text() * 2000
+    write_bytes("blog.txt", blog)
+    news_periods = periods_by_months(datetime.date(1989, 1, 1), datetime.date(1994, 12, 31), 12)
+    blog_periods = periods_by_months(datetime.date(2008, 1, 1), datetime.date(2009, 12, 31), 12)
+    cases = [
+        # (mode, the text's file, its bytes, the range, its periods, the marked text)
+        ("--header", "news.txt", news_text().encode(), ["--start", "1989-01-01", "--end", "1994-12-31"],
+         news_periods, marked_news(news_periods)),
+        ("--paragraph", "blog.txt", blog.encode(), ["--start", "2008-01-01", "--end", "2009-12-31"],
+         blog_periods, BOM + marked_blog(blog_periods)[len(BOM):] * 2000),
+    ]
+    for mode, source, data, dates, periods, marked in cases:
+        options = [mode, "--years", "1", "--select", "sel.txt"] + dates
+        for way in ("stdin", "fifo", "substitution"):
+            for name in ("out.txt", "sel.txt", "fifo"):
+                if os.path.lexists(name):
+                    os.remove(name)
+            case = f"{mode} through {way}"
+            if way == "stdin":
+                rc, out, _ = run(options + ["--input", "/dev/stdin", "--output", "out.txt"], stdin=data)
+            elif way == "fifo":
+                os.mkfifo("fifo")
+                writer = feed_fifo("fifo", data)
+                rc, out, _ = run(options + ["--input", "fifo", "--output", "out.txt"], timeout=60)
+                writer.join(5)
+            else:
+                script = f'"$0" "$@" --input <(cat {source}) --output out.txt'
+                done = subprocess.run(["bash", "-c", script, CHRONOCUT] + options, capture_output=True, timeout=120)
+                check_no_sanitizer_report(done.stderr.decode("utf-8", "replace"), case)
+                rc, out = done.returncode, done.stdout.decode()
+            check(rc == 0 and "ERROR" not in out, f"{case}: rc {rc}, {out!r}")
+            check(os.path.exists("out.txt") and read_bytes("out.txt") == marked, f"{case}: marked text differs")
+            check(os.path.exists("sel.txt") and read_bytes("sel.txt") == select_list(periods),
+                  f"{case}: select list differs")
+
+    # The bytes that name the encoding are read once and kept: UTF-16 without
+    # a byte-order mark, told from its zero bytes, through standard input.
+    rc, out, _ = run(["--paragraph", "--years", "1", "--start", "2008-01-01", "--end", "2009-12-31",
+                      "--input", "/dev/stdin", "--output", "out16.txt"], stdin=blog_text().encode("utf-16-le"))
+    check(rc == 0 and read_bytes("out16.txt") == marked_blog(blog_periods), f"UTF-16 through stdin: rc {rc}, {out!r}")
+
 
 def group_failures():
     write_bytes("in.txt", blog_text())
@@ -589,6 +683,7 @@ GROUPS = {
     "paragraph": group_paragraph,
     "encodings": group_encodings,
     "overwrite": group_overwrite,
+    "pipes": group_pipes,
     "failures": group_failures,
     "defaults": group_defaults,
     "ranges": group_ranges,
