@@ -8,7 +8,6 @@
 #include "exceptions/IoErrors.h"
 #include "log/Log.h"
 #include "log/LogLineStream.h"
-#include "streamfilters/ErrorPrinters.h"
 
 namespace {
 
@@ -41,11 +40,10 @@ void ChronocutJava::parseArguments(const BridgeSession& session, const std::stri
   try {
     session.readParserOptions(path, parser);
     readOptions(parser.getArguments());
-  } catch (const io_error& e) {
-    // A missing option file ends the call with an error line: the host always
-    // writes one, so its absence means the call cannot be what was meant. The
-    // line is logged here, while the session's log exchange file is open.
-    CORVANE_LOG(LOG_ERROR, e);
+  } catch (const io_error&) {
+    // A missing option file ends the call: the host always writes one, so its
+    // absence means the call cannot be what was meant. The call's frame logs
+    // the error.
     throw;
   } catch (const std::exception& e) {
     std::cout << "Caught: " << e.what() << std::endl;
