@@ -62,7 +62,7 @@ bool NamefindBase::run(std::string inputPath, std::string listPath, std::string 
     }
     return true;
   } catch (const std::exception& e) {
-    // Whatever else ends the run is logged with its own text, like the rest.
+    // An error of no expected kind is logged with its own text.
     if (!logExpectedError()) CORVANE_LOG(LOG_ERROR, e.what());
   }
   return false;
