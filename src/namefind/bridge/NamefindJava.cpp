@@ -1,9 +1,10 @@
 #include "namefind/bridge/NamefindJava.h"
 
+#include "bridge/BridgeSession.h"
 #include "bridge/KeyValueOptions.h"
-#include "log/JavaLogHandler.h"
+#include "exceptions/IoErrors.h"
 #include "log/Log.h"
-#include "log/SystemLogHandler.h"
+#include "streamfilters/ErrorPrinters.h"
 #include "utils/StringFunc.h"
 
 namespace {
@@ -13,7 +14,12 @@ const char* const kLogExchangeFile = ".log_namefind_file.tmp";
 
 }  // namespace
 
-NamefindJava::NamefindJava(JavaEnvironment environment) : environment(environment) {}
+NamefindJava::NamefindJava(JavaEnvironment environment) : environment(environment) {
+  // The host reads the log exchange file after the call: the lists must
+  // land neither there nor on the options it wrote.
+  addFrontEndInput(kOptionFile, "option file");
+  addFrontEndOutput(kLogExchangeFile, "log exchange file");
+}
 
 NamefindJava::~NamefindJava() {}
 
@@ -22,13 +28,17 @@ bool NamefindJava::isCancelled() { return environment.isCancelled(); }
 void NamefindJava::setProgress(double progress) { environment.update(progress); }
 
 void NamefindJava::run() {
-  Log& log = Log::getInstance();
-  SystemLogHandler::install();
-  log.addHandler(new JavaLogHandler(kLogExchangeFile));
-  loadConfig(kOptionFile);
+  BridgeSession session(kLogExchangeFile);
+  try {
+    loadConfig(kOptionFile);
+  } catch (const io_error& e) {
+    // The session empties the log as the error leaves it: the host learns
+    // why the call ended only from this line.
+    CORVANE_LOG(LOG_ERROR, e);
+    throw;
+  }
   // The engine logs its own failures; the call itself went through.
   NamefindBase::run(infile, outlist, outrep);
-  log.clear();
 }
 
 void NamefindJava::loadConfig(std::string path) {

@@ -4,6 +4,7 @@
 #ifndef CORVANE_NAMEFIND_ENGINE_CHILDTABLE_H
 #define CORVANE_NAMEFIND_ENGINE_CHILDTABLE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -18,8 +19,6 @@ class ChildTable {
 
   // Records a new edge; the pair must not have a child yet.
   void insert(std::uint32_t node, std::uint32_t word, std::uint32_t child);
-
-  std::size_t size() const { return count; }
 
  private:
   struct Slot {

@@ -3,6 +3,7 @@
 #include <exception>
 #include <fstream>
 #include <istream>
+#include <optional>
 #include <ostream>
 
 #include "exceptions/IoErrors.h"
@@ -10,9 +11,9 @@
 #include "log/Log.h"
 #include "namefind/engine/NounListWriter.h"
 #include "namefind/engine/NounSearch.h"
-#include "platform/FileIdentity.h"
 #include "platform/TextOutputFile.h"
-#include "streamfilters/ErrorPrinters.h"
+#include "platform/WritePlan.h"
+#include "text/EngineErrors.h"
 #include "text/StringSink.h"
 #include "text/StringSource.h"
 #include "text/Utf8Stream.h"
@@ -23,15 +24,8 @@ namespace {
 const char* const kInputDescription = "input text";
 const char* const kListDescription = "output list";
 const char* const kReplacementDescription = "output replace";
-
-// An output that names a file already in use by this run would destroy it
-// before it is read or while it is written.
-void refuseOverwrite(const std::string& output, const std::string& description, const std::string& other,
-                     const std::string& otherName) {
-  if (output.empty() || other.empty() || !platform::sameFile(output, other)) return;
-  BOOST_THROW_EXCEPTION(io_error("The output would overwrite the " + otherName + ".")
-                        << err_file_description(description) << err_filename(output));
-}
+// What a refusal calls the input it would destroy.
+const char* const kInputRole = "input file";
 
 }  // namespace
 
@@ -43,20 +37,17 @@ bool NamefindBase::run(std::string inputPath, std::string listPath, std::string 
   logFiles(inputPath, listPath, replacementPath);
   setProgress(0.01);
   try {
+    // Opened once and read from this stream alone: a second open of a pipe
+    // would wait for a writer that is gone.
     std::ifstream input(inputPath, std::ios::in | std::ios::binary);
     checkOpenedFile(input, inputPath, kInputDescription);
-    refuseOverwrite(listPath, kListDescription, inputPath, "input file");
-    refuseOverwrite(replacementPath, kReplacementDescription, inputPath, "input file");
+    refuseOverwrites(inputPath, listPath, replacementPath);
     TextStorage text = readInput(input);
 
     platform::TextOutputFile list;
     platform::TextOutputFile replacement;
     if (!listPath.empty()) openOutput(list, listPath, kListDescription);
-    if (!replacementPath.empty()) {
-      // The list exists by now, so any spelling of its name is recognised.
-      refuseOverwrite(replacementPath, kReplacementDescription, listPath, "output list");
-      openOutput(replacement, replacementPath, kReplacementDescription);
-    }
+    if (!replacementPath.empty()) openOutput(replacement, replacementPath, kReplacementDescription);
 
     dictionary.reset(new NounDictionary());
     searchSections(text, *dictionary, [this] { checkStatus(); });
@@ -70,16 +61,35 @@ bool NamefindBase::run(std::string inputPath, std::string listPath, std::string 
       closeOutput(replacement, replacementPath, kReplacementDescription);
     }
     return true;
-  } catch (const interrupt_exception&) {
-    CORVANE_LOG(LOG_WARNING, "Processing was stopped.");
-  } catch (const io_error& e) {
-    CORVANE_LOG(LOG_ERROR, e);
-  } catch (const exception_base& e) {
-    CORVANE_LOG(LOG_ERROR, e.what());
   } catch (const std::exception& e) {
-    CORVANE_LOG(LOG_ERROR, e.what());
+    // An error of no expected kind is logged with its own text.
+    if (!logExpectedError()) CORVANE_LOG(LOG_ERROR, e.what());
   }
   return false;
+}
+
+void NamefindBase::addFrontEndInput(const std::string& path, const std::string& role) {
+  frontEndInputs.push_back(platform::WritePlan::File{path, role});
+}
+
+void NamefindBase::addFrontEndOutput(const std::string& path, const std::string& role) {
+  frontEndOutputs.push_back(platform::WritePlan::File{path, role});
+}
+
+// The outputs' roles are their descriptions, so a refusal reads like every
+// other problem with that output, and names the file it would destroy.
+void NamefindBase::refuseOverwrites(const std::string& inputPath, const std::string& listPath,
+                                    const std::string& replacementPath) const {
+  platform::WritePlan plan;
+  plan.addInput(inputPath, kInputRole);
+  for (const platform::WritePlan::File& file : frontEndInputs) plan.addInput(file.path, file.role);
+  for (const platform::WritePlan::File& file : frontEndOutputs) plan.addOutput(file.path, file.role);
+  plan.addOutput(listPath, kListDescription);
+  plan.addOutput(replacementPath, kReplacementDescription);
+  const std::optional<platform::WritePlan::Clash> clash = plan.findClash();
+  if (!clash) return;
+  BOOST_THROW_EXCEPTION(io_error("The output would overwrite the " + clash->other.role + " " + clash->other.path + ".")
+                        << err_file_description(clash->output.role) << err_filename(clash->output.path));
 }
 
 void NamefindBase::logFiles(const std::string& inputPath, const std::string& listPath,

@@ -8,8 +8,10 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "namefind/engine/NounDictionary.h"
+#include "platform/WritePlan.h"
 #include "utils/TextStorage.h"
 
 namespace platform {
@@ -27,8 +29,10 @@ class NamefindBase {
   // One whole job on a fresh dictionary. An empty output path means that
   // output is not wanted. Every failure is logged, never thrown; the result is
   // true when the run went through and every wanted output was written. The
-  // outputs are never the input, and they are opened (emptied) only once the
-  // input has been read.
+  // input is opened once and read without seeking, so a pipe reads whole.
+  // An output that would land on the input, on the other output or on a file
+  // of the front end is refused before anything is written; the outputs are
+  // opened (emptied) only once the input has been read.
   bool run(std::string inputPath, std::string listPath, std::string replacementPath);
 
   // The writers of the last run's found nouns, on a stream already open.
@@ -45,13 +49,23 @@ class NamefindBase {
   // Throws interrupt_exception when the front end says the run is cancelled.
   void checkStatus();
 
+  // A file the front end reads, or writes, itself while the engine runs (a
+  // bridge's option and log exchange files): no output of a run may land on
+  // it. `role` names it in a refusal.
+  void addFrontEndInput(const std::string& path, const std::string& role);
+  void addFrontEndOutput(const std::string& path, const std::string& role);
+
  private:
   void logFiles(const std::string& inputPath, const std::string& listPath, const std::string& replacementPath);
+  void refuseOverwrites(const std::string& inputPath, const std::string& listPath,
+                        const std::string& replacementPath) const;
   static TextStorage readInput(std::istream& input);
   static void openOutput(platform::TextOutputFile& out, const std::string& path, const std::string& description);
   static void closeOutput(platform::TextOutputFile& out, const std::string& path, const std::string& description);
 
   std::unique_ptr<NounDictionary> dictionary;
+  std::vector<platform::WritePlan::File> frontEndInputs;
+  std::vector<platform::WritePlan::File> frontEndOutputs;
 };
 
 #endif

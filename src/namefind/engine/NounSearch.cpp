@@ -1,5 +1,6 @@
 #include "namefind/engine/NounSearch.h"
 
+#include <functional>
 #include <istream>
 
 #include "namefind/engine/NounDictionary.h"
@@ -11,21 +12,24 @@ TextStorage readSections(std::istream& utf8Text) {
   return text;
 }
 
+namespace {
+
+// One pass: `pass` of the dictionary on every section in order.
+void eachSection(TextStorage& text, NounDictionary& dictionary, void (NounDictionary::*pass)(std::istream&),
+                 const std::function<void()>& beforeSection) {
+  text.requestAll();
+  while (text.isValid()) {
+    if (beforeSection) beforeSection();
+    corvane::StringSource source(text.currentText());
+    std::istream section(&source);
+    (dictionary.*pass)(section);
+    text.next();
+  }
+}
+
+}  // namespace
+
 void searchSections(TextStorage& text, NounDictionary& dictionary, const std::function<void()>& beforeSection) {
-  text.requestAll();
-  while (text.isValid()) {
-    if (beforeSection) beforeSection();
-    corvane::StringSource source(text.currentText());
-    std::istream section(&source);
-    dictionary.learn(section);
-    text.next();
-  }
-  text.requestAll();
-  while (text.isValid()) {
-    if (beforeSection) beforeSection();
-    corvane::StringSource source(text.currentText());
-    std::istream section(&source);
-    dictionary.extract(section);
-    text.next();
-  }
+  eachSection(text, dictionary, &NounDictionary::learn, beforeSection);
+  eachSection(text, dictionary, &NounDictionary::extract, beforeSection);
 }

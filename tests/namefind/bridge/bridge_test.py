@@ -6,11 +6,12 @@ Runs in the current (scratch) folder; each case has a folder of its own."""
 import os
 import subprocess
 import sys
+import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 import bridgekit  # noqa: E402
 from bridgekit import Bridge, progress, questions, results  # noqa: E402
-from testkit import check, check_equal, read_bytes, report  # noqa: E402
+from testkit import check, check_equal, read_bytes, report, write_bytes  # noqa: E402
 
 # Three paragraphs, so three sections to learn and three to search; the last
 # line has no line end, so no empty section follows it.
@@ -134,8 +135,79 @@ def test_engine_failures(bridge):
     lines, _ = bridge.run(folder)
     check_equal(results(lines), [0], "same file: results")
     check_equal(exchange_lines(folder)[2:], ["e Problem with output replace : The output would overwrite the "
-                                             "input file.", "\tFilename: ./a.txt"], "same file: log lines")
+                                             "input file a.txt.", "\tFilename: ./a.txt"], "same file: log lines")
     check_equal(read_bytes(os.path.join(folder, "a.txt")), TEXT.encode(), "same file: input unchanged")
+
+
+def test_overwrites(bridge):
+    """An output that would land on the other output (under another name or
+    through a link), on the log exchange file or on the option file, and an
+    input that is the log exchange file: refused before anything is written,
+    naming both files; the call itself went through."""
+    overwrites = " : The output would overwrite the "
+    cases = [
+        ("two-names", "outlistfilepath names.txt\noutrepfilepath ./names.txt\n",
+         "e Problem with output replace" + overwrites + "output list names.txt.", "./names.txt"),
+        ("link", "outlistfilepath names.txt\noutrepfilepath link.txt\n",
+         "e Problem with output replace" + overwrites + "output list names.txt.", "link.txt"),
+        ("on-the-log", "outlistfilepath " + LOG_FILE + "\n",
+         "e Problem with output list" + overwrites + "log exchange file " + LOG_FILE + ".", LOG_FILE),
+        ("on-the-options", "outlistfilepath names.txt\noutrepfilepath ./" + OPTION_FILE + "\n",
+         "e Problem with output replace" + overwrites + "option file " + OPTION_FILE + ".", "./" + OPTION_FILE),
+    ]
+    for name, outputs, error, spelt in cases:
+        options = "infilepath a.txt\n" + outputs
+        folder = prepare("overwrite-" + name, options)
+        write_bytes(os.path.join(folder, "names.txt"), b"earlier list\r\n")
+        os.symlink("names.txt", os.path.join(folder, "link.txt"))
+        lines, _ = bridge.run(folder)
+        check_equal(results(lines), [0], f"{name}: results")
+        log = exchange_lines(folder)
+        check_equal(log[-2:], [error, "\tFilename: " + spelt], f"{name}: log lines")
+        check_equal(log[0], "c Input file: a.txt", f"{name}: the log exchange file keeps its lines")
+        check_equal(read_bytes(os.path.join(folder, "names.txt")), b"earlier list\r\n", f"{name}: earlier list kept")
+        check_equal(read_bytes(os.path.join(folder, OPTION_FILE)), options.encode(), f"{name}: options kept")
+        check_equal(read_bytes(os.path.join(folder, "a.txt")), TEXT.encode(), f"{name}: input kept")
+        check_equal(questions(lines), 0, f"{name}: no search")
+
+    folder = prepare("input-is-the-log", "infilepath " + LOG_FILE + "\noutlistfilepath names.txt\n")
+    lines, _ = bridge.run(folder)
+    check_equal(results(lines), [0], "input is the log: results")
+    check_equal(exchange_lines(folder)[2:], ["e Problem with log exchange file" + overwrites + "input file " +
+                                             LOG_FILE + ".", "\tFilename: " + LOG_FILE], "input is the log: log lines")
+    check(not os.path.exists(os.path.join(folder, "names.txt")), "input is the log: no list")
+
+
+def test_pipe_input(bridge, namefind):
+    """A FIFO as the input reads whole, as a file does."""
+    folder = prepare("pipe", "infilepath text.fifo\noutlistfilepath names.txt\noutrepfilepath rules.txt\n")
+    fifo = os.path.join(folder, "text.fifo")
+    os.mkfifo(fifo)
+
+    def write():
+        try:
+            with open(fifo, "wb") as f:
+                f.write(TEXT.encode())
+        except BrokenPipeError:
+            pass
+
+    writer = threading.Thread(target=write, daemon=True)
+    writer.start()
+    lines, _ = bridge.run(folder)
+    writer.join(timeout=5)
+    if writer.is_alive():
+        check(False, "pipe: the library never read the FIFO")
+        os.close(os.open(fifo, os.O_RDONLY | os.O_NONBLOCK))
+    check_equal(results(lines), [0], "pipe: results")
+    check_equal(exchange_lines(folder), ["c Input file: text.fifo", "c Output list file: names.txt",
+                                         "c Output replacement file: rules.txt", LEFT_OUT], "pipe: log lines")
+    reference = prepare("pipe-console", None)
+    console(namefind, reference, ["a.txt", "names.txt"])
+    console(namefind, reference, ["-r", "a.txt", "rules.txt"])
+    for name in ("names.txt", "rules.txt"):
+        produced = os.path.join(folder, name)
+        check(os.path.exists(produced) and read_bytes(produced) == read_bytes(os.path.join(reference, name)),
+              f"pipe: {name} equals the console program's from the file")
 
 
 def test_repeated_calls(bridge):
@@ -162,6 +234,8 @@ def main():
     test_missing_option_file(bridge)
     test_options(bridge)
     test_engine_failures(bridge)
+    test_overwrites(bridge)
+    test_pipe_input(bridge, args.namefind)
     test_repeated_calls(bridge)
 
     return report("all bridge checks passed")

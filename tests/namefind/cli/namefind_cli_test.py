@@ -10,10 +10,12 @@ encoded inputs are made with Python's own codecs.
 """
 
 import os
+import subprocess
 import sys
+import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from testkit import check, check_equal, fresh_folder, read_bytes, report, run_program, write_bytes  # noqa: E402
+from testkit import check, check_equal, check_no_sanitizer_report, fresh_folder, read_bytes, report, run_program, write_bytes  # noqa: E402
 
 NAMEFIND = os.path.abspath(sys.argv[1])
 TESSEL = os.path.abspath(sys.argv[2])
@@ -149,15 +151,29 @@ def test_failures():
                 "undecodable input")
     check_equal(read_bytes("names.txt"), b"earlier list\r\n", "undecodable input: the earlier list stays")
 
-    for args, description, spelt in ((["story.txt", "./story.txt"], "output list", "./story.txt"),
-                                     (["-r", "story.txt", "story.txt"], "output replace", "story.txt")):
-        status, out, err = run(args)
+    # An output that is the input under another name, through a link or a
+    # hard link, or the input read through /dev/stdin: refused before
+    # anything is written, naming both files.
+    os.symlink("story.txt", "link.txt")
+    os.link("story.txt", "hard.txt")
+    for args, stdin_from, description, output, other in (
+            (["story.txt", "./story.txt"], None, "output list", "./story.txt", "story.txt"),
+            (["-r", "story.txt", "story.txt"], None, "output replace", "story.txt", "story.txt"),
+            (["story.txt", "link.txt"], None, "output list", "link.txt", "story.txt"),
+            (["-r", "story.txt", "hard.txt"], None, "output replace", "hard.txt", "story.txt"),
+            (["/dev/stdin", "story.txt"], "story.txt", "output list", "story.txt", "/dev/stdin")):
         rules = args[0] == "-r"
         lines = config(args[-2], "" if rules else args[-1], args[-1] if rules else "")
+        if stdin_from:
+            with open(stdin_from, "rb") as stdin:
+                done = subprocess.run([NAMEFIND] + args, stdin=stdin, capture_output=True, timeout=120)
+            status, out = done.returncode, done.stdout.decode()
+            check_no_sanitizer_report(done.stderr.decode("utf-8", "replace"), args)
+        else:
+            status, out, err = run(args)
         check_equal((status, out), (1, console_log(*lines, (
-            5, "Problem with %s : The output would overwrite the input file.\n\tFilename: %s" % (description,
-                                                                                                  spelt)))),
-                    "output is the input %s" % args)
+            5, "Problem with %s : The output would overwrite the input file %s.\n\tFilename: %s" % (
+                description, other, output)))), "output is the input %s" % args)
         check_equal(read_bytes("story.txt"), STORY.encode(), "output is the input %s: input unchanged" % args)
 
     status, out, err = run(["story.txt", "no-such-folder/names.txt"])
@@ -170,6 +186,81 @@ def test_failures():
         check_equal(status, 1, "full disk: exit status")
         check("ERROR: Problem with output replace : File write error\n\tFilename: /dev/full\n" in out,
               "full disk: logged")
+
+
+# ---------------------------------------------------------------- pipes
+
+def feed_fifo(path, data):
+    """Makes `path` a FIFO and writes `data` into it from a thread, as another
+    process would; returns the thread."""
+    os.mkfifo(path)
+
+    def write():
+        try:
+            with open(path, "wb") as fifo:
+                fifo.write(data)
+        except BrokenPipeError:
+            pass
+
+    writer = threading.Thread(target=write, daemon=True)
+    writer.start()
+    return writer
+
+
+def release_fifo(path, writer):
+    """Lets a writer that no reader took go, so that the test can end."""
+    writer.join(timeout=5)
+    if writer.is_alive():
+        os.close(os.open(path, os.O_RDONLY | os.O_NONBLOCK))
+        writer.join(timeout=5)
+
+
+def run_fed(args, stdin=None, shell=False):
+    """Runs Namefind (through bash for a process substitution); a run that
+    waits for a pipe's writer in vain fails instead of hanging the test."""
+    command = ["bash", "-c", " ".join(args)] if shell else [NAMEFIND] + args
+    try:
+        return run_program(command, stdin=stdin, timeout=30, what=args)
+    except subprocess.TimeoutExpired:
+        check(False, "%s: Namefind still waits for its input after 30 s" % args)
+        return None, "", ""
+
+
+def test_pipes():
+    fresh_folder("pipes")
+    # A name at the very end of a text larger than a pipe holds at once: found
+    # only when the text is read whole.
+    long_story = (STORY + "\n") * 2000 + "At last Zeb Quill came.\n"
+    texts = {"story": STORY.encode(), "utf16": STORY.encode("utf-16"), "long": long_story.encode()}
+    for name, data in texts.items():
+        write_bytes(name + ".txt", data)
+        for form in ([], ["-r"]):
+            status, out, err = run(form + [name + ".txt", "%s%s-file.out" % (name, "".join(form))])
+            check_equal(status, 0, "%s %s from a file: exit status" % (name, form))
+    check_equal(read_bytes("story-file.out"), STORY_LIST, "the list from a file")
+    check_equal(read_bytes("story-r-file.out"), STORY_RULES, "the rules from a file")
+    check(b"Zeb Quill\r\n" in read_bytes("long-file.out"), "the long text's last name, from a file")
+
+    quoted = "'%s'" % NAMEFIND.replace("'", "'\\''")
+    for name, data in texts.items():
+        for form in ([], ["-r"]):
+            stem = name + "".join(form)
+            expected = read_bytes(stem + "-file.out") if os.path.exists(stem + "-file.out") else None
+            ways = [("/dev/stdin", "/dev/stdin", data, False), ("fifo", name + ".fifo", None, False),
+                    ("process substitution", "<(cat %s.txt)" % name, None, True)]
+            for way, source, stdin, shell in ways:
+                output = "%s-%s.out" % (stem, way.replace(" ", "-").strip("/").replace("/", "-"))
+                writer = feed_fifo(source, data) if way == "fifo" else None
+                args = ([quoted] if shell else []) + form + [source, output]
+                status, out, err = run_fed(args, stdin=stdin, shell=shell)
+                if writer:
+                    release_fifo(source, writer)
+                    os.remove(source)
+                what = "%s %s through %s" % (name, form, way)
+                check_equal(status, 0, what + ": exit status\n" + out)
+                check("ERROR" not in out, what + ": no error\n" + out)
+                check(os.path.exists(output) and read_bytes(output) == expected,
+                      what + ": the same output as from the file")
 
 
 # ---------------------------------------------------------------- round trip
@@ -211,7 +302,7 @@ def test_roundtrip():
 def main():
     group = sys.argv[3]
     {"forms": test_forms, "usage": test_usage, "encodings": test_encodings, "failures": test_failures,
-     "roundtrip": test_roundtrip}[group]()
+     "pipes": test_pipes, "roundtrip": test_roundtrip}[group]()
     return report("all %s checks passed" % group)
 
 

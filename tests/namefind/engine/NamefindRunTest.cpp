@@ -209,31 +209,83 @@ BOOST_AUTO_TEST_CASE(a_list_that_cannot_be_opened_stops_before_the_replacement_f
   BOOST_TEST(readBytes(folder / "rules.txt") == "keep");
 }
 
-BOOST_AUTO_TEST_CASE(an_output_is_never_the_input_nor_the_other_output) {
-  ScratchFolder folder;
-  writeBytes(folder / "in.txt", kExample);
+// However a file is named (another spelling, a link, a hard link, a link
+// whose target the run would create), an output that would land on the
+// input, on the other output or on a file the front end reads or writes is
+// refused before anything is written, and the refusal names both files.
+BOOST_AUTO_TEST_CASE(an_output_is_never_the_input_nor_the_other_output_nor_a_front_end_file) {
   struct Case {
+    const char* what;
     std::string list;
     std::string rules;
+    std::string input;  // in.txt when empty
     std::string logged;
   };
+  ScratchFolder folder;
   const std::string input = folder / "in.txt";
-  const std::string sameInput = folder / "./in.txt";
+  const std::string names = folder / "names.txt";
+  const std::string rules = folder / "rules.txt";
+  const std::string options = folder / "options.tmp";
+  const std::string exchange = folder / "exchange.tmp";
+  const std::string overwrites = " : The output would overwrite the ";
   const Case cases[] = {
-      {sameInput, "", "Problem with output list : The output would overwrite the input file.\n\tFilename: " + sameInput},
-      {"", input, "Problem with output replace : The output would overwrite the input file.\n\tFilename: " + input},
-      {folder / "names.txt", folder / "./names.txt",
-       "Problem with output replace : The output would overwrite the output list.\n\tFilename: " +
+      {"the list spelt as the input", folder / "./in.txt", "", "",
+       "Problem with output list" + overwrites + "input file " + input + ".\n\tFilename: " + (folder / "./in.txt")},
+      {"the rules as the input", "", input, "",
+       "Problem with output replace" + overwrites + "input file " + input + ".\n\tFilename: " + input},
+      {"the rules spelt as the list", names, folder / "./names.txt", "",
+       "Problem with output replace" + overwrites + "output list " + names + ".\n\tFilename: " +
            (folder / "./names.txt")},
+      {"the list a link to the input", folder / "link-to-in.txt", "", "",
+       "Problem with output list" + overwrites + "input file " + input + ".\n\tFilename: " +
+           (folder / "link-to-in.txt")},
+      {"the list a hard link of the input", folder / "hard-in.txt", "", "",
+       "Problem with output list" + overwrites + "input file " + input + ".\n\tFilename: " +
+           (folder / "hard-in.txt")},
+      {"the rules a link to the existing list", names, folder / "link-to-names.txt", "",
+       "Problem with output replace" + overwrites + "output list " + names + ".\n\tFilename: " +
+           (folder / "link-to-names.txt")},
+      {"the rules a link to the list not written yet", folder / "new.txt", folder / "link-to-new.txt", "",
+       "Problem with output replace" + overwrites + "output list " + (folder / "new.txt") + ".\n\tFilename: " +
+           (folder / "link-to-new.txt")},
+      {"the list on the front end's output", exchange, rules, "",
+       "Problem with output list" + overwrites + "log exchange file " + exchange + ".\n\tFilename: " + exchange},
+      {"the rules on the front end's input", names, folder / "./options.tmp", "",
+       "Problem with output replace" + overwrites + "option file " + options + ".\n\tFilename: " +
+           (folder / "./options.tmp")},
+      {"the input is the front end's output", names, "", exchange,
+       "Problem with log exchange file" + overwrites + "input file " + exchange + ".\n\tFilename: " + exchange},
   };
+  // A front end with a file of its own on either side, as a bridge has.
+  class FrontEnd : public TestEngine {
+   public:
+    FrontEnd(const std::string& options, const std::string& exchange) {
+      addFrontEndInput(options, "option file");
+      addFrontEndOutput(exchange, "log exchange file");
+    }
+  };
+  writeBytes(input, kExample);
+  writeBytes(options, "options");
+  boost::filesystem::create_symlink(input, folder / "link-to-in.txt");
+  boost::filesystem::create_hard_link(input, folder / "hard-in.txt");
+  boost::filesystem::create_symlink(names, folder / "link-to-names.txt");
+  boost::filesystem::create_symlink(folder / "new.txt", folder / "link-to-new.txt");
   for (const Case& c : cases) {
-    BOOST_TEST_CONTEXT(c.list << " " << c.rules) {
+    BOOST_TEST_CONTEXT(c.what) {
+      writeBytes(names, "keep");
+      writeBytes(exchange, "exchange");
+      const std::string from = c.input.empty() ? input : c.input;
       LogCapture log;
-      TestEngine engine;
-      BOOST_TEST(!engine.run(input, c.list, c.rules));
-      BOOST_TEST(log.lines == plus(configLines(input, c.list, c.rules), {LOG_ERROR, c.logged}),
+      FrontEnd engine(options, exchange);
+      BOOST_TEST(!engine.run(from, c.list, c.rules));
+      BOOST_TEST(log.lines == plus(configLines(from, c.list, c.rules), {LOG_ERROR, c.logged}),
                  boost::test_tools::per_element());
       BOOST_TEST(readBytes(input) == kExample);
+      BOOST_TEST(readBytes(names) == "keep");
+      BOOST_TEST(readBytes(options) == "options");
+      BOOST_TEST(readBytes(exchange) == "exchange");
+      BOOST_TEST(!exists(rules));
+      BOOST_TEST(!exists(folder / "new.txt"));
       BOOST_TEST(engine.questions == 0);
     }
   }
