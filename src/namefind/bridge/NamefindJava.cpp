@@ -2,9 +2,6 @@
 
 #include "bridge/BridgeSession.h"
 #include "bridge/KeyValueOptions.h"
-#include "exceptions/IoErrors.h"
-#include "log/Log.h"
-#include "streamfilters/ErrorPrinters.h"
 #include "utils/StringFunc.h"
 
 namespace {
@@ -29,14 +26,7 @@ void NamefindJava::setProgress(double progress) { environment.update(progress); 
 
 void NamefindJava::run() {
   BridgeSession session(kLogExchangeFile);
-  try {
-    loadConfig(kOptionFile);
-  } catch (const io_error& e) {
-    // The session empties the log as the error leaves it: the host learns
-    // why the call ended only from this line.
-    CORVANE_LOG(LOG_ERROR, e);
-    throw;
-  }
+  loadConfig(kOptionFile);
   // The engine logs its own failures; the call itself went through.
   NamefindBase::run(infile, outlist, outrep);
 }
