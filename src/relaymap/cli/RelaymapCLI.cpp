@@ -67,17 +67,17 @@ int RelaymapCLI::run(int argc, char** argv) {
   }
   CORVANE_LOG(LOG_PROGRESS, "Relaymap: Processing Data Files.");
 
-  bool listsWritten = true;
+  bool networksDone = true;
   for (const std::string& entry : files) {
     const std::string baseName = dropExtention(entry);
     // Its own log for each network; one that cannot be created ends the run.
     LogHandlerScope networkLog(new StreamLogHandler(baseName + ".relaymap.log"));
     const PathListOutcome outcome =
         processFile(baseName + ".wtg", baseName + ".ptg", baseName + ".relaymap.txt");
-    if (outcome == PathListOutcome::WriteFailed) listsWritten = false;
+    if (outcome == PathListOutcome::WriteFailed || outcome == PathListOutcome::SearchFailed) networksDone = false;
   }
   Log::getInstance().clear();
-  return listsWritten ? 0 : 1;
+  return networksDone ? 0 : 1;
 }
 
 void RelaymapCLI::parseArguments(std::vector<std::string>& files, int argc, char** argv) {

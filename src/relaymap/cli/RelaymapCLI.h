@@ -21,7 +21,8 @@ class RelaymapCLI : public RelaymapBase {
 
   // The whole run. Returns the exit status: 0 after a run, also when single
   // networks failed (their logs say why), 1 when a path list could not be
-  // written. A log file that cannot be created ends the run with an exception.
+  // written or a search outgrew its memory bound. A log file that cannot be
+  // created ends the run with an exception.
   int run(int argc, char** argv);
 
   // Asks for one word-tag file and the settings. Ends the process with status

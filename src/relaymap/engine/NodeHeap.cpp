@@ -21,3 +21,5 @@ void NodeHeap::pop() {
   if (slots.empty()) throw 0;
   slots.removeTop();
 }
+
+std::size_t NodeHeap::entryBytes() { return sizeof(Entry); }

@@ -27,6 +27,9 @@ class NodeHeap {
   // Removes the entry of slot 1; throws an int when empty.
   void pop();
 
+  // The memory one entry takes in the slot list.
+  static std::size_t entryBytes();
+
  private:
   struct Entry {
     double priority;

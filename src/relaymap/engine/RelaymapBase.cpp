@@ -66,6 +66,11 @@ PathListOutcome RelaymapBase::processFile(std::string wtgPath, std::string ptgPa
       outcome = writeChains(paths, outputPath);
     }
     CORVANE_LOG(LOG_PROGRESS, "The program processed the file in " << timer.secondsPassed() / 60.0 << " minutes.");
+  } catch (const search_bound_error& e) {
+    // Unlike a missing word, this is no answer about the network: its chains
+    // are unknown, and the run must not pass for a finished one.
+    CORVANE_LOG(LOG_ERROR, e.what());
+    outcome = PathListOutcome::SearchFailed;
   } catch (...) {
     // A stop, a missing word or an unreadable input ends this network only.
     if (!logExpectedError()) throw;
@@ -104,7 +109,7 @@ std::vector<RelaymapPath> RelaymapBase::findChains(const std::string& wtgPath, c
   checkStatus();
   PathSearcher searcher(seedIndex, targetIndex, &graph);
   searcher.search(numberOfPaths, maxPathSize, maxPathWeight);
-  return searcher.getPaths();
+  return searcher.takePaths();
 }
 
 // A list that cannot be created or written is an error of its own: the chains

@@ -13,9 +13,10 @@
 
 // What became of one network's path list.
 enum class PathListOutcome {
-  Written,      // chains were found and listed
-  NotWritten,   // nothing to list: no chain, a missing word, a bad input, a stop
-  WriteFailed,  // chains were found but the list could not be created or written
+  Written,       // chains were found and listed
+  NotWritten,    // nothing to list: no chain, a missing word, a bad input, a stop
+  WriteFailed,   // chains were found but the list could not be created or written
+  SearchFailed,  // the search outgrew its memory bound, so what it would list is unknown
 };
 
 class RelaymapBase {
@@ -29,8 +30,8 @@ class RelaymapBase {
   virtual void setProgress(double fraction) = 0;
 
   // Processes one network and writes its path list to outputPath. Stops,
-  // missing words and unreadable inputs are logged and leave no file; any
-  // other error passes to the caller.
+  // missing words, unreadable inputs and a search that outgrows its memory
+  // bound are logged and leave no file; any other error passes to the caller.
   PathListOutcome processFile(std::string wtgPath, std::string ptgPath, std::string outputPath);
 
   // Throws interrupt_exception when the front end reports a cancellation.

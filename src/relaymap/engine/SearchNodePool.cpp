@@ -3,7 +3,6 @@
 #include "exceptions/Assert.h"
 
 SearchNode* SearchNodePool::allocate() {
-  ++created;
   if (!freeNodes.empty()) {
     SearchNode* node = freeNodes.back();
     freeNodes.pop_back();

@@ -22,8 +22,9 @@ class SearchNodePool {
   // Gives the node back, then its parent when that was its last child, and so on up.
   void release(SearchNode* node);
 
-  // Nodes made since the pool was built, released ones included.
-  std::size_t createdCount() const { return created; }
+  // The nodes the pool has memory for: the most that were alive at once,
+  // rounded up to whole blocks.
+  std::size_t capacity() const { return blocks.size() * kBlockSize; }
 
  private:
   SearchNode* allocate();
@@ -32,7 +33,6 @@ class SearchNodePool {
   std::vector<std::unique_ptr<SearchNode[]>> blocks;
   std::size_t usedInLastBlock = kBlockSize;
   std::vector<SearchNode*> freeNodes;
-  std::size_t created = 0;
 };
 
 #endif

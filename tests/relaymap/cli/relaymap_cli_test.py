@@ -3,17 +3,26 @@
 
 Usage: relaymap_cli_test.py <Relaymap executable> <group>
 
+Usage: relaymap_cli_test.py <Relaymap executable> <group> [sanitized]
+
 Runs the real executable in the current folder (a fresh scratch folder with
 HOME and XDG_STATE_HOME inside it) and compares what it prints and writes.
-The networks are written by the test itself in the layout Tessel writes."""
+The networks are written by the test itself in the layout Tessel writes.
+"sanitized" says the executable runs under the address sanitizer, which
+cannot start under a limit on its address space."""
 
 import os
+import random
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from testkit import BOM, check, check_equal, fresh_folder, read_bytes, report, run_program, write_bytes  # noqa: E402
+import relaymap_literal  # noqa: E402
 
 RELAYMAP = os.path.abspath(sys.argv[1])
+SANITIZED = sys.argv[3:] == ["sanitized"]
 
 HELP = "".join(line + "\n" for line in [
     "Relaymap Help",
@@ -339,6 +348,153 @@ def test_failures():
           "uncreatable log: later networks are not processed")
 
 
+# Three routes of equal weight from s to t through a0, a1, a2 (a0 and a1
+# also joined), and s in a clique of 14 words: with 6 links allowed, fewer
+# chains exist than are wanted, and the search walks more than a million
+# partial chains into the clique before it ends. The chains of equal weight
+# must still come in the order of the search's heap.
+EXAMPLE_LIST = (
+    "[Distance] path (Average pair frequency) \r\n"
+    "\r\n"
+    "Strings with low average pair frequency: \r\n"
+    "[2.0000] s -> a0 -> t  (1.0000)\r\n"
+    "[2.0000] s -> a1 -> t  (1.0000)\r\n"
+    "\r\n"
+    "Strings with high average pair frequency: \r\n"
+    "[2.0000] s -> a0 -> t  (1.0000)\r\n"
+    "[2.0000] s -> a1 -> t  (1.0000)\r\n"
+    "\r\n"
+    "\r\n"
+    "All paths\r\n"
+    "[2.0000] s -> a0 -> t  (1.0000)\r\n"
+    "[2.0000] s -> a1 -> t  (1.0000)\r\n"
+    "[2.0000] s -> a2 -> t  (1.0000)\r\n"
+    "[3.0000] s -> a0 -> a1 -> t  (1.0000)\r\n"
+    "[3.0000] s -> a1 -> a0 -> t  (1.0000)\r\n").encode()
+
+
+def example_network(rng=None):
+    """The example's words and pairs (by id); with `rng` the words are listed
+    in a random order and the pairs in random order and direction."""
+    names = ["s", "t", "a0", "a1", "a2"] + ["c%d" % i for i in range(13)]
+    named = [("s", "a%d" % i) for i in range(3)] + [("a%d" % i, "t") for i in range(3)] + [("a0", "a1")]
+    frequencies = [1] * len(named)
+    clique = ["s"] + names[5:]
+    for i, a in enumerate(clique):
+        for b in clique[i + 1:]:
+            named.append((a, b))
+            frequencies.append(2)
+    pairs = list(zip(named, frequencies))
+    if rng is not None:
+        rng.shuffle(names)
+        rng.shuffle(pairs)
+        pairs = [((b, a), f) if rng.random() < 0.5 else ((a, b), f) for (a, b), f in pairs]
+    ids = {name: i for i, name in enumerate(names, 1)}
+    return [(name, 3) for name in names], [(ids[a], ids[b], f) for (a, b), f in pairs]
+
+
+def literal_list(base, seed, target, count, links, bound=relaymap_literal.DBL_MAX):
+    return relaymap_literal.run(base + ".wtg", base + ".ptg", seed, target, count, links, bound)
+
+
+def test_order():
+    fresh_folder("order")
+    # The example, pinned, and as the literal reading of the search lists it.
+    write_network("net", *example_network())
+    write_bytes("list.txt", "net.wtg\n")
+    status, _, _ = run(["-s", "s", "-t", "t", "-l", "6", "-f", "list.txt"])
+    check_equal(status, 0, "example: exit status")
+    check_equal(literal_list("net", "s", "t", 40, 6), EXAMPLE_LIST, "example: the literal search's list")
+    check_equal(read_bytes("net.relaymap.txt"), EXAMPLE_LIST, "example: path list")
+
+    # Networks of the same shape, their words and pairs listed in other orders.
+    rng = random.Random(28)
+    bases = []
+    for i in range(2):
+        write_network("shuffled%d" % i, *example_network(rng))
+        bases.append("shuffled%d" % i)
+    write_bytes("list.txt", "".join(base + ".wtg\n" for base in bases))
+    run(["-s", "s", "-t", "t", "-l", "6", "-f", "list.txt"])
+    for base in bases:
+        check_equal(read_bytes(base + ".relaymap.txt"), literal_list(base, "s", "t", 40, 6), base + ": path list")
+
+    # Small random networks full of equal weights, many per run, under the
+    # default limits and under others.
+    settings = [([], 40, 20, 20.0), (["-l", "4", "-n", "5"], 5, 4, relaymap_literal.DBL_MAX),
+                (["-n", "3"], 3, 20, 20.0), (["-l", "6", "-n", "2"], 2, 6, relaymap_literal.DBL_MAX)]
+    compared = 0
+    for options, count, links, bound in settings:
+        bases = []
+        for i in range(50):
+            word_count = rng.randint(2, 10)
+            pairs = []
+            for _ in range(rng.randint(0, 3 * word_count)):
+                a, b = rng.randint(1, word_count), rng.randint(1, word_count)
+                if a != b:
+                    pairs.append((a, b, rng.choice([1, 2, 3, 4])))
+            if i % 3 == 0 and pairs:  # listing a pair both ways makes the network directed
+                a, b, _ = rng.choice(pairs)
+                pairs.append((b, a, rng.choice([1, 2])))
+            base = "random%d" % i
+            write_network(base, [("w%d" % k, 3) for k in range(word_count)], pairs)
+            if os.path.exists(base + ".relaymap.txt"):
+                os.remove(base + ".relaymap.txt")
+            bases.append(base)
+        write_bytes("list.txt", "".join(base + ".wtg\n" for base in bases))
+        run(options + ["-s", "w0", "-t", "w1", "-f", "list.txt"])
+        for base in bases:
+            expected = literal_list(base, "w0", "w1", count, links, bound)
+            got = read_bytes(base + ".relaymap.txt") if os.path.exists(base + ".relaymap.txt") else None
+            check_equal(got, expected, "%s %s: path list" % (base, options))
+            compared += expected is not None
+    check(compared > 100, "too few random networks with chains: %d" % compared)
+
+
+# The memory the bound test gives the program, in kilobytes: the search may
+# take half of it.
+LIMIT_KB = 400 * 1024
+
+
+def test_bound():
+    fresh_folder("bound")
+    # A 16 x 16 grid of words, every pair of neighbours of frequency 3: the
+    # 155117520 shortest chains between opposite corners all have 30 links
+    # and the same weight, so with 30 links allowed every one is a tie of the
+    # last wanted chain. Listing them would take hundreds of gigabytes.
+    side = 16
+    words = [("g%d_%d" % (r, c), 3) for r in range(side) for c in range(side)]
+    pairs = []
+    for r in range(side):
+        for c in range(side):
+            if c + 1 < side:
+                pairs.append((r * side + c + 1, r * side + c + 2, 3))
+            if r + 1 < side:
+                pairs.append((r * side + c + 1, (r + 1) * side + c + 1, 3))
+    write_network("grid", words, pairs)
+    write_network("after", [("g0_0", 3), ("x", 3), ("g15_15", 3)], [(1, 2, 1), (2, 3, 2), (1, 3, 1)])
+    write_bytes("list.txt", "grid.wtg\nafter.wtg\n")
+
+    # The sanitizer cannot start under a limit on the address space (-v); the
+    # limit on the resident size (-m), which the system does not enforce,
+    # still sets the program's bound.
+    limits = "ulimit -m %d" % LIMIT_KB if SANITIZED else "ulimit -v %d && ulimit -m %d" % (LIMIT_KB, LIMIT_KB)
+    started = time.monotonic()
+    status, out, _ = run_program(["/bin/sh", "-c", limits + ' && exec "$0" "$@"', RELAYMAP, "-s", "g0_0", "-t",
+                                  "g15_15", "-l", "30", "-f", "list.txt"], timeout=300, what="grid")
+    seconds = time.monotonic() - started
+    error = "ERROR: The search for strings outgrew its memory bound of %d MB.\n" % (LIMIT_KB // 2 // 1024)
+    check_equal(status, 1, "grid: exit status")
+    check(out.startswith("\nWTG file: grid.wtg\nPTG file: grid.ptg\nSeed word: g0_0\nTarget word: g15_15\n\n" + error),
+          "grid: the bound's error, got %r" % out)
+    check("Unexpecte Error" not in out, "grid: no unexpected error")
+    check(not os.path.exists("grid.relaymap.txt"), "grid: no path list")
+    check(read_bytes("grid.relaymap.log").decode().endswith(error.replace("\n", "\r\n")), "grid: log")
+    check(os.path.exists("after.relaymap.txt") and
+          read_bytes("after.relaymap.txt") == literal_list("after", "g0_0", "g15_15", 40, 30),
+          "grid: the next network is processed")
+    print("grid under a limit of %d MB: %.1f s" % (LIMIT_KB // 1024, seconds))
+
+
 GROUPS = {
     "help": test_help,
     "arguments": test_arguments,
@@ -347,6 +503,8 @@ GROUPS = {
     "limits": test_limits,
     "questions": test_questions,
     "failures": test_failures,
+    "order": test_order,
+    "bound": test_bound,
 }
 
 if __name__ == "__main__":

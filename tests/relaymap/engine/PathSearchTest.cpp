@@ -31,10 +31,8 @@ struct Letters {
     graph = makeGraph(relaymaptest::wtgText(words), relaymaptest::ptgText(records));
   }
 
-  std::vector<std::string> chains(char seed, char target, int count, int links, double weight,
-                                  std::size_t budget = 1u << 20) const {
+  std::vector<std::string> chains(char seed, char target, int count, int links, double weight) const {
     PathSearcher searcher(static_cast<int>(names.find(seed)), static_cast<int>(names.find(target)), graph.get());
-    searcher.setNodeBudget(budget);
     searcher.search(count, links, weight);
     std::vector<std::string> found;
     for (const RelaymapPath& path : searcher.getPaths()) found.push_back(path.toString(""));
@@ -136,7 +134,7 @@ BOOST_AUTO_TEST_CASE(PathsCarryTheirSums) {
 // The seed's only neighbour is the target's only neighbour: every other
 // partial chain from the seed runs into a dense component and can never come
 // back. The plain search would walk every simple path of the component.
-BOOST_AUTO_TEST_CASE(DeadEndsAreCutWhenThePlainSearchOutgrowsItsBudget) {
+BOOST_AUTO_TEST_CASE(DeadEndsAreCutWhenThePlainSearchOutgrowsTheBound) {
   const int clique = 14;
   std::vector<Pair> pairs;
   for (int a = 1; a <= clique; ++a) {
@@ -146,12 +144,37 @@ BOOST_AUTO_TEST_CASE(DeadEndsAreCutWhenThePlainSearchOutgrowsItsBudget) {
   pairs.push_back(Pair{1, target, 3});
   auto graph = makeGraph(target, pairs);
   PathSearcher searcher(0, target - 1, graph.get());
-  searcher.setNodeBudget(20000);
+  searcher.setMemoryBound(4u << 20);
   searcher.search(40, 20, DBL_MAX);
   BOOST_CHECK(searcher.cutDeadEnds());
   const std::vector<RelaymapPath> paths = searcher.getPaths();
   BOOST_REQUIRE_EQUAL(paths.size(), 1u);
   BOOST_CHECK_EQUAL(paths[0].size(), 2u);
+}
+
+// Chains that really exist cannot be cut: when more of them tie than the
+// bound holds, the search fails, names its bound and keeps nothing.
+BOOST_AUTO_TEST_CASE(ASearchBeyondTheBoundEvenWithTheCutFails) {
+  const int routes = 5000;
+  std::vector<Pair> fan;
+  for (int i = 0; i < routes; ++i) {
+    fan.push_back(Pair{1, i + 3, 2});
+    fan.push_back(Pair{i + 3, 2, 2});
+  }
+  auto graph = makeGraph(routes + 2, fan);
+  PathSearcher searcher(0, 1, graph.get());
+  searcher.setMemoryBound(3u << 20);
+  BOOST_CHECK_EXCEPTION(searcher.search(1, 2, DBL_MAX), search_bound_error, [](const search_bound_error& e) {
+    return std::string(e.what()) == "The search for strings outgrew its memory bound of 3 MB.";
+  });
+  BOOST_CHECK(searcher.cutDeadEnds());
+  BOOST_CHECK(searcher.getPaths().empty());
+
+  // Within a bound that holds them, every tied chain is listed.
+  searcher.setMemoryBound(PathSearcher::defaultMemoryBound());
+  searcher.search(1, 2, DBL_MAX);
+  BOOST_CHECK(!searcher.cutDeadEnds());
+  BOOST_CHECK_EQUAL(searcher.getPaths().size(), std::size_t(routes));
 }
 
 // The cut search against the plain one on random networks: the same chains
@@ -173,12 +196,12 @@ BOOST_AUTO_TEST_CASE(CutSearchFindsThePlainSearchsChains) {
     const double maxWeight = round % 2 == 0 ? DBL_MAX : 2.5;
 
     PathSearcher plain(seed, target, graph.get());
-    plain.setNodeBudget(0);
     plain.search(count, maxLinks, maxWeight);
     PathSearcher cut(seed, target, graph.get());
-    cut.setNodeBudget(1);
+    cut.setCutFromStart(true);
     cut.search(count, maxLinks, maxWeight);
     BOOST_CHECK(!plain.cutDeadEnds());
+    BOOST_CHECK(cut.cutDeadEnds());
 
     const std::vector<RelaymapPath> expected = plain.getPaths();
     const std::vector<RelaymapPath> got = cut.getPaths();
