@@ -1,15 +1,18 @@
 #include "vantor/bridge/VantorJava.h"
 
-#include <fstream>
+#include <exception>
+#include <optional>
 
+#include <boost/program_options/errors.hpp>
+
+#include "bridge/BridgeSession.h"
 #include "bridge/JavaCallbacks.h"
 #include "exceptions/IoErrors.h"
-#include "log/JavaLogHandler.h"
 #include "log/Log.h"
 #include "log/StreamLogHandler.h"
 #include "log/SystemLogHandler.h"
-#include "platform/FileIdentity.h"
-#include "utils/StreamFunc.h"
+#include "platform/WritePlan.h"
+#include "streamfilters/ErrorPrinters.h"
 
 namespace po = boost::program_options;
 
@@ -17,6 +20,15 @@ namespace {
 
 const char* const kOptionFile = ".tmp_vx_file.tmp";
 const char* const kLogExchangeFile = ".log_vx_file.tmp";
+
+// Where the system log of this call lies; empty when there is none to keep.
+std::string systemLogPath() {
+  try {
+    return SystemLogHandler::getLogPath("corvane");
+  } catch (const std::exception&) {
+    return "";
+  }
+}
 
 }  // namespace
 
@@ -29,38 +41,50 @@ bool VantorJava::isCancelled() { return callIsCancelled(env, *object); }
 void VantorJava::setProgress(double progress) { callSetProgress(env, *object, progress); }
 
 void VantorJava::run() {
-  Log& log = Log::getInstance();
-  SystemLogHandler::install();
-  log.addHandler(new JavaLogHandler(kLogExchangeFile));
-
-  readConfig(kOptionFile);
-  if (!output.empty()) openOutput();
+  BridgeSession session(kLogExchangeFile);
+  // The host learns why nothing was compared from its log exchange file, so
+  // what ends the call here is logged while the session still holds that
+  // file: the session empties the log as the error leaves.
+  try {
+    readConfig(session, kOptionFile);
+    checkWritePlan();
+  } catch (const po::error& e) {
+    CORVANE_LOG(LOG_ERROR, e.what());
+    throw;
+  } catch (const io_error& e) {
+    CORVANE_LOG(LOG_ERROR, e);
+    throw;
+  }
+  // The session empties the log when it ends, and so closes this handler.
+  if (!output.empty()) Log::getInstance().addHandler(new StreamLogHandler(output));
   process();
-  log.clear();
 }
 
-void VantorJava::readConfig(std::string path) {
+void VantorJava::readConfig(const BridgeSession& session, std::string path) {
   po::options_description group;
   group.add_options()("output", po::value<std::string>(), "file that also receives the log");
   parser.addOptions(group);
 
-  // The options library would read a file that does not open as an empty
-  // one; the host wrote the file before the call, so its absence is an error.
-  std::ifstream in(path.c_str());
-  checkOpenedFile(in, path, "option file");
-  readBOM(in);
-  parser.parseStream(in);
+  session.readParserOptions(path, parser);
 
   const po::variables_map arguments = parser.getArguments();
   if (arguments.count("output")) output = arguments["output"].as<std::string>();
 }
 
-void VantorJava::openOutput() {
+void VantorJava::checkWritePlan() {
   const VantorInfo info = getInfo();
-  for (const std::string& input : {info.pr1, info.pr2}) {
-    if (!input.empty() && (output == input || platform::sameFile(output, input))) {
-      BOOST_THROW_EXCEPTION(io_error("Output " + output + " would overwrite the input file " + input + "."));
-    }
+  platform::WritePlan plan;
+  plan.addInput(info.pr1);
+  plan.addInput(info.pr2);
+  plan.addInput(kOptionFile, "option file");
+  // Only ever appended to, so a call may read it; but no file of the call
+  // may empty it.
+  plan.addInput(systemLogPath(), "system log");
+  // The session opened it before the options named the pair files: a pair
+  // file behind it has lost its text, and is refused rather than compared.
+  plan.addOutput(kLogExchangeFile, "log exchange file");
+  plan.addOutput(output);
+  if (const std::optional<platform::WritePlan::Clash> clash = plan.findClash()) {
+    BOOST_THROW_EXCEPTION(io_error(platform::WritePlan::describe(*clash)));
   }
-  Log::getInstance().addHandler(new StreamLogHandler(output));
 }

@@ -11,6 +11,8 @@
 
 #include "vantor/engine/VantorBase.h"
 
+class BridgeSession;
+
 class VantorJava : public VantorBase {
  public:
   // object points at the exported function's parameter; both stay valid for
@@ -21,17 +23,21 @@ class VantorJava : public VantorBase {
   bool isCancelled() override;
   void setProgress(double progress) override;
 
-  // One call: handlers, options, comparison, empty log. Errors of the options
-  // library and a missing option file pass to the caller.
+  // One call: the session's logs, the options, the comparison; the log is
+  // empty afterwards, also when an error ends the call. An error of the
+  // options library, a missing option file and a file the call would
+  // overwrite are logged at error level, then passed on.
   void run();
 
   // Registers "output" and reads the file's "name = value" lines.
-  void readConfig(std::string path);
+  void readConfig(const BridgeSession& session, std::string path);
 
  private:
-  // Adds the log handler on `output`, unless that path names one of the
-  // pair files: opening it would empty the very network to be compared.
-  void openOutput();
+  // io_error naming both files when the output, or the log exchange file,
+  // is a file the call reads (a pair file, the option file), the system log,
+  // or the one the other names. Checked before the output is opened and
+  // before anything is compared.
+  void checkWritePlan();
 
   std::string output;
   jobject* object;

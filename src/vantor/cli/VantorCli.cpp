@@ -6,6 +6,7 @@
 
 #include "log/ConsoleLog.h"
 #include "log/Log.h"
+#include "utils/ConsoleProgram.h"
 
 VantorCli::VantorCli() {}
 
@@ -17,25 +18,22 @@ void VantorCli::setProgress(double) {}
 
 int VantorCli::run(int argc, char** argv) {
   installConsoleLogs();
-  Log& log = Log::getInstance();
-
-  int status = 1;
-  if (parseArguments(argc, argv) && process()) status = 0;
-  log.clear();
+  parseArguments(argc, argv);
+  const int status = process() ? 0 : 1;
+  Log::getInstance().clear();
   return status;
 }
 
-bool VantorCli::parseArguments(int argc, char** argv) {
+void VantorCli::parseArguments(int argc, char** argv) {
   try {
     parser.parseCmd(argc, argv);
   } catch (const boost::program_options::error& e) {
     CORVANE_LOG(LOG_ERROR, e.what());
     std::cout << parser.getHelpMessage() << std::endl;
-    return false;
+    throw ProgramEnd{1};
   }
   if (argc < 2 || parser.isHelpFlag()) {
     std::cout << parser.getHelpMessage() << std::endl;
-    return false;
+    throw ProgramEnd{1};
   }
-  return true;
 }

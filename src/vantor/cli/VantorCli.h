@@ -15,14 +15,14 @@ class VantorCli : public VantorBase {
   void setProgress(double fraction) override;
 
   // The whole run; returns the exit status: 0 after a comparison that gave
-  // a correlation, 1 after one that did not (its reason logged), after the
-  // help text or an option error.
+  // a correlation, 1 after one that did not (its reason logged). The help
+  // text and option errors end the run in parseArguments.
   int run(int argc, char** argv);
 
-  // Reads the command line into the parser. False when the program is to end
-  // with status 1 instead: help asked for, no option at all, or an option
-  // error (logged); the help text is printed then.
-  bool parseArguments(int argc, char** argv);
+  // Reads the command line into the parser. Help asked for, no option at
+  // all, or an option error (logged) print the help text and end the
+  // program with status 1 (ProgramEnd).
+  void parseArguments(int argc, char** argv);
 };
 
 #endif

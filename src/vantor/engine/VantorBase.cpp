@@ -9,9 +9,11 @@
 #include "exceptions/IoErrors.h"
 #include "exceptions/ProcessingErrors.h"
 #include "log/Log.h"
+#include "platform/FileIdentity.h"
 #include "text/EngineErrors.h"
 #include "text/Utf8Stream.h"
 #include "utils/Timer.h"
+#include "vantor/engine/PairWeights.h"
 
 namespace po = boost::program_options;
 
@@ -27,6 +29,23 @@ std::string fixed3(double value) {
   text.imbue(std::locale::classic());
   text << std::fixed << std::setprecision(3) << value;
   return text.str();
+}
+
+// The weights of one pair file, whatever its encoding. The file is opened
+// once and read from start to end, so a pipe gives its whole network.
+PairWeightMap readNetwork(const std::string& path) {
+  std::stringstream text;
+  toUtf8Stream(path, text);
+  PairWeightMap weights;
+  readPairWeights(text, weights);
+  return weights;
+}
+
+// Both options name one input: the same spelling, or two names of one file,
+// pipe or FIFO. Compared by where the names lead and by file identity, which
+// holds for pipes too (the standard library will not compare those).
+bool sameInput(const std::string& first, const std::string& second) {
+  return platform::sameTarget(first, second);
 }
 
 }  // namespace
@@ -64,6 +83,7 @@ void VantorBase::checkConfig(VantorInfo info) {
   if (info.pr1.empty()) BOOST_THROW_EXCEPTION(invalid_argument_error("Missing first input file."));
   if (info.pr2.empty()) BOOST_THROW_EXCEPTION(invalid_argument_error("Missing second input file."));
   if (info.permutations < 0) {
+    // "permuteations" is the message as users know it; kept on purpose.
     BOOST_THROW_EXCEPTION(invalid_argument_error("Number of permuteations can't be negative."));
   }
 }
@@ -93,12 +113,16 @@ bool VantorBase::compare(const VantorInfo& info) {
   QAPCalc calc;
   if (info.seed) calc.seed(*info.seed);
   {
-    // The texts are needed only until their weights are lined up.
-    std::stringstream first;
-    std::stringstream second;
-    toUtf8Stream(info.pr1, first);
-    toUtf8Stream(info.pr2, second);
-    calc.load(first, second);
+    // The weights are needed only until they are lined up. An input named
+    // twice is read once: a pipe or a FIFO has its bytes for one reader
+    // only (a second open of a FIFO would wait for a writer that never
+    // comes), and a file gives the same weights either way.
+    const PairWeightMap first = readNetwork(info.pr1);
+    if (sameInput(info.pr1, info.pr2)) {
+      calc.align(first, first);
+    } else {
+      calc.align(first, readNetwork(info.pr2));
+    }
   }
   checkStatus();
 

@@ -112,6 +112,79 @@ def test_option_errors(bridge):
     check_equal(read_bytes(os.path.join("output-refused", "a.pr")), FIRST.encode(), "output refused: input kept")
 
 
+def test_pipes(bridge):
+    """A pair file that is a FIFO reads whole, like the file it carries.
+    (Before, the library read it as an empty network and logged r 0.000.)
+    The same FIFO named twice is read once instead of waiting for a second
+    writer."""
+    options = "pr1=%s\npr2=%s\npermute=200\nseed=3\n"
+    for name, pr1, pr2, same_as in (("fifo", "a.pr", "fifo.pr", ("a.pr", "b.pr")),
+                                    ("fifo-twice", "fifo.pr", "./fifo.pr", ("b.pr", "b.pr"))):
+        files = prepare(name + "-files", options % same_as)
+        lines, _ = bridge.run(files)
+        check_equal(results(lines), [0], f"{name}: results of the files")
+        want = [line for line in exchange_lines(files) if not TIMING.match(line)]
+        check_equal(want[1:3], ["c    " + same_as[0], "c    " + same_as[1]], f"{name}: names of the files")
+        want[1:3] = ["c    " + pr1, "c    " + pr2]
+
+        folder = prepare(name, options % (pr1, pr2))
+        os.mkfifo(os.path.join(folder, "fifo.pr"))
+        writer = subprocess.Popen(["sh", "-c", 'exec cat b.pr > fifo.pr'], cwd=folder)
+        try:
+            lines, _ = bridge.run(folder)
+        except subprocess.TimeoutExpired:
+            check(False, f"{name}: the call did not end")
+            continue
+        finally:
+            if writer.poll() is None:
+                writer.kill()
+            writer.wait()
+        check_equal(results(lines), [0], f"{name}: results")
+        log = [line for line in exchange_lines(folder) if not TIMING.match(line)]
+        check_equal(log, want, f"{name}: log as with the files")
+
+
+def test_write_plan(bridge):
+    """No file of a call may overwrite a file it reads, the system log or
+    another of its files: the output, and the log exchange file, are checked
+    before the output is opened and before anything is compared. A clash ends
+    the call with result 1, as an output that cannot be created does, and one
+    "e " line naming both files. (Before, only an output that named a pair
+    file was refused; an output on the option file, the log exchange file or
+    the system log emptied it, and a log exchange file linked to a pair file
+    was compared as that network.)"""
+    state_log = os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")
+    cases = [
+        # (folder, output, link made first (name, target), expected line)
+        ("output-link", "out.txt", ("out.txt", "b.pr"), "e Output out.txt would overwrite the input file b.pr."),
+        ("output-option-file", OPTION_FILE, None,
+         f"e Output {OPTION_FILE} would overwrite the option file {OPTION_FILE}."),
+        ("output-log-exchange-file", LOG_FILE, None,
+         f"e Output {LOG_FILE} would overwrite the log exchange file {LOG_FILE}."),
+        ("output-system-log", state_log, None, f"e Output {state_log} would overwrite the system log {state_log}."),
+        # The library opens the log exchange file when the call starts, before
+        # the options name the pair files, so the text behind the link is gone
+        # by then: the call refuses instead of comparing what is left.
+        ("log-exchange-link", "", (LOG_FILE, "b.pr"),
+         f"e Log exchange file {LOG_FILE} would overwrite the input file b.pr."),
+    ]
+    for name, output, link, expected in cases:
+        options = f"pr1=a.pr\npr2=b.pr\npermute=100\noutput={output}\n"
+        folder = prepare(name, options)
+        if link:
+            os.symlink(link[1], os.path.join(folder, link[0]))
+        system_log = read_bytes(state_log) if os.path.exists(state_log) else b""
+        lines, _ = bridge.run(folder)
+        check_equal(results(lines), [1], f"{name}: results")
+        check_equal(questions(lines), 0, f"{name}: questions")
+        check_equal(exchange_lines(folder), [expected], f"{name}: log")
+        check_equal(read_bytes(os.path.join(folder, "a.pr")), FIRST.encode(), f"{name}: first pair file kept")
+        if link != (LOG_FILE, "b.pr"):
+            check_equal(read_bytes(os.path.join(folder, "b.pr")), SECOND.encode(), f"{name}: second pair file kept")
+        check_equal(read_bytes(os.path.join(folder, OPTION_FILE)), options.encode(), f"{name}: option file kept")
+        check(read_bytes(state_log).startswith(system_log), f"{name}: system log kept")
+
+
 def test_missing_option_file(bridge):
     folder = prepare("missing", None)
     lines, _ = bridge.run(folder, calls=2)
@@ -187,6 +260,8 @@ def main():
     test_cancellation(bridge)
     test_host_without_callbacks(bridge)
     test_option_errors(bridge)
+    test_pipes(bridge)
+    test_write_plan(bridge)
     test_missing_option_file(bridge)
     test_options_and_engine_errors(bridge)
     test_undefined_correlation(bridge)

@@ -16,6 +16,7 @@ import math
 import os
 import random
 import re
+import subprocess
 import sys
 import warnings
 
@@ -251,6 +252,53 @@ def test_files():
         check_equal(m["r"], "0.655", "UTF-16 pair file")
 
 
+def test_pipes():
+    """Pipes, FIFOs, /dev/stdin and process substitutions read whole, like the
+    file they carry. (Before, they read as empty networks: `--pr2 <(cat a.pr)`
+    printed r 0.000 and exited 0.) An input named twice is read once: the same
+    FIFO under two names no longer waits for a second writer, and /dev/stdin
+    twice no longer finds its second reading empty."""
+    write_pairs("a.pr", {("alpha", "beta"): 5, ("beta", "gamma"): 3, ("gamma", "alpha"): 1, ("delta", "alpha"): 7})
+    write_pairs("b.pr", {("alpha", "beta"): 4, ("beta", "gamma"): 1, ("gamma", "alpha"): 2, ("alpha", "delta"): 6})
+    # The bytes that name the encoding must survive the pipe as well.
+    write_bytes("wide.pr", b"\xff\xfe" + read_bytes("a.pr").decode("utf-8").encode("utf-16-le"))
+    os.mkfifo("fifo.pr")
+    seed = ["-p", "200", "--seed", "12"]
+
+    def expected(pr1, pr2, same_as):
+        """The text of the comparison of the files in `same_as`, under the names shown."""
+        status, out = run(["--pr1", same_as[0], "--pr2", same_as[1]] + seed)
+        check_equal(status, 0, "%s: exit status of the file run" % (same_as,))
+        return out.replace("   %s\n   %s\n" % same_as, "   %s\n   %s\n" % (pr1, pr2), 1)
+
+    # (pr1, pr2 as Vantor sees them, a shell command line for them, standard
+    # input, the files whose comparison it must equal, what feeds the FIFO)
+    cases = [
+        ("a.pr", "/dev/fd/63", "--pr1 a.pr --pr2 <(cat b.pr)", None, ("a.pr", "b.pr"), None),
+        ("/dev/fd/63", "b.pr", "--pr1 <(cat wide.pr) --pr2 b.pr", None, ("a.pr", "b.pr"), None),
+        ("/dev/stdin", "b.pr", "--pr1 /dev/stdin --pr2 b.pr", read_bytes("a.pr"), ("a.pr", "b.pr"), None),
+        ("a.pr", "fifo.pr", "--pr1 a.pr --pr2 fifo.pr", None, ("a.pr", "b.pr"), "b.pr"),
+        ("/dev/stdin", "/dev/fd/0", "--pr1 /dev/stdin --pr2 /dev/fd/0", read_bytes("b.pr"), ("b.pr", "b.pr"), None),
+        ("fifo.pr", "./fifo.pr", "--pr1 fifo.pr --pr2 ./fifo.pr", None, ("a.pr", "a.pr"), "a.pr"),
+        ("/dev/fd/3", "/dev/fd/3", "--pr1 /dev/fd/3 --pr2 /dev/fd/3 3< <(cat a.pr)", None, ("a.pr", "a.pr"), None),
+    ]
+    for pr1, pr2, line, stdin, same_as, fifo_source in cases:
+        want = expected(pr1, pr2, same_as)
+        writer = None
+        if fifo_source:
+            writer = subprocess.Popen(["sh", "-c", 'exec cat "$0" > fifo.pr', fifo_source])
+        try:
+            status, out, _ = run_program(["bash", "-c", 'exec "$0" "$@" ' + line, VANTOR] + seed, stdin=stdin, timeout=60,
+                                         what=line)
+        except subprocess.TimeoutExpired:
+            status, out = None, "(no end within a minute)"
+        if writer:
+            if writer.poll() is None:
+                writer.kill()
+            writer.wait()
+        check_equal((status, out), (0, want), "%s: reads as the file" % line)
+
+
 def pearson_undefined(x, y):
     """Whether scipy finds Pearson's r of the lined-up weights undefined:
     fewer than two places, or a list it calls constant."""
@@ -349,6 +397,7 @@ GROUPS = {
     "probability": test_probability,
     "files": test_files,
     "undefined": test_undefined,
+    "pipes": test_pipes,
 }
 
 
