@@ -12,7 +12,6 @@
 #include "log/StreamLogHandler.h"
 #include "log/SystemLogHandler.h"
 #include "platform/WritePlan.h"
-#include "streamfilters/ErrorPrinters.h"
 
 namespace po = boost::program_options;
 
@@ -42,17 +41,14 @@ void VantorJava::setProgress(double progress) { callSetProgress(env, *object, pr
 
 void VantorJava::run() {
   BridgeSession session(kLogExchangeFile);
-  // The host learns why nothing was compared from its log exchange file, so
-  // what ends the call here is logged while the session still holds that
-  // file: the session empties the log as the error leaves.
+  // The host learns why nothing was compared from its log exchange file: an
+  // option the options library refuses is logged here, an input or output
+  // error (a missing option file, a refused output) by the call's frame.
   try {
     readConfig(session, kOptionFile);
     checkWritePlan();
   } catch (const po::error& e) {
     CORVANE_LOG(LOG_ERROR, e.what());
-    throw;
-  } catch (const io_error& e) {
-    CORVANE_LOG(LOG_ERROR, e);
     throw;
   }
   // The session empties the log when it ends, and so closes this handler.
