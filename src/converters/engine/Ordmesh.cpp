@@ -22,7 +22,7 @@ Ordmesh::Ordmesh(int stepCount, std::set<std::string> focalWords)
   if (this->focalWords.empty()) throw std::invalid_argument("Focal words list must be non-empty.");
 }
 
-bool Ordmesh::run(std::string inputPath, std::string outputPath) {
+bool Ordmesh::run(std::string inputPath, std::string outputPath, const platform::WritePlan& runFiles) {
   CORVANE_ASSERT(focalWords.size() > 0);
   CORVANE_ASSERT(stepCount >= 0);
   try {
@@ -47,7 +47,9 @@ bool Ordmesh::run(std::string inputPath, std::string outputPath) {
       }
       return false;
     }
-    if (refusesInputAsOutput(outputPath, inputPath)) return false;
+    platform::WritePlan plan = runFiles;
+    plan.addInput(inputPath);
+    if (refusesClash(plan.clashOf(outputPath))) return false;
 
     const bool withBom = readBOM(in);
     PairGraph network;
