@@ -36,8 +36,8 @@ class ConverterJava {
   // The call's own exchange files, which no output may overwrite.
   platform::WritePlan callFiles() const;
 
-  // Kept for the life of the call and never used: the converters call no
-  // Java method, yet the front end holds the pair as every other does.
+  // The calling object and its environment, held for the life of the call
+  // and never used: nothing here calls back into Java.
   jobject* object;
   JNIEnv* env;
   int type;

@@ -36,6 +36,12 @@ bool Ordmesh::run(std::string inputPath, std::string outputPath, const platform:
     CORVANE_LOG(LOG_CONFIG, "Step count: " << stepCount);
     CORVANE_LOG(LOG_CONFIG, "Output Pajek file: " << outputPath);
 
+    // Judged before the input is opened: a refused run must not take the
+    // data of a pipe, which can be read only once.
+    platform::WritePlan plan = runFiles;
+    plan.addInput(inputPath);
+    if (refusesClash(plan.clashOf(outputPath))) return false;
+
     std::ifstream in;
     if (!platform::isFolder(inputPath)) in.open(inputPath, std::ios::in | std::ios::binary);
     if (!in.is_open()) {
@@ -47,9 +53,6 @@ bool Ordmesh::run(std::string inputPath, std::string outputPath, const platform:
       }
       return false;
     }
-    platform::WritePlan plan = runFiles;
-    plan.addInput(inputPath);
-    if (refusesClash(plan.clashOf(outputPath))) return false;
 
     const bool withBom = readBOM(in);
     PairGraph network;

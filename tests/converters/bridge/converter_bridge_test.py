@@ -53,12 +53,13 @@ def prepare_inputs():
     write("mo/x.pr.net", b"an earlier input")
     write("keep.csv", b"earlier table")
     write("d2/a.pr", netfiles.pr_text(PAIRS[20:]))
-    for folder in ("meshout", "two", "steps", "huge", "nosteps", "dup", "samename", "fifomesh"):
+    for folder in ("meshout", "two", "steps", "huge", "nosteps", "dup", "samename", "fifomesh", "fifotwice"):
         os.makedirs(folder, exist_ok=True)
 
 
 # Inputs given as FIFOs: (file, the input whose bytes a thread writes into it).
-FIFOS = [("fifo.pr", "in.pr"), ("fifo.wtg", "in.wtg"), ("fifo16.net", "in16.net"), ("fifomesh.pr", "in.pr")]
+FIFOS = [("fifo.pr", "in.pr"), ("fifo.wtg", "in.wtg"), ("fifo16.net", "in16.net"), ("fifomesh.pr", "in.pr"),
+         ("fifotwice.pr", "in.pr")]
 
 
 def feed_fifos():
@@ -149,6 +150,10 @@ def define_scenarios():
     scenario("fifo-links", options("type nettocsvlink", "infile fifo16.net", "outfile fifo-links.csv"))
     scenario("fifo-mesh", options("type ordmesh", "infile fifomesh.pr", "outfile fifomesh", "focalword café",
                                   "stepcount 5"))
+    # The second entry is refused before it opens the FIFO again, which
+    # would wait for ever for a writer.
+    scenario("fifo-twice", options("type ordmesh", "infile fifotwice.pr", "infile fifotwice.pr", "outfile fifotwice",
+                                   "focalword café", "stepcount 5"))
     scenario("same-name", options("type ordmesh", "infile a.pr", "infile d2/a.pr", "outfile samename",
                                   "focalword w08", "stepcount 2"))
     scenario("over-log", options("type vtxexport", "infile in.wtg", "outfile .log_convert.tmp"))
@@ -301,6 +306,11 @@ def check_scenarios(results, logs, console):
                                  ("fifo-mesh", "fifomesh/fifomesh.pr.net", "meshout/in.pr.net")):
         outcome(name, 0, SUCCESS)
         check_equal(read(table) if os.path.exists(table) else None, read(same_as), "%s: as from the file" % name)
+
+    outcome("fifo-twice", 0, FAILED)
+    check_equal(read("fifotwice/fifotwice.pr.net"), read("meshout/in.pr.net"), "fifo-twice: the extract")
+    check("e Output fifotwice/fifotwice.pr.net would overwrite the output fifotwice/fifotwice.pr.net."
+          in logs["fifo-twice"], "fifo-twice: refusal %s" % logs["fifo-twice"])
 
     # An extract never replaces an earlier one: two inputs of one name.
     outcome("same-name", 0, FAILED)
