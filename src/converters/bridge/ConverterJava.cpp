@@ -3,14 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "bridge/BridgeSession.h"
 #include "bridge/KeyValueOptions.h"
 #include "converters/engine/NetworkConverters.h"
 #include "converters/engine/Ordmesh.h"
-#include "converters/engine/OutputPaths.h"
-#include "log/JavaLogHandler.h"
 #include "log/Log.h"
-#include "log/SystemLogHandler.h"
 #include "platform/FileIdentity.h"
+#include "platform/WritePlan.h"
 #include "utils/StringFunc.h"
 
 namespace {
@@ -56,26 +55,30 @@ bool ConverterJava::isCancelled() { return false; }
 void ConverterJava::setProgress(double) {}
 
 void ConverterJava::run() {
-  Log& log = Log::getInstance();
-  SystemLogHandler::install();
-  log.addHandler(new JavaLogHandler(kLogExchangeFile));
-
+  BridgeSession session(kLogExchangeFile);
   readConfig(kOptionFile);
   if (convert()) {
     CORVANE_LOG(LOG_INFO, "Converter finished successfully");
   } else {
     CORVANE_LOG(LOG_ERROR, "Converter failed");
   }
-  log.clear();
+}
+
+platform::WritePlan ConverterJava::callFiles() const {
+  // The host reads both after the call; the log is being written all along.
+  platform::WritePlan files;
+  files.addInput(kOptionFile, "option file");
+  files.addInput(kLogExchangeFile, "log exchange file");
+  return files;
 }
 
 bool ConverterJava::convert() {
   switch (type) {
-    case ARC_EXPORT: return ptgToCsv(infile, outfile);
-    case VTX_EXPORT: return wtgToCsv(infile, outfile);
+    case ARC_EXPORT: return ptgToCsv(infile, outfile, callFiles());
+    case VTX_EXPORT: return wtgToCsv(infile, outfile, callFiles());
     case ORDMESH: return runOrdmesh();
-    case NET_TO_NODES: return netToCsv(infile, outfile, "");
-    case NET_TO_LINKS: return netToCsv(infile, "", outfile);
+    case NET_TO_NODES: return netToCsv(infile, outfile, "", callFiles());
+    case NET_TO_LINKS: return netToCsv(infile, "", outfile, callFiles());
     default:
       CORVANE_LOG(LOG_ERROR, "Internal error. Invalid test type.");
       return false;
@@ -114,18 +117,16 @@ bool ConverterJava::runOrdmesh() {
     }
     return false;
   }
+  // An extract may replace neither an input that a later entry still has to
+  // read nor an earlier entry's extract (two inputs of one name in different
+  // folders).
+  platform::WritePlan runFiles = callFiles();
+  for (const std::string& input : infiles) runFiles.addInput(input);
   bool allExtracted = true;
   for (const std::string& input : infiles) {
     const std::string output = joinPath(outfile, lastComponent(input) + ".net");
-    // An extract may not replace an input that a later entry still has to read.
-    bool refused = false;
-    for (const std::string& other : infiles) {
-      if (other != input && refusesInputAsOutput(output, other)) {
-        refused = true;
-        break;
-      }
-    }
-    if (refused || !ordmesh.run(input, output)) allExtracted = false;
+    if (!ordmesh.run(input, output, runFiles)) allExtracted = false;
+    runFiles.addOutput(output);
   }
   return allExtracted;
 }

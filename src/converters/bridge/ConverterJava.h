@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/WritePlan.h"
+
 class ConverterJava {
  public:
   ConverterJava(jobject* object, JNIEnv* env);
@@ -31,9 +33,13 @@ class ConverterJava {
 
  private:
   bool convert();
+  // The call's own exchange files, which no output may overwrite.
+  platform::WritePlan callFiles() const;
 
-  jobject* object;  // kept for the life of the call, never used
-  JNIEnv* env;      // likewise
+  // The calling object and its environment, held for the life of the call
+  // and never used: nothing here calls back into Java.
+  jobject* object;
+  JNIEnv* env;
   int type;
   std::string infile;
   std::vector<std::string> infiles;

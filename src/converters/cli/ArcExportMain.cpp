@@ -1,7 +1,8 @@
 // ArcExport: a pair or pair-tag file as a link table.
-#include "converters/cli/TableProgram.h"
+#include "converters/cli/ConverterProgram.h"
 #include "converters/engine/NetworkConverters.h"
 
 int main(int argc, char** argv) {
-  return runTableProgram(argc, argv, "Usage: ArcExport input.pr output.csv", &ptgToCsv);
+  return runConverterProgram(argc, argv, 2, "Usage: ArcExport input.pr output.csv",
+                             [](char** arguments) { return ptgToCsv(arguments[0], arguments[1]); });
 }

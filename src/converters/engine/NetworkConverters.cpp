@@ -5,10 +5,9 @@
 
 #include "converters/engine/OutputPaths.h"
 #include "converters/tables/NetworkTables.h"
-#include "exceptions/IoErrors.h"
 #include "log/Log.h"
 #include "platform/TextOutputFile.h"
-#include "streamfilters/ErrorPrinters.h"
+#include "text/EngineErrors.h"
 #include "text/Utf8Stream.h"
 #include "utils/StreamFunc.h"
 
@@ -31,34 +30,39 @@ void closeTable(platform::TextOutputFile& table, const std::string& path, const 
 typedef void (*TablePass)(std::istream&, std::ostream&);
 
 bool convertToTable(const char* inputKind, const std::string& inputPath, const std::string& outputPath,
-                    TablePass pass) {
+                    const platform::WritePlan& runFiles, TablePass pass) {
   CORVANE_LOG(LOG_CONFIG, "Input " << inputKind << " file: " << inputPath);
   CORVANE_LOG(LOG_CONFIG, "Output CSV file: " << outputPath);
   try {
     std::stringstream text;
     toUtf8Stream(inputPath, text);
-    if (refusesInputAsOutput(outputPath, inputPath)) return false;
+    platform::WritePlan plan = runFiles;
+    plan.addInput(inputPath);
+    if (refusesClash(plan.clashOf(outputPath))) return false;
     std::unique_ptr<platform::TextOutputFile> table = createTable(outputPath, "output");
     pass(text, *table);
     closeTable(*table, outputPath, "output");
     return true;
-  } catch (const io_error& e) {
-    CORVANE_LOG(LOG_ERROR, e);
+  } catch (...) {
+    // An input or output error ends only this conversion; anything else is
+    // the caller's to handle.
+    if (!logExpectedError()) throw;
     return false;
   }
 }
 
 }  // namespace
 
-bool wtgToCsv(std::string inputPath, std::string outputPath) {
-  return convertToTable("WTG", inputPath, outputPath, &writeWordTagTable);
+bool wtgToCsv(std::string inputPath, std::string outputPath, const platform::WritePlan& runFiles) {
+  return convertToTable("WTG", inputPath, outputPath, runFiles, &writeWordTagTable);
 }
 
-bool ptgToCsv(std::string inputPath, std::string outputPath) {
-  return convertToTable("PTG", inputPath, outputPath, &writeThreeColumnTable);
+bool ptgToCsv(std::string inputPath, std::string outputPath, const platform::WritePlan& runFiles) {
+  return convertToTable("PTG", inputPath, outputPath, runFiles, &writeThreeColumnTable);
 }
 
-bool netToCsv(std::string inputPath, std::string nodesPath, std::string linksPath) {
+bool netToCsv(std::string inputPath, std::string nodesPath, std::string linksPath,
+              const platform::WritePlan& runFiles) {
   CORVANE_LOG(LOG_CONFIG, "Input file: " << inputPath);
   CORVANE_LOG(LOG_CONFIG, "Output file for nodes: " << nodesPath);
   CORVANE_LOG(LOG_CONFIG, "Output file for links: " << linksPath);
@@ -69,7 +73,11 @@ bool netToCsv(std::string inputPath, std::string nodesPath, std::string linksPat
       CORVANE_LOG(LOG_ERROR, "No output file was specified.");
       return false;
     }
-    if (refusesInputAsOutput(nodesPath, inputPath) || refusesInputAsOutput(linksPath, inputPath)) return false;
+    platform::WritePlan plan = runFiles;
+    plan.addInput(inputPath);
+    if (refusesClash(plan.clashOf(nodesPath))) return false;
+    plan.addOutput(nodesPath);
+    if (refusesClash(plan.clashOf(linksPath))) return false;
 
     std::unique_ptr<platform::TextOutputFile> nodes;
     std::unique_ptr<platform::TextOutputFile> links;
@@ -79,8 +87,10 @@ bool netToCsv(std::string inputPath, std::string nodesPath, std::string linksPat
     if (nodes) closeTable(*nodes, nodesPath, "node");
     if (links) closeTable(*links, linksPath, "link");
     return true;
-  } catch (const io_error& e) {
-    CORVANE_LOG(LOG_ERROR, e);
+  } catch (...) {
+    // An input or output error ends only this conversion; anything else is
+    // the caller's to handle.
+    if (!logExpectedError()) throw;
     return false;
   }
 }

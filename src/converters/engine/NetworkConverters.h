@@ -9,15 +9,26 @@
 
 #include <string>
 
+#include "platform/WritePlan.h"
+
 // True once the table is written and closed without a stream error; false
-// after a logged error (input unreadable, output that is the input, output
-// that cannot be created or written). No output is opened before the input
-// has been read, so a failed read leaves an existing output as it was.
-bool wtgToCsv(std::string inputPath, std::string outputPath);
-bool ptgToCsv(std::string inputPath, std::string outputPath);
+// after a logged error (input unreadable, output that would overwrite the
+// input or a file of `runFiles`, output that cannot be created or written).
+// No output is opened before the input has been read, so a failed read
+// leaves an existing output as it was.
+//
+// `runFiles` holds what the caller's run reads or keeps open besides the
+// input (a bridge's option and log exchange files): no table may land on one
+// of them either.
+bool wtgToCsv(std::string inputPath, std::string outputPath,
+              const platform::WritePlan& runFiles = platform::WritePlan());
+bool ptgToCsv(std::string inputPath, std::string outputPath,
+              const platform::WritePlan& runFiles = platform::WritePlan());
 
 // An empty path means that table is not wanted; at least one must be given
-// ("No output file was specified." otherwise, after the input was read).
-bool netToCsv(std::string inputPath, std::string nodesPath, std::string linksPath);
+// ("No output file was specified." otherwise, after the input was read). The
+// two tables may not be one file either.
+bool netToCsv(std::string inputPath, std::string nodesPath, std::string linksPath,
+              const platform::WritePlan& runFiles = platform::WritePlan());
 
 #endif

@@ -22,7 +22,7 @@ Ordmesh::Ordmesh(int stepCount, std::set<std::string> focalWords)
   if (this->focalWords.empty()) throw std::invalid_argument("Focal words list must be non-empty.");
 }
 
-bool Ordmesh::run(std::string inputPath, std::string outputPath) {
+bool Ordmesh::run(std::string inputPath, std::string outputPath, const platform::WritePlan& runFiles) {
   CORVANE_ASSERT(focalWords.size() > 0);
   CORVANE_ASSERT(stepCount >= 0);
   try {
@@ -36,6 +36,12 @@ bool Ordmesh::run(std::string inputPath, std::string outputPath) {
     CORVANE_LOG(LOG_CONFIG, "Step count: " << stepCount);
     CORVANE_LOG(LOG_CONFIG, "Output Pajek file: " << outputPath);
 
+    // Judged before the input is opened: a refused run must not take the
+    // data of a pipe, which can be read only once.
+    platform::WritePlan plan = runFiles;
+    plan.addInput(inputPath);
+    if (refusesClash(plan.clashOf(outputPath))) return false;
+
     std::ifstream in;
     if (!platform::isFolder(inputPath)) in.open(inputPath, std::ios::in | std::ios::binary);
     if (!in.is_open()) {
@@ -47,7 +53,6 @@ bool Ordmesh::run(std::string inputPath, std::string outputPath) {
       }
       return false;
     }
-    if (refusesInputAsOutput(outputPath, inputPath)) return false;
 
     const bool withBom = readBOM(in);
     PairGraph network;

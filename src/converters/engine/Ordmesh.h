@@ -10,6 +10,7 @@
 #include <boost/dynamic_bitset.hpp>
 
 #include "converters/engine/PairGraph.h"
+#include "platform/WritePlan.h"
 
 class Ordmesh {
  public:
@@ -20,8 +21,10 @@ class Ordmesh {
   // Reads the pair file, extracts, writes the Pajek file (with a byte-order
   // mark when the input has one). False after a logged error; never throws.
   // The output is opened only once the input has been read, and never when
-  // it names the input file.
-  bool run(std::string inputPath, std::string outputPath);
+  // it would overwrite the input or a file of `runFiles` (what the caller's
+  // run reads, keeps open or has written besides this input).
+  bool run(std::string inputPath, std::string outputPath,
+           const platform::WritePlan& runFiles = platform::WritePlan());
 
   // Every vertex named by a focal word, in vertex order.
   std::set<PairVertexId> findFocalVertices(const PairGraph& network) const;

@@ -8,9 +8,9 @@
 #include "log/Log.h"
 #include "platform/FileIdentity.h"
 
-bool refusesInputAsOutput(const std::string& output, const std::string& input) {
-  if (!platform::sameFile(output, input)) return false;
-  CORVANE_LOG(LOG_ERROR, "Output " << output << " would overwrite the input file " << input << ".");
+bool refusesClash(const std::optional<platform::WritePlan::Clash>& clash) {
+  if (!clash) return false;
+  CORVANE_LOG(LOG_ERROR, platform::WritePlan::describe(*clash));
   return true;
 }
 

@@ -3,12 +3,15 @@
 #ifndef CORVANE_CONVERTERS_ENGINE_OUTPUTPATHS_H
 #define CORVANE_CONVERTERS_ENGINE_OUTPUTPATHS_H
 
+#include <optional>
 #include <string>
 
-// True when `output` names the file `input` names, however either is spelt;
-// then the refusal is logged at error level. Writing there would destroy the
-// input while it is still the only copy of the data.
-bool refusesInputAsOutput(const std::string& output, const std::string& input);
+#include "platform/WritePlan.h"
+
+// True when there is a clash; then the refusal, naming both files, is logged
+// at error level. Writing there would destroy a file the run still needs,
+// perhaps the only copy of the data.
+bool refusesClash(const std::optional<platform::WritePlan::Clash>& clash);
 
 // Whether a file could be created or replaced at `path`, judged without
 // opening it: an existing file must be writable and not a folder, a new one

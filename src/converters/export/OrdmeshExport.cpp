@@ -1,11 +1,13 @@
 #include "converters/export/OrdmeshExport.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "converters/tables/NetworkTables.h"
 #include "platform/FileIdentity.h"
 #include "platform/TextOutputFile.h"
+#include "platform/WritePlan.h"
 #include "utils/StringFunc.h"
 
 namespace {
@@ -33,10 +35,17 @@ bool writeTable(const std::string& path, const std::string& table, std::ostream&
   return false;
 }
 
-bool refusesInputAsOutput(const std::string& output, const std::string& input, std::ostream& console) {
-  if (!platform::sameFile(output, input)) return false;
-  console << "Error: Output file '" << output << "' would overwrite the input file '" << input << "'"
-          << std::endl;
+// Both tables are checked against the input and against each other before
+// either is written: a link may make two of the three names one file.
+bool refusesTablePaths(const std::string& inputPath, const ExportTablePaths& tables, std::ostream& console) {
+  platform::WritePlan plan;
+  plan.addInput(inputPath, "input file");
+  plan.addOutput(tables.nodes, "output file");
+  plan.addOutput(tables.links, "output file");
+  const std::optional<platform::WritePlan::Clash> clash = plan.findClash();
+  if (!clash) return false;
+  console << "Error: Output file '" << clash->output.path << "' would overwrite the " << clash->other.role << " '"
+          << clash->other.path << "'" << std::endl;
   return true;
 }
 
@@ -60,9 +69,7 @@ int exportPajekTables(const std::string& inputPath, std::ostream& console) {
   }
 
   const ExportTablePaths paths = exportTablePaths(inputPath);
-  if (refusesInputAsOutput(paths.nodes, inputPath, console) || refusesInputAsOutput(paths.links, inputPath, console)) {
-    return 1;
-  }
+  if (refusesTablePaths(inputPath, paths, console)) return 1;
   const bool nodesWritten = writeTable(paths.nodes, nodes.str(), console);
   const bool linksWritten = writeTable(paths.links, links.str(), console);
   return nodesWritten && linksWritten ? 0 : 1;

@@ -20,7 +20,7 @@ ExportTablePaths exportTablePaths(const std::string& inputPath);
 // Reads the whole input, then writes both tables. Problems are written to
 // `console` as "Error: ..." lines. Returns 0 when both tables were written, 1
 // otherwise. No table is opened before the input was read, and none when
-// either would be the input file itself.
+// either would overwrite the input file or the other table.
 int exportPajekTables(const std::string& inputPath, std::ostream& console);
 
 #endif

@@ -9,6 +9,7 @@ import os
 import shutil
 import subprocess
 import sys
+import threading
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
@@ -51,8 +52,32 @@ def prepare_inputs():
     write("x.pr", netfiles.pr_text(PAIRS[:4]))
     write("mo/x.pr.net", b"an earlier input")
     write("keep.csv", b"earlier table")
-    for folder in ("meshout", "two", "steps", "huge", "nosteps", "dup"):
+    write("d2/a.pr", netfiles.pr_text(PAIRS[20:]))
+    for folder in ("meshout", "two", "steps", "huge", "nosteps", "dup", "samename", "fifomesh", "fifotwice"):
         os.makedirs(folder, exist_ok=True)
+
+
+# Inputs given as FIFOs: (file, the input whose bytes a thread writes into it).
+FIFOS = [("fifo.pr", "in.pr"), ("fifo.wtg", "in.wtg"), ("fifo16.net", "in16.net"), ("fifomesh.pr", "in.pr"),
+         ("fifotwice.pr", "in.pr")]
+
+
+def feed_fifos():
+    """Makes every FIFO and a thread per FIFO that writes its input's bytes
+    once the library opens it; returns the threads."""
+    writers = []
+    for fifo, source in FIFOS:
+        os.mkfifo(fifo)
+        data = read(source)
+
+        def feed(fifo=fifo, data=data):
+            with open(fifo, "wb") as f:
+                f.write(data)
+
+        writer = threading.Thread(target=feed, daemon=True)
+        writer.start()
+        writers.append((fifo, writer))
+    return writers
 
 
 def console_outputs(args):
@@ -120,6 +145,20 @@ def define_scenarios():
                                         "focalword w07"))
     scenario("keep-output", options("type vtxexport", "infile missing.wtg", "outfile keep.csv"))
     scenario("full-disk", options("type vtxexport", "infile in.wtg", "outfile /dev/full"))
+    scenario("fifo-arc", options("type arcexport", "infile fifo.pr", "outfile fifo-arc.csv"))
+    scenario("fifo-vtx", options("type vtxexport", "infile fifo.wtg", "outfile fifo-vtx.csv"))
+    scenario("fifo-links", options("type nettocsvlink", "infile fifo16.net", "outfile fifo-links.csv"))
+    scenario("fifo-mesh", options("type ordmesh", "infile fifomesh.pr", "outfile fifomesh", "focalword café",
+                                  "stepcount 5"))
+    # The second entry is refused before it opens the FIFO again, which
+    # would wait for ever for a writer.
+    scenario("fifo-twice", options("type ordmesh", "infile fifotwice.pr", "infile fifotwice.pr", "outfile fifotwice",
+                                   "focalword café", "stepcount 5"))
+    scenario("same-name", options("type ordmesh", "infile a.pr", "infile d2/a.pr", "outfile samename",
+                                  "focalword w08", "stepcount 2"))
+    scenario("over-log", options("type vtxexport", "infile in.wtg", "outfile .log_convert.tmp"))
+    # Last, so that the option file it names is still there afterwards.
+    scenario("over-options", options("type nettocsvnode", "infile in.net", "outfile ./.tmp_convert_file.tmp"))
     for name, text in SCENARIOS:
         if text is not None:
             write(name + ".options", text)
@@ -141,7 +180,13 @@ def run_scenarios(args):
     for name, _ in SCENARIOS:
         data = read(name + ".log") if os.path.exists(name + ".log") else b""
         check(b"\n" not in data.replace(b"\r\n", b""), "%s: log exchange lines end in CR LF" % name)
-        logs[name] = data.decode("utf-8").split("\r\n")[:-1]
+        try:
+            text = data.decode("utf-8")
+        except UnicodeDecodeError:
+            # Something other than log lines landed in the file.
+            check(False, "%s: log exchange file is UTF-8" % name)
+            text = data.decode("utf-8", "replace")
+        logs[name] = text.split("\r\n")[:-1]
     return results, logs, done.stdout
 
 
@@ -255,6 +300,36 @@ def check_scenarios(results, logs, console):
         outcome("full-disk", 0, FAILED)
         check("e Problem with output : File write error" in logs["full-disk"], "full-disk: %s" % logs["full-disk"])
 
+    # Inputs that are FIFOs read whole, like the files.
+    for name, table, same_as in (("fifo-arc", "fifo-arc.csv", "arc.csv"), ("fifo-vtx", "fifo-vtx.csv", "vtx.csv"),
+                                 ("fifo-links", "fifo-links.csv", "links16.csv"),
+                                 ("fifo-mesh", "fifomesh/fifomesh.pr.net", "meshout/in.pr.net")):
+        outcome(name, 0, SUCCESS)
+        check_equal(read(table) if os.path.exists(table) else None, read(same_as), "%s: as from the file" % name)
+
+    outcome("fifo-twice", 0, FAILED)
+    check_equal(read("fifotwice/fifotwice.pr.net"), read("meshout/in.pr.net"), "fifo-twice: the extract")
+    check("e Output fifotwice/fifotwice.pr.net would overwrite the output fifotwice/fifotwice.pr.net."
+          in logs["fifo-twice"], "fifo-twice: refusal %s" % logs["fifo-twice"])
+
+    # An extract never replaces an earlier one: two inputs of one name.
+    outcome("same-name", 0, FAILED)
+    check("e Output samename/a.pr.net would overwrite the output samename/a.pr.net." in logs["same-name"],
+          "same-name: refusal %s" % logs["same-name"])
+    first, second = (netfiles.expected_extract(pairs, ["w08"], 2) for pairs in (PAIRS[:20], PAIRS[20:]))
+    check(first[0] and second[0] and first != second, "same-name: two different extracts (fixture)")
+    check_equal(netfiles.parse_pajek(read("samename/a.pr.net")), first, "same-name: the first input's extract kept")
+
+    # Nor does a table replace the call's own exchange files.
+    outcome("over-log", 0, None)
+    check_equal(logs["over-log"], ["c Input WTG file: in.wtg", "c Output CSV file: .log_convert.tmp",
+                                   "e Output .log_convert.tmp would overwrite the log exchange file .log_convert.tmp.",
+                                   FAILED], "over-log: log")
+    outcome("over-options", 0, FAILED)
+    check("e Output ./.tmp_convert_file.tmp would overwrite the option file .tmp_convert_file.tmp."
+          in logs["over-options"], "over-options: refusal %s" % logs["over-options"])
+    check_equal(read(".tmp_convert_file.tmp"), read("over-options.options"), "over-options: option file kept")
+
 
 def main():
     args = bridgekit.parse_bridge_arguments("library", "ordmesh", "vtx", "arc", "export")
@@ -265,7 +340,11 @@ def main():
     prepare_inputs()
     console = console_outputs(args)
     define_scenarios()
+    writers = feed_fifos()
     results, logs, _ = run_scenarios(args)
+    for fifo, writer in writers:
+        writer.join(10)
+        check(not writer.is_alive(), "%s: the library took the FIFO's data" % fifo)
     check_scenarios(results, logs, console)
 
     return report("all bridge checks passed")

@@ -12,8 +12,10 @@ extracts are compared with networkx ego graphs of the same pair files."""
 import argparse
 import os
 import random
+import shlex
 import subprocess
 import sys
+import threading
 
 import networkx as nx
 
@@ -312,6 +314,114 @@ def test_text_as_pair_file():
     check(len(log) < 64 * 1024, "text as pair file: system log of %d bytes" % len(log))
 
 
+# ---------------------------------------------------------------- pipes
+
+def feed_fifo(name, data):
+    """Makes the FIFO `name` and a thread that writes `data` into it once a
+    reader opens it; the thread ends when the data is taken."""
+    os.mkfifo(name)
+
+    def feed():
+        with open(name, "wb") as fifo:
+            fifo.write(data)
+
+    writer = threading.Thread(target=feed, daemon=True)
+    writer.start()
+    return writer
+
+
+def run_through_pipe(program, way, before, data, after, name):
+    """Runs `program` with `before`, the input given as a pipe, and `after`
+    as its arguments: "stdin" names /dev/stdin and sends `data` on standard
+    input, "fifo" names a FIFO `name` that a thread fills, "substitution"
+    names bash's <(...) over a file that holds `data`. Returns (status,
+    stdout, the path the program was given, whether a FIFO's data was
+    taken)."""
+    path, stdin, writer = "/dev/stdin", data, None
+    command = [PROGRAMS[program]] + before + [path] + after
+    if way == "fifo":
+        path, stdin = name, b""
+        writer = feed_fifo(name, data)
+        command = [PROGRAMS[program]] + before + [path] + after
+    elif way == "substitution":
+        write(name + ".source", data)
+        words = [shlex.quote(word) for word in [PROGRAMS[program]] + before]
+        words.append("<(cat %s)" % shlex.quote(name + ".source"))
+        words += [shlex.quote(word) for word in after]
+        command, stdin = ["bash", "-c", " ".join(words)], b""
+    status, out, _ = run_program(command, stdin=stdin, timeout=60, what="%s %s %s" % (program, way, name))
+    taken = True
+    if writer is not None:
+        writer.join(10)
+        taken = not writer.is_alive()
+    if way == "substitution":
+        path = next((line.split(": ", 1)[1] for line in out.split("\n") if line.startswith("Input ")), path)
+    return status, out, path, taken
+
+
+PIPE_WAYS = ("stdin", "fifo", "substitution")
+
+
+def test_pipes():
+    """A pipe, a FIFO or bash's <(...) as the input reads like the file: the
+    table programs used to read them as empty and exit with 0."""
+    folder("pipes")
+    # The table programs: one encoding whose name comes from a mark, one
+    # whose name comes from its zero bytes, both read on after the bytes that
+    # named them.
+    cases = [("VtxExport", netfiles.wtg_text(WORDS)), ("ArcExport", netfiles.pr_text(PAIRS))]
+    for program, text in cases:
+        for encoding in ("utf8bom", "utf16le-nobom"):
+            data = encodings(text)[encoding]
+            write("file.in", data)
+            status, _ = run(program, ["file.in", "file.csv"])
+            check_equal(status, 0, "%s %s from a file: exit status" % (program, encoding))
+            expected = read_bytes("file.csv")
+            check(expected.count(b"\r\n") > 3, "%s %s: the file's table has records" % (program, encoding))
+            for way in PIPE_WAYS:
+                name = "%s-%s-%s" % (program, encoding, way)
+                table = name + ".csv"
+                status, out, path, taken = run_through_pipe(program, way, [], data, [table], name + ".in")
+                check_equal((status, taken), (0, True), "%s: exit status, data taken" % name)
+                check_equal(read_bytes(table) if os.path.exists(table) else None, expected, "%s: table" % name)
+                kind = "WTG" if program == "VtxExport" else "PTG"
+                check_equal(console_lines(out), ["Input %s file: %s" % (kind, path), "Output CSV file: " + table],
+                            "%s: console" % name)
+
+    # Ordmesh: a pair file with its mark (looked at and taken) and one
+    # without (looked at and left).
+    pairs = netfiles.pr_text(PAIRS).encode("utf-8")
+    for mark, data in (("bom", BOM + pairs), ("plain", pairs)):
+        write("pairs.pr", data)
+        status, _ = run_ordmesh("café", "pairs.pr", "file.net")
+        expected = read_bytes("file.net")
+        check_equal((status, expected.startswith(BOM)), (0, mark == "bom"), "Ordmesh %s from a file" % mark)
+        for way in PIPE_WAYS:
+            name = "Ordmesh-%s-%s" % (mark, way)
+            status, _, _, taken = run_through_pipe("Ordmesh", way, ["café"], data, [name + ".net"], name + ".pr")
+            check_equal((status, taken), (0, True), "%s: exit status, data taken" % name)
+            check_equal(read_bytes(name + ".net") if os.path.exists(name + ".net") else None, expected,
+                        "%s: extract" % name)
+
+    # OrdmeshExport writes beside its input, so only a FIFO in a folder of
+    # one's own gives it a place for the tables; named or typed at its prompt.
+    text = netfiles.pajek_text(["apple", "new_york", "café"], [(1, 2, 2.5), (2, 3, 1), (3, 1, 4)]).encode("utf-8")
+    write("file.net", text)
+    run("OrdmeshExport", ["file.net"])
+    for asked in (False, True):
+        name = "asked" if asked else "named"
+        writer = feed_fifo(name + ".net", text)
+        args, stdin = ([], (name + ".net\n").encode("utf-8")) if asked else ([name + ".net"], b"")
+        status, out, _ = run_program([PROGRAMS["OrdmeshExport"]] + args, stdin=stdin, timeout=60,
+                                     what="OrdmeshExport FIFO " + name)
+        writer.join(10)
+        check_equal((status, out, writer.is_alive()), (0, (PROMPT if asked else "") + TERMINATED, False),
+                    "OrdmeshExport FIFO %s: exit status, console, data taken" % name)
+        for table in ("VTX_", "ARC_"):
+            check_equal(read_bytes(table + name + ".csv"), read_bytes(table + "file.csv"),
+                        "OrdmeshExport FIFO %s: %stable" % (name, table))
+
+
 # ---------------------------------------------------------------- OrdmeshExport
 
 TERMINATED = "Program terminated\n"
@@ -367,6 +477,35 @@ def test_ordmeshexport():
                 "table is the input: console")
     check_equal(read_bytes("self.net"), text.encode("utf-8"), "table is the input: input unchanged")
     check(not os.path.exists("ARC_self.csv"), "table is the input: no link table")
+
+    # The two tables are one file: the link table used to replace the node
+    # table and the run ended with 0. Nothing is written now, whichever way
+    # the names meet: a link to the other table (there or not yet), or one
+    # file under both names.
+    def symlink_to_node_table(name, earlier):
+        if earlier is not None:
+            write("VTX_%s.csv" % name, earlier)
+        os.symlink("VTX_%s.csv" % name, "ARC_%s.csv" % name)
+
+    def symlink_to_link_table(name, earlier):
+        os.symlink("ARC_%s.csv" % name, "VTX_%s.csv" % name)
+
+    def hard_link(name, earlier):
+        write("VTX_%s.csv" % name, earlier)
+        os.link("VTX_%s.csv" % name, "ARC_%s.csv" % name)
+
+    clashes = [("q", symlink_to_node_table, b"earlier table", "ARC_q.csv", "VTX_q.csv"),
+               ("fresh", symlink_to_node_table, None, "ARC_fresh.csv", "VTX_fresh.csv"),
+               ("back", symlink_to_link_table, None, "ARC_back.csv", "VTX_back.csv"),
+               ("hard", hard_link, b"earlier table", "ARC_hard.csv", "VTX_hard.csv")]
+    for name, make, earlier, output, other in clashes:
+        write(name + ".net", text)
+        make(name, earlier)
+        status, out = run("OrdmeshExport", [name + ".net"])
+        check_equal((status, out), (1, "Error: Output file '%s' would overwrite the output file '%s'\n%s"
+                                    % (output, other, TERMINATED)), "tables are one file (%s)" % name)
+        kept = [read_bytes(table) for table in ("VTX_%s.csv" % name, "ARC_%s.csv" % name) if os.path.exists(table)]
+        check_equal(kept, [] if earlier is None else [earlier, earlier], "tables are one file (%s): kept" % name)
 
     if os.path.exists("/dev/full"):
         write("full.net", text)
@@ -440,6 +579,7 @@ GROUPS = {
     "ordmesh": [test_ordmesh_against_networkx, test_ordmesh_program],
     "textaspairs": [test_text_as_pair_file],
     "ordmeshexport": [test_ordmeshexport, test_pajek_from_other_tools, test_ordmeshexport_links_little],
+    "pipes": [test_pipes],
 }
 
 
