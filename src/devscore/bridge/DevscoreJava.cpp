@@ -1,17 +1,15 @@
 #include "devscore/bridge/DevscoreJava.h"
 
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
+#include "bridge/BridgeSession.h"
 #include "bridge/KeyValueOptions.h"
 #include "devscore/engine/DevscorePair.h"
 #include "devscore/engine/DevscorePairNet.h"
 #include "devscore/engine/DevscoreWord.h"
 #include "devscore/engine/RunLog.h"
-#include "log/JavaLogHandler.h"
 #include "log/Log.h"
-#include "log/SystemLogHandler.h"
 #include "utils/StringFunc.h"
 
 namespace {
@@ -37,22 +35,20 @@ DevscoreJava::DevscoreJava(jobject* object, JNIEnv* env) : object(object), env(e
 DevscoreJava::~DevscoreJava() {}
 
 void DevscoreJava::run() {
-  Log& log = Log::getInstance();
-  SystemLogHandler::install();
-  log.addHandler(new JavaLogHandler(kLogExchangeFile));
-
+  BridgeSession session(kLogExchangeFile);
   readConfig(kOptionFile);
 
   std::unique_ptr<DevscoreBase> engine = makeEngine(type);
   if (!engine) {
     CORVANE_LOG(LOG_ERROR, "Internal error. Invalid test type.");
-    log.clear();
     return;
   }
-  if (!addRunLog(file1)) throw std::invalid_argument("The run log could not be created.");
+  const std::vector<std::string> inputs{file1, file2};
+  // A file that would be overwritten, or a run log that cannot be made, ends
+  // the call before the test runs; the call's frame logs the reason.
+  addRunLog(inputs, out, {{kOptionFile, "option file"}, {kLogExchangeFile, "log exchange file"}});
   // A failed test is logged by the engine; the call itself went through.
-  engine->run(std::vector<std::string>{file1, file2}, out);
-  log.clear();
+  engine->run(inputs, out);
 }
 
 void DevscoreJava::readConfig(std::string path) {

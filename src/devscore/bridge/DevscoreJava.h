@@ -16,8 +16,9 @@ class DevscoreJava {
   virtual bool isCancelled() { return false; }
   virtual void setProgress(double) {}
 
-  // One call: handlers, options, the test, empty log. A run log that cannot
-  // be created ends the call with std::invalid_argument after logging why.
+  // One call: handlers, options, the test, empty log. A table or run log
+  // that would overwrite a file of the call, or a run log that cannot be
+  // created, ends the call with the io_error that says why.
   void run();
 
   void readConfig(std::string path);

@@ -9,8 +9,10 @@
 #include "devscore/engine/DevscoreBase.h"
 
 // Command line: first input, second input, output table; later arguments are
-// ignored. Exit status 1 for too few arguments, a run log that cannot be
-// created or a run that failed; 0 when the table was written.
+// ignored. Exit status 1 for too few arguments, a table or run log that
+// would overwrite a file of the run, a run log that cannot be created, a run
+// that failed or an unexpected error (its text on standard error); 0 when
+// the table was written.
 int devscoreMain(int argc, char** argv, const std::function<std::unique_ptr<DevscoreBase>()>& makeEngine);
 
 #endif

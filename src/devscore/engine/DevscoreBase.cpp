@@ -4,7 +4,6 @@
 
 #include "devscore/engine/InputText.h"
 #include "log/Log.h"
-#include "platform/FileIdentity.h"
 #include "platform/TextOutputFile.h"
 #include "text/EngineErrors.h"
 #include "utils/StreamFunc.h"
@@ -39,14 +38,6 @@ bool DevscoreBase::compare(const std::vector<std::string>& inputs, const std::st
   CORVANE_LOG(LOG_CONFIG, "Second input " << fileWord << " file is " << inputs[1] << ".");
   CORVANE_LOG(LOG_CONFIG, "Output file is " << output << ".");
 
-  // The table replaces whatever file it is written to: never one of the lists.
-  for (const std::string& input : inputs) {
-    if (output == input || platform::sameFile(output, input)) {
-      CORVANE_LOG(LOG_ERROR, "Output " << output << " would overwrite the input file " << input << ".");
-      return false;
-    }
-  }
-
   bool written = false;
   try {
     stats = std::make_shared<FrequencyLists>(2);
@@ -56,6 +47,7 @@ bool DevscoreBase::compare(const std::vector<std::string>& inputs, const std::st
     writeTable(output);
     written = true;
   } catch (...) {
+    stats.reset();
     // A stop or an unreadable or unwritable file fails this run with its log
     // line; anything else is the front end's to report.
     if (!logExpectedError()) throw;

@@ -20,9 +20,11 @@ class DevscoreBase {
   DevscoreBase();
   virtual ~DevscoreBase();
 
-  // Compares the two inputs and writes the table to `output`. Every failure
-  // (not two inputs, an input or the output that cannot be read or written,
-  // a stop) is logged; the result says whether the table was written.
+  // Compares the two inputs and writes the table to `output`, which the
+  // front end has checked against the files of the run (addRunLog). Every
+  // failure (not two inputs, an input or the output that cannot be read or
+  // written, a stop) is logged; the result says whether the table was
+  // written. Any other error (no memory left) passes to the caller.
   virtual bool run(std::vector<std::string> inputs, std::string output) = 0;
 
   // The four column switches, in the order frequency, proportion,

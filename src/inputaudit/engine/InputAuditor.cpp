@@ -69,7 +69,7 @@ bool InputAuditor::hasExtension(int kind, std::string path) {
 }
 
 void InputAuditor::validate() {
-  if (!hasAnyPath()) throw IllegalStateException();
+  if (!hasAnyPath()) BOOST_THROW_EXCEPTION(IllegalStateException());
   startValidation();
   const bool wtgRead = checkWtg();
   const bool wrdRead = checkWrd(wtgRead);
@@ -106,7 +106,7 @@ bool InputAuditor::noFile(int kind) {
 
 void InputAuditor::getErrors(std::vector<int>& kinds, std::vector<int>& lines,
                              std::vector<std::string>& messages) const {
-  if (!validated) throw IllegalStateException();
+  if (!validated) BOOST_THROW_EXCEPTION(IllegalStateException());
   kinds = errorKinds;
   lines = errorLines;
   messages = errorMessages;

@@ -10,6 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 import bridgekit  # noqa: E402
+import pipefeed  # noqa: E402
 from testkit import check, read_bytes, report, write_lines  # noqa: E402
 
 OPTION_FILE = ".tmp_dv_file.tmp"
@@ -126,6 +127,49 @@ def test_failures(bridge):
           f"missing input: {exchange_lines(folder)}")
 
 
+def test_overwrites(bridge):
+    # A table or run log that would overwrite a file of the call is refused
+    # before anything is written: the reason, result 1, the folder as it was
+    # but for the log exchange file. (The run log used to replace file2.)
+    cases = [
+        ("log-is-file2", "file1 a.wrd\nfile2 a.wrd.log\nout out.txt\n",
+         "Run log a.wrd.log would overwrite the input file a.wrd.log."),
+        ("out-is-log", "file1 a.wrd\nfile2 b.wrd\nout a.wrd.log\n",
+         "Output a.wrd.log would overwrite the run log a.wrd.log."),
+        ("out-is-file1", "file1 a.wrd\nfile2 b.wrd\nout ./a.wrd\n",
+         "Output ./a.wrd would overwrite the input file a.wrd."),
+        ("out-is-options", "file1 a.wrd\nfile2 b.wrd\nout .tmp_dv_file.tmp\n",
+         "Output .tmp_dv_file.tmp would overwrite the option file .tmp_dv_file.tmp."),
+        ("out-is-exchange-log", "file1 a.wrd\nfile2 b.wrd\nout .log_dv.tmp\n",
+         "Output .log_dv.tmp would overwrite the log exchange file .log_dv.tmp."),
+    ]
+    for name, options, error in cases:
+        folder = prepare(f"overwrite-{name}", "word", "type word\n" + options)
+        write_lines(os.path.join(folder, "a.wrd.log"), INPUTS["word"][3])
+        before = {f: read_bytes(os.path.join(folder, f)) for f in os.listdir(folder)}
+        results, _, _ = bridge.run(folder)
+        check(results == [1], f"{name}: results {results}")
+        check(exchange_lines(folder) == ["e " + error], f"{name}: {exchange_lines(folder)}")
+        after = {f: read_bytes(os.path.join(folder, f)) for f in os.listdir(folder)
+                 if f not in (LOG_FILE, "harness.txt")}
+        before.pop(LOG_FILE, None)
+        check(after == before, f"{name}: files changed: {sorted(after)}")
+
+
+def test_pipe_input(bridge):
+    # file2 a FIFO: read whole, the table the same as from the file.
+    folder = prepare("fifo", "word", "type word\nfile1 a.wrd\nfile2 b.wrd\nout file.txt\n")
+    bridge.run(folder)
+    data = read_bytes(os.path.join(folder, "b.wrd"))
+    os.rename(os.path.join(folder, "file.txt"), os.path.join(folder, "from-file.txt"))
+    os.unlink(os.path.join(folder, "b.wrd"))
+    with pipefeed.Fifo(os.path.join(folder, "b.wrd"), data):
+        results, _, _ = bridge.run(folder)
+    check(results == [0], f"FIFO: results {results}")
+    check(read_bytes(os.path.join(folder, "file.txt")) == read_bytes(os.path.join(folder, "from-file.txt")),
+          "FIFO: the table differs from the file's")
+
+
 def test_repeated_calls(bridge):
     # Each call empties the exchange file and keeps no handler of the last one.
     folder = prepare("repeated", "word", "type word\nfile1 a.wrd\nfile2 b.wrd\nout out.txt\n")
@@ -148,6 +192,8 @@ def main():
     test_type_selection(bridge)
     test_option_syntax(bridge)
     test_failures(bridge)
+    test_overwrites(bridge)
+    test_pipe_input(bridge)
     test_repeated_calls(bridge)
 
     return report("all bridge checks passed")

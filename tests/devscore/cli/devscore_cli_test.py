@@ -15,12 +15,14 @@ import argparse
 import math
 import os
 import random
+import subprocess
 import sys
 
 import numpy
 from scipy import stats
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import pipefeed  # noqa: E402
 from testkit import check, read_bytes, report, run_program, write_bytes, write_lines  # noqa: E402
 
 # The worked example: apple 10 and pear 90 against apple 20 and pear 80.
@@ -306,6 +308,115 @@ def test_failures(programs):
     check(code == 1 and "ERROR: " in out, f"bad input: exit {code}, console {out!r}")
 
 
+def folder_state(folder="."):
+    """Every entry of the folder: a link's target, a file's bytes."""
+    state = {}
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        state[name] = ("link", os.readlink(path)) if os.path.islink(path) else ("file", read_bytes(path))
+    return state
+
+
+def test_pipes(programs):
+    """An input that is a pipe (a FIFO, bash's <(...), /dev/stdin) is read
+    whole, in reads of a pipe's buffer at a time: the table is the one the
+    same bytes give from a file. (Such inputs used to read as empty.)"""
+    rng = random.Random(28)
+    words = ["w%04d" % i for i in range(6000)]
+    word_file("a.wrd", {w: rng.randint(1, 500) for w in words if rng.random() > 0.1})
+    word_file("b.wrd", {w: rng.randint(1, 500) for w in words if rng.random() > 0.1})
+    pairs = {(rng.choice(words), rng.choice(words)) for _ in range(4000)}
+    pair_file("a.pr", {p: rng.randint(1, 60) for p in pairs if rng.random() > 0.2})
+    pair_file("b.pr", {p: rng.randint(1, 60) for p in pairs if rng.random() > 0.2})
+    net_file("a.net", {p: rng.randint(1, 60) for p in pairs if rng.random() > 0.2})
+    net_file("b.net", {p: rng.randint(1, 60) for p in pairs if rng.random() > 0.2})
+
+    for name, program, first, second in (("word", programs.word, "a.wrd", "b.wrd"),
+                                         ("pair", programs.pair, "a.pr", "b.pr"),
+                                         ("pairnet", programs.pairnet, "a.net", "b.net")):
+        check(len(read_bytes(second)) > 65536, f"{name}: the fixture fits in one pipe buffer")
+        code, _, _ = run(program, first, second, "from-files.txt")
+        check(code == 0, f"{name} from files: exit {code}")
+        want = read_bytes("from-files.txt")
+        data = read_bytes(second)
+
+        with pipefeed.Fifo("second.fifo", data):
+            code, _, _ = pipefeed.run([program, first, "second.fifo", "fifo.txt"])
+        check(code == 0 and read_bytes("fifo.txt") == want, f"{name}, second input a FIFO: exit {code}")
+        with pipefeed.FdPipe(data) as pipe:
+            code, _, _ = pipefeed.run([program, first, pipe.path, "fd.txt"], pass_fds=[pipe.fd])
+        check(code == 0 and read_bytes("fd.txt") == want, f"{name}, second input /dev/fd: exit {code}")
+        code, _, _ = pipefeed.run([program, first, "/dev/stdin", "stdin.txt"], stdin=data)
+        check(code == 0 and read_bytes("stdin.txt") == want, f"{name}, second input /dev/stdin: exit {code}")
+
+        # A FIFO as the first input keeps the run's log beside it.
+        with pipefeed.Fifo("first.fifo", read_bytes(first)), pipefeed.FdPipe(data) as pipe:
+            code, out, _ = pipefeed.run([program, "first.fifo", pipe.path, "both.txt"], pass_fds=[pipe.fd])
+        check(code == 0 and read_bytes("both.txt") == want, f"{name}, both inputs pipes: exit {code}")
+        check(read_bytes("first.fifo.log") == out.replace("\n", "\r\n").encode(), f"{name}: FIFO's run log")
+
+        # The first input names the run's log, and no file can be made beside
+        # a /dev/fd entry: refused before anything is read or written.
+        with pipefeed.FdPipe(read_bytes(first)) as pipe:
+            code, out, _ = pipefeed.run([program, pipe.path, second, "fd-first.txt"], pass_fds=[pipe.fd])
+            check(code == 1 and out == f"\nERROR: File could not be created: {pipe.path}.log\n",
+                  f"{name}, first input /dev/fd: exit {code}, console {out!r}")
+        check(not os.path.exists("fd-first.txt"), f"{name}, first input /dev/fd: a table was written")
+
+
+# Files of a run that would overwrite one another: (case, files made first
+# (name: bytes, or ("link", target), or ("hard", name)), arguments, error).
+# Each is refused before anything is written; the folder stays as it was.
+WORDS = ("apple 10", "pear 90")
+OVERWRITES = [
+    # The run log used to replace the second input.
+    ("second input is the run log", {"x.wrd": WORDS, "x.wrd.log": WORDS}, ["x.wrd", "x.wrd.log", "t.txt"],
+     "Run log x.wrd.log would overwrite the input file x.wrd.log."),
+    ("second input is the run log, spelt otherwise", {"x.wrd": WORDS, "x.wrd.log": WORDS},
+     ["./x.wrd", "x.wrd.log", "t.txt"], "Run log ./x.wrd.log would overwrite the input file x.wrd.log."),
+    ("run log links to the second input", {"a.wrd": WORDS, "b.wrd": WORDS, "a.wrd.log": ("link", "b.wrd")},
+     ["a.wrd", "b.wrd", "t.txt"], "Run log a.wrd.log would overwrite the input file b.wrd."),
+    ("table is the run log", {"a.wrd": WORDS, "b.wrd": WORDS}, ["a.wrd", "b.wrd", "a.wrd.log"],
+     "Output a.wrd.log would overwrite the run log a.wrd.log."),
+    ("table links to the run log, not there yet", {"a.wrd": WORDS, "b.wrd": WORDS, "t.txt": ("link", "a.wrd.log")},
+     ["a.wrd", "b.wrd", "t.txt"], "Output t.txt would overwrite the run log a.wrd.log."),
+    ("table is a hard link to the first input", {"a.wrd": WORDS, "b.wrd": WORDS, "same.wrd": ("hard", "a.wrd")},
+     ["a.wrd", "b.wrd", "same.wrd"], "Output same.wrd would overwrite the input file a.wrd."),
+    ("table is the second input", {"a.wrd": WORDS, "b.wrd": WORDS}, ["a.wrd", "b.wrd", "b.wrd"],
+     "Output b.wrd would overwrite the input file b.wrd."),
+]
+
+
+def test_overwrite(programs):
+    for program in (programs.word, programs.pair, programs.pairnet):
+        for number, (case, files, args, error) in enumerate(OVERWRITES):
+            name = f"{os.path.basename(program)}: {case}"
+            folder = os.path.abspath(f"{os.path.basename(program)}-{number}")
+            os.makedirs(folder)
+            for file, content in files.items():
+                path = os.path.join(folder, file)
+                if content[0] == "link":
+                    os.symlink(content[1], path)
+                elif content[0] == "hard":
+                    os.link(os.path.join(folder, content[1]), path)
+                else:
+                    write_lines(path, ["WORD  FREQUENCY"] + list(content))
+            before = folder_state(folder)
+            done = subprocess.run([program] + args, cwd=folder, capture_output=True, timeout=60)
+            out = done.stdout.decode()
+            check(done.returncode == 1, f"{name}: exit {done.returncode}")
+            check(out == f"\nERROR: {error}\n", f"{name}: console {out!r}")
+            check(folder_state(folder) == before, f"{name}: the folder changed: {sorted(os.listdir(folder))}")
+
+    # The run log of an earlier run is the run's own: replaced, not refused.
+    word_file("a.wrd", {"apple": 10, "pear": 90})
+    word_file("b.wrd", {"apple": 20, "pear": 80})
+    for table in ("one.txt", "two.txt"):
+        code, out, _ = run(programs.word, "a.wrd", "b.wrd", table)
+        check(code == 0 and read_bytes(table) == WORKED_TABLE, f"run writing {table}: exit {code}")
+        check(read_bytes("a.wrd.log") == out.replace("\n", "\r\n").encode(), f"run log after {table}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--word", required=True)
@@ -316,7 +427,8 @@ def main():
     programs = argparse.Namespace(word=os.path.abspath(args.word), pair=os.path.abspath(args.pair),
                                   pairnet=os.path.abspath(args.pairnet))
     {"table": test_table, "scipy": test_scipy, "networks": test_networks, "othertools": test_other_tools,
-     "arguments": test_arguments, "failures": test_failures}[args.group](programs)
+     "arguments": test_arguments, "failures": test_failures, "pipes": test_pipes,
+     "overwrite": test_overwrite}[args.group](programs)
     return report(f"{args.group}: all checks passed")
 
 

@@ -16,6 +16,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import pipefeed  # noqa: E402
 import testkit  # noqa: E402
 from testkit import BOM, check, read_bytes, run_program, write_bytes  # noqa: E402
 
@@ -243,6 +244,61 @@ def test_dialogue(program, tessel):
         check(code == 1 and out == asked + STDIN_ENDED, f"input ended after {answers!r}: {code} {out!r}")
 
 
+def test_pipes(program, tessel):
+    """Data files that are pipes (named FIFOs, bash's <(...) as /dev/fd/N)
+    are read whole, each opened once: the findings are those of the same
+    bytes in files, also beyond a pipe's buffer of 64 KiB."""
+    rng = random.Random(29)
+    vocabulary = ["w%03d" % i for i in range(400)]
+    os.makedirs("long")
+    write_bytes("long/t.txt", " ".join(rng.choice(vocabulary) for _ in range(60000)) + "\n")
+    write_bytes("long/list.txt", "t.txt\n")
+    subprocess.run([tessel, "-f", "list.txt"], cwd="long", capture_output=True, timeout=120, check=True)
+    files = {kind: read_bytes(f"long/t.{kind}") for kind in KINDS}
+    check(len(files["pr"]) > 65536, "the pair file fits in one pipe buffer")
+    # Errors near the end of every file: only a whole reading finds them.
+    files["wtg"] += b"late 99999 x\r\n"
+    files["wrd"] += b"w000 -4\r\n"
+    files["ptg"] += b"1 2 abc\r\n"
+    files["pr"] += b"nowhere w001 3\r\n"
+    for kind in KINDS:
+        write_bytes(f"long/bad.{kind}", files[kind])
+    _, want = audit(program, " ".join(f"long/bad.{kind}" for kind in KINDS) + "\n")
+    check(want.count("Error in") == 4, f"files: {want!r}")
+
+    # Named FIFOs with the kinds' extensions.
+    fifos = [pipefeed.Fifo(f"fifo.{kind}", files[kind]) for kind in KINDS]
+    for fifo in fifos:
+        fifo.__enter__()
+    try:
+        code, out, err = pipefeed.run([program], stdin=(" ".join(f.path for f in fifos) + "\n").encode())
+    finally:
+        for fifo in fifos:
+            fifo.__exit__(None, None, None)
+    check(code == 0 and err == "" and out == want, f"FIFOs: exit {code}\n{out}--- expected\n{want}")
+
+    # /dev/fd pipes: the names lack the extensions, which is reported first.
+    fds = [pipefeed.FdPipe(files[kind]) for kind in KINDS]
+    for pipe in fds:
+        pipe.__enter__()
+    try:
+        code, out, _ = pipefeed.run([program], pass_fds=[p.fd for p in fds],
+                                    stdin=(" ".join(p.path for p in fds) + "\n").encode())
+    finally:
+        for pipe in fds:
+            pipe.__exit__(None, None, None)
+    extension = [e(kind, 0, "File name has incorrect extension.") for kind in KINDS]
+    found = [line for line in want.split("\n") if line.startswith("Error in")]
+    # The files are checked in the order of the questions.
+    expected = QUESTIONS + "\n" + "".join(line + "\n" for pair in zip(extension, found) for line in pair) + "\n"
+    check(code == 0 and out == expected, f"/dev/fd pipes: exit {code}\n{out}--- expected\n{expected}")
+
+    # An empty pipe is an empty file.
+    with pipefeed.Fifo("empty.wtg", b""):
+        code, out, _ = pipefeed.run([program], stdin=b"empty.wtg long/t.wrd long/t.ptg long/t.pr\n")
+    check(code == 0 and out == report([e("wtg", 0, "File failed to open or it is empty.")]), f"empty pipe: {out!r}")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--inputaudit", required=True)
@@ -250,8 +306,9 @@ def main():
     parser.add_argument("group")
     args = parser.parse_args()
     program, tessel = os.path.abspath(args.inputaudit), os.path.abspath(args.tessel)
-    {"tessel": test_tessel, "broken": test_broken, "cut": test_cut, "dialogue": test_dialogue}[args.group](program,
-                                                                                                      tessel)
+    groups = {"tessel": test_tessel, "broken": test_broken, "cut": test_cut, "dialogue": test_dialogue,
+              "pipes": test_pipes}
+    groups[args.group](program, tessel)
     return testkit.report(f"{args.group}: all checks passed")
 
 

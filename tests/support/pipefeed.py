@@ -1,0 +1,89 @@
+"""Inputs that are pipes, as a shell user hands them to a program: a named
+FIFO, /dev/fd/N of an anonymous pipe (what bash's <(...) gives the program)
+and /dev/stdin fed from a pipe. Their bytes can be read once only, front to
+back. Each feeder writes on a thread of its own while the program runs, so
+inputs larger than a pipe's buffer (64 KiB) arrive in several reads, as they
+do from a real writer.
+
+    with pipefeed.Fifo("b.wrd", data), pipefeed.FdPipe(data2) as second:
+        code, out, err = pipefeed.run([program, "a.wrd", "b.wrd", second.path], pass_fds=[second.fd])
+"""
+
+import os
+import subprocess
+import threading
+
+from testkit import check_no_sanitizer_report
+
+
+def _write_all(open_writer, data):
+    try:
+        with open_writer() as out:
+            out.write(data)
+    except BrokenPipeError:
+        # The reader went away before the last byte: the program decides what
+        # that means, and the test checks it.
+        pass
+
+
+class Fifo:
+    """A named FIFO at `path` that gives `data` to the first reader that
+    opens it."""
+
+    def __init__(self, path, data):
+        self.path = path
+        self.data = data
+        self.writer = None
+
+    def __enter__(self):
+        os.mkfifo(self.path)
+        self.writer = threading.Thread(target=_write_all, args=(lambda: open(self.path, "wb"), self.data),
+                                       daemon=True)
+        self.writer.start()
+        return self
+
+    def __exit__(self, *exc):
+        # A program that never opened the FIFO leaves the writer waiting for
+        # a reader: open and close one, so that it ends (with a broken pipe).
+        while self.writer.is_alive():
+            try:
+                reader = os.open(self.path, os.O_RDONLY | os.O_NONBLOCK)
+                os.close(reader)
+            except OSError:
+                pass
+            self.writer.join(0.1)
+        os.unlink(self.path)
+        return False
+
+
+class FdPipe:
+    """An anonymous pipe whose read end the program inherits as `fd` and
+    opens as `path` ("/dev/fd/N"), as with bash's <(...)."""
+
+    def __init__(self, data):
+        self.data = data
+
+    def __enter__(self):
+        self.fd, write_end = os.pipe()
+        self.path = f"/dev/fd/{self.fd}"
+        self.writer = threading.Thread(target=_write_all, args=(lambda: os.fdopen(write_end, "wb"), self.data),
+                                       daemon=True)
+        self.writer.start()
+        return self
+
+    def __exit__(self, *exc):
+        # Without this process's read end the writer gets a broken pipe once
+        # the program has gone, whether or not it read everything.
+        os.close(self.fd)
+        self.writer.join(10)
+        return False
+
+
+def run(command, pass_fds=(), stdin=None, timeout=60):
+    """(exit status, stdout, stderr) of `command` with the pipes' read ends
+    `pass_fds` inherited and `stdin` (bytes) as its standard input, which is
+    then a pipe. Fails a check on a sanitizer's report."""
+    done = subprocess.run(command, input=stdin, capture_output=True, pass_fds=tuple(pass_fds), timeout=timeout)
+    err = done.stderr.decode("utf-8", "replace")
+    check_no_sanitizer_report(err, command[1:])
+    return done.returncode, done.stdout.decode("utf-8", "replace"), err
