@@ -155,14 +155,22 @@ def test_list():
     check_equal(out.count("WTG file: "), 3, "list: three networks processed")
     check(out.index("old.data/news.wtg") < out.index("sub/two.wtg") < out.index("plain.wtg"), "list: in order")
 
-    # A list file that cannot be opened: nothing is processed, nothing said.
+    # A list file that cannot be opened, is a folder or names no network: an
+    # error line, nothing processed, exit status 1. (Before, such a run said
+    # nothing and exited with 0.)
     fresh_folder("nolist")
     write_network("net", TRIANGLE_WORDS, TRIANGLE_PAIRS)
     os.makedirs("folder.txt")
-    for name in ("missing.txt", "folder.txt"):
+    write_bytes("empty.txt", "")
+    write_bytes("blank.txt", "\ufeff \r\n\t\n\n")
+    cases = [("missing.txt", "ERROR: Cannot open file list"), ("folder.txt", "ERROR: Cannot open file list"),
+             ("empty.txt", "ERROR: The file list names no network"),
+             ("blank.txt", "ERROR: The file list names no network")]
+    for name, error in cases:
         status, out, _ = run(["-s", "a", "-t", "c", "-f", name])
-        check_equal((status, out), (0, ""), "unopenable list %s" % name)
-    check_equal(sorted(os.listdir(".")), ["folder.txt", "net.ptg", "net.wtg"], "unopenable list writes nothing")
+        check_equal((status, out), (1, error + "\nRelaymap program terminated\n"), "list %s" % name)
+    check_equal(sorted(os.listdir(".")), ["blank.txt", "empty.txt", "folder.txt", "net.ptg", "net.wtg"],
+                "a list without networks writes nothing")
 
 
 def test_outputs():
@@ -306,22 +314,25 @@ def test_failures():
     write_bytes("bad.wtg", "WORD ID FREQUENCY\na 1 3\n")
     write_bytes("bad.ptg", b"\xff\xfe\x00\x00garbage\xff")
     write_bytes("list.txt", "net.wtg\n")
+    # A word the network lacks fails the network (exit status 1; before, 0);
+    # no chain within the limits is an answer.
     cases = [
-        (["-s", "x", "-t", "c"], "\nERROR: Seed word could not be found.\n"),
-        (["-s", "a", "-t", "x"], "\nERROR: Target word could not be found.\n"),
-        (["-s", "a", "-t", "lone"], "\nNo string found to connect 'a' to 'lone'.\n"),
-        (["-s", "lone", "--UseCentralWord"], "\nNo string found to connect 'lone' to the central word (b).\n"),
+        (["-s", "x", "-t", "c"], "\nERROR: Seed word could not be found.\n", 1),
+        (["-s", "a", "-t", "x"], "\nERROR: Target word could not be found.\n", 1),
+        (["-s", "a", "-t", "lone"], "\nNo string found to connect 'a' to 'lone'.\n", 0),
+        (["-s", "lone", "--UseCentralWord"], "\nNo string found to connect 'lone' to the central word (b).\n", 0),
     ]
-    for args, tail in cases:
+    for args, tail, expected_status in cases:
         status, out, _ = run(args + ["-f", "list.txt"])
-        check_equal(status, 0, "%s: exit status" % args)
+        check_equal(status, expected_status, "%s: exit status" % args)
         check(out.endswith(tail), "%s: console ends %r, got %r" % (args, tail, out))
         check(not os.path.exists("net.relaymap.txt"), "%s: no path list" % args)
         check(read_bytes("net.relaymap.log").decode().endswith(tail.replace("\n", "\r\n")), "%s: log" % args)
 
+    # Networks that fail make the exit status 1 (before, 0); the others run.
     write_bytes("list.txt", "empty.wtg\nmissing.wtg\nbad.wtg\nnet.wtg\n")
     status, out, _ = run(["-s", "a", "--UseCentralWord", "-f", "list.txt"])
-    check_equal(status, 0, "failing networks: exit status")
+    check_equal(status, 1, "failing networks: exit status")
     check("\nERROR: Central word was not found.\n" in out, "empty network: central word not found")
     check("\nERROR: Failed to open file\n\tFilename: missing.wtg\n" in out, "missing input: error text")
     check("WTG file: bad.wtg" in out and out.count("ERROR: ") == 3, "undecodable input: an error %r" % out)
