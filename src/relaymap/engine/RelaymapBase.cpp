@@ -90,8 +90,9 @@ std::vector<RelaymapPath> RelaymapBase::findChains(const std::string& wtgPath, c
   std::stringstream ptg;
   toUtf8Stream(wtgPath, wtg);
   // One file named for both is read once: a FIFO opened a second time would
-  // wait for a writer that never comes.
-  if (platform::sameFile(wtgPath, ptgPath)) {
+  // wait for a writer that never comes. Compared by where the names lead and
+  // by file identity, which holds for pipes too.
+  if (platform::sameTarget(wtgPath, ptgPath)) {
     ptg.str(wtg.str());
   } else {
     toUtf8Stream(ptgPath, ptg);
