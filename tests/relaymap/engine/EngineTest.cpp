@@ -2,6 +2,7 @@
 // progress steps a front end sees, and the file it leaves.
 #include <boost/test/unit_test.hpp>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ class ScriptedEngine : public RelaymapBase {
     return cancelAt > 0 && questions >= cancelAt;
   }
   void setProgress(double fraction) override { progress.push_back(fraction); }
+  using RelaymapBase::setProblemStream;
 
   int cancelAt;
   int questions = 0;
@@ -177,6 +179,25 @@ BOOST_AUTO_TEST_CASE(UnwritableListIsAnError) {
     found = found || (line.level == 5 && line.message.find("Problem with path list : Failed to open file") == 0);
   }
   BOOST_CHECK(found);
+}
+
+// Pair records that name no word: warnings of the log unless the front end
+// hands a stream of its own (the console its standard output).
+BOOST_AUTO_TEST_CASE(ProblemLinesGoWhereTheFrontEndSays) {
+  const std::vector<std::string> problems = {"Word with ID 9 caused problem!", "Words with IDs 7 and 8 caused problem!"};
+  for (bool handed : {false, true}) {
+    Network network;
+    writeBytes(network.folder / "n.ptg", relaymaptest::ptgText({{1, 2, 2}, {2, 3, 4}, {1, 3, 1}, {1, 9, 3}, {7, 8, 1}}));
+    ScriptedEngine engine;
+    std::ostringstream stream;
+    if (handed) engine.setProblemStream(stream);
+    engine.seedWord = "a";
+    engine.targetWord = "c";
+    const Network::Run run = network.run(engine);
+    BOOST_CHECK(run.wentThrough);
+    for (const std::string& problem : problems) BOOST_CHECK_EQUAL(logged(run, 4, problem), !handed);
+    BOOST_CHECK_EQUAL(stream.str(), handed ? problems[0] + "\n" + problems[1] + "\n" : "");
+  }
 }
 
 BOOST_AUTO_TEST_SUITE_END()
