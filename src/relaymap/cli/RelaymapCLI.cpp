@@ -12,6 +12,8 @@
 
 namespace {
 
+// Word for word as users know it, slips included: "-t" is described with
+// 'seed', and "-l" counts links, not words.
 const char* const kHelpLines[] = {
     "Relaymap Help",
     "usage: 1. Relaymap -s seed -t target [-l 20] [-n 40] -f wtgList.txt",
