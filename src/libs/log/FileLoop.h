@@ -1,9 +1,9 @@
 // The loop a front end runs over its input files. Each file gets a log of its
 // own for the time it runs; a file whose log cannot be created fails with a
 // logged error and the next file follows (or, where a program asks for it,
-// the run ends there, or the log's error ends it). A file also fails when its run says so or logs an
-// error line while it runs (a writer that could not write one output logs
-// that and goes on with the others).
+// the run ends there, or the log's error ends it). A file also fails when
+// its run says so or logs an error line while it runs (a writer that could
+// not write one output logs that and goes on with the others).
 #ifndef CORVANE_LOG_FILELOOP_H
 #define CORVANE_LOG_FILELOOP_H
 

@@ -37,13 +37,12 @@ void RelaymapJava::run() {
   maxPathWeight = config.maxPathWeight;
   numberOfPaths = config.numberOfPaths;
 
-  // The engine's pair records that name no word stay with its default, the
-  // log's warnings: the host reads the log exchange file, never this
-  // process's standard output.
-
   // The network's files are named after the whole word-tag path. A log that
   // cannot be created ends the call with its error (result 1); a network
-  // that fails is logged, and the call itself went through.
+  // that fails is logged, and the call itself went through. The pair
+  // records that name no word stay with the engine's default, warnings of
+  // the log: the host reads the log exchange file, never this process's
+  // standard output.
   FileLoop loop([](const std::string& wtgFile) { return wtgFile + ".log"; },
                 [this](const std::string& wtgFile) {
                   return processFile(wtgFile, config.ptgFile, wtgFile + ".relaymap.txt");
