@@ -85,6 +85,7 @@ FileLoop::Outcome FileLoop::runOne(const std::string& file) {
   try {
     fileLog.reset(new LogHandlerScope(new StreamLogHandler(logPath)));
   } catch (const std::exception& e) {
+    if (logFailure == LogFailure::kPassOn) throw;
     // Without its log the file is not processed.
     CORVANE_LOG(LOG_ERROR, e.what());
     CORVANE_LOG(LOG_ERROR, "File " << file << " was not processed!");

@@ -1,9 +1,9 @@
 // The loop a front end runs over its input files. Each file gets a log of its
 // own for the time it runs; a file whose log cannot be created fails with a
 // logged error and the next file follows (or, where a program asks for it,
-// the run ends there). A file also fails when its run says so or logs an
-// error line while it runs (a writer that could not write one output logs
-// that and goes on with the others).
+// the run ends there, or the log's error ends it). A file also fails when
+// its run says so or logs an error line while it runs (a writer that could
+// not write one output logs that and goes on with the others).
 #ifndef CORVANE_LOG_FILELOOP_H
 #define CORVANE_LOG_FILELOOP_H
 
@@ -32,6 +32,8 @@ class FileLoop {
   enum class LogFailure {
     kFailFile,  // that file fails and the next one follows
     kEndRun,    // that file fails and no later file is run
+    kPassOn,    // the log's error leaves run() as it came, for the caller's
+                // frame to report; neither that file nor any later one is run
   };
 
   FileLoop(LogPathOf logPathOf, Process process, LogFailure logFailure = LogFailure::kFailFile);
@@ -49,7 +51,8 @@ class FileLoop {
   // file").
   void addRunInput(const std::string& path, const std::string& role);
 
-  // Runs every file in order. True when every one went through.
+  // Runs every file in order. True when every one went through. Under
+  // kPassOn the error of a log that cannot be created leaves it.
   bool run(const std::vector<std::string>& files);
 
  private:

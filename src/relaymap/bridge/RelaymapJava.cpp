@@ -2,12 +2,10 @@
 
 #include <iostream>
 
+#include "bridge/BridgeSession.h"
 #include "bridge/JavaCallbacks.h"
 #include "bridge/KeyValueOptions.h"
-#include "log/JavaLogHandler.h"
-#include "log/Log.h"
-#include "log/StreamLogHandler.h"
-#include "log/SystemLogHandler.h"
+#include "log/FileLoop.h"
 #include "utils/StringFunc.h"
 
 namespace {
@@ -26,15 +24,9 @@ bool RelaymapJava::isCancelled() { return callIsCancelled(env, *object); }
 void RelaymapJava::setProgress(double fraction) { callSetProgress(env, *object, fraction); }
 
 void RelaymapJava::run() {
-  Log& log = Log::getInstance();
-  SystemLogHandler::install();
-  log.addHandler(new JavaLogHandler(kLogExchangeFile));
-
+  BridgeSession session(kLogExchangeFile);
   config = RelaymapJavaConfig();
   readConfig(kOptionFile);
-
-  // The network's log stays until the log is emptied below.
-  log.addHandler(new StreamLogHandler(config.wtgFile + ".log"));
 
   seedWord = config.seedWord;
   seedIndex = -1;
@@ -44,9 +36,25 @@ void RelaymapJava::run() {
   maxPathSize = config.maxPathSize;
   maxPathWeight = config.maxPathWeight;
   numberOfPaths = config.numberOfPaths;
-  processFile(config.wtgFile, config.ptgFile, config.wtgFile + ".relaymap.txt");
 
-  log.clear();
+  // The network's files are named after the whole word-tag path. A log that
+  // cannot be created ends the call with its error (result 1); a network
+  // that fails is logged, and the call itself went through. The pair
+  // records that name no word stay with the engine's default, warnings of
+  // the log: the host reads the log exchange file, never this process's
+  // standard output.
+  FileLoop loop([](const std::string& wtgFile) { return wtgFile + ".log"; },
+                [this](const std::string& wtgFile) {
+                  return processFile(wtgFile, config.ptgFile, wtgFile + ".relaymap.txt");
+                },
+                FileLoop::LogFailure::kPassOn);
+  loop.setOutputsOf([](const std::string& wtgFile) { return std::vector<std::string>{wtgFile + ".relaymap.txt"}; });
+  loop.addRunInput(config.wtgFile, "word-tag file");
+  loop.addRunInput(config.ptgFile, "pair-tag file");
+  // The host wrote the one and reads the other after the call.
+  loop.addRunInput(kOptionFile, "option file");
+  loop.addRunInput(kLogExchangeFile, "log exchange file");
+  loop.run({config.wtgFile});
 }
 
 void RelaymapJava::readConfig(std::string path) {

@@ -20,7 +20,8 @@ class RelaymapJava : public RelaymapBase {
   bool isCancelled() override;
   void setProgress(double fraction) override;
 
-  // One call: handlers, options, the network, empty log.
+  // One call: the session (system log, log exchange file), the options,
+  // the network with its own log; the session empties the log.
   void run();
 
   void readConfig(std::string path);

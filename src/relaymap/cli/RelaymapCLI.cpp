@@ -6,14 +6,14 @@
 #include "log/ConsoleLog.h"
 #include "log/FileLoop.h"
 #include "log/Log.h"
-#include "log/LogHandlerScope.h"
-#include "log/StreamLogHandler.h"
 #include "text/ArgumentTable.h"
 #include "utils/ConsoleProgram.h"
 #include "utils/StringFunc.h"
 
 namespace {
 
+// Word for word as users know it, slips included: "-t" is described with
+// 'seed', and "-l" counts links, not words.
 const char* const kHelpLines[] = {
     "Relaymap Help",
     "usage: 1. Relaymap -s seed -t target [-l 20] [-n 40] -f wtgList.txt",
@@ -39,6 +39,26 @@ const ArgumentTable::Declaration kOptions[] = {
   throw ProgramEnd{1};
 }
 
+// A list that names no network leaves nothing to do: the run must not pass
+// for a finished one.
+[[noreturn]] void failWithList(const std::string& message) {
+  std::cout << message << "\n"
+            << "Relaymap program terminated" << std::endl;
+  throw ProgramEnd{1};
+}
+
+// The files of the network a list entry names: the entry's base name (the
+// entry without its extension) with the network's suffixes.
+struct NetworkFiles {
+  explicit NetworkFiles(const std::string& entry) : baseName(dropExtention(entry)) {}
+  std::string wtg() const { return baseName + ".wtg"; }
+  std::string ptg() const { return baseName + ".ptg"; }
+  std::string pathList() const { return baseName + ".relaymap.txt"; }
+  std::string log() const { return baseName + ".relaymap.log"; }
+
+  std::string baseName;
+};
+
 // A whole number above 0, or a failure of the option.
 int positiveNumber(const ArgumentTable& table, const std::string& name) {
   std::string word;
@@ -49,7 +69,9 @@ int positiveNumber(const ArgumentTable& table, const std::string& name) {
 
 }  // namespace
 
-RelaymapCLI::RelaymapCLI() {}
+// The problem lines of the network reader are the console's, as the
+// program's other texts are.
+RelaymapCLI::RelaymapCLI() { setProblemStream(std::cout); }
 
 RelaymapCLI::~RelaymapCLI() {}
 
@@ -67,15 +89,21 @@ int RelaymapCLI::run(int argc, char** argv) {
   }
   CORVANE_LOG(LOG_PROGRESS, "Relaymap: Processing Data Files.");
 
-  bool networksDone = true;
+  // A network's log that cannot be created ends the run with its error, and
+  // main reports it.
+  FileLoop loop([](const std::string& entry) { return NetworkFiles(entry).log(); },
+                [this](const std::string& entry) {
+                  const NetworkFiles network(entry);
+                  return processFile(network.wtg(), network.ptg(), network.pathList());
+                },
+                FileLoop::LogFailure::kPassOn);
+  loop.setOutputsOf([](const std::string& entry) { return std::vector<std::string>{NetworkFiles(entry).pathList()}; });
+  loop.addRunInput(listFile, "list file");
   for (const std::string& entry : files) {
-    const std::string baseName = dropExtention(entry);
-    // Its own log for each network; one that cannot be created ends the run.
-    LogHandlerScope networkLog(new StreamLogHandler(baseName + ".relaymap.log"));
-    const PathListOutcome outcome =
-        processFile(baseName + ".wtg", baseName + ".ptg", baseName + ".relaymap.txt");
-    if (outcome == PathListOutcome::WriteFailed || outcome == PathListOutcome::SearchFailed) networksDone = false;
+    loop.addRunInput(NetworkFiles(entry).wtg(), "word-tag file");
+    loop.addRunInput(NetworkFiles(entry).ptg(), "pair-tag file");
   }
+  const bool networksDone = loop.run(files);
   Log::getInstance().clear();
   return networksDone ? 0 : 1;
 }
@@ -118,8 +146,9 @@ void RelaymapCLI::parseArguments(std::vector<std::string>& files, int argc, char
   if (table.isSet("-n")) numberOfPaths = positiveNumber(table, "-n");
 
   if (!table.getValue("-f", word)) failWith("-f");
-  // A list that does not open leaves nothing to process, and says nothing.
-  readFileList(word, files);
+  if (!readFileList(word, files)) failWithList("ERROR: Cannot open file list");
+  if (files.empty()) failWithList("ERROR: The file list names no network");
+  listFile = word;
 }
 
 std::string RelaymapCLI::argumentErrorText(const std::string& option) {

@@ -19,22 +19,28 @@ class RelaymapCLI : public RelaymapBase {
   bool isCancelled() override;
   void setProgress(double fraction) override;
 
-  // The whole run. Returns the exit status: 0 after a run, also when single
-  // networks failed (their logs say why), 1 when a path list could not be
-  // written or a search outgrew its memory bound. A log file that cannot be
-  // created ends the run with an exception.
+  // The whole run. Returns the exit status: 0 when every network went
+  // through (its chains listed, or none within the limits), 1 when any of
+  // them failed (their logs say why; the others still run). A network whose
+  // log cannot be created ends the run with that error.
   int run(int argc, char** argv);
 
-  // Asks for one word-tag file and the settings. Ends the process with status
-  // 1 when standard input ends before every question is answered.
+  // Asks for one word-tag file and the settings. Ends the run (ProgramEnd)
+  // with status 1 when standard input ends before every question is
+  // answered.
   void interactive(std::vector<std::string>& files);
 
   // Reads the settings and the list file's entries into `files`. Ends the
-  // process itself after the help text (0) and after a bad option (1).
+  // run (ProgramEnd) after the help text (0), after a bad option (1) and
+  // when the list does not open or names no network (1).
   void parseArguments(std::vector<std::string>& files, int argc, char** argv);
 
   // The three lines for a missing or bad option.
   static std::string argumentErrorText(const std::string& option);
+
+ private:
+  // The list file "-f" named: no network's file may be written over it.
+  std::string listFile;
 };
 
 #endif

@@ -38,6 +38,7 @@ int askPositiveNumber(ConsolePrompt& prompt, const std::string& question) {
 
 void RelaymapCLI::interactive(std::vector<std::string>& files) {
   ConsolePrompt prompt = relaymapPrompt();
+  // "must to be" is the program's own wording, kept as users know it.
   std::cout << "Two files will be used: *.wtg and *.ptg" << "\n"
             << "They must to be located in the same directory (folder) and have the same base name." << "\n";
 

@@ -6,6 +6,7 @@
 #include "exceptions/IoErrors.h"
 #include "exceptions/ProcessingErrors.h"
 #include "log/Log.h"
+#include "platform/FileIdentity.h"
 #include "platform/TextOutputFile.h"
 #include "relaymap/engine/PathList.h"
 #include "relaymap/engine/PathSearcher.h"
@@ -37,8 +38,8 @@ void RelaymapBase::checkStatus() {
   if (isCancelled()) BOOST_THROW_EXCEPTION(interrupt_exception());
 }
 
-PathListOutcome RelaymapBase::processFile(std::string wtgPath, std::string ptgPath, std::string outputPath) {
-  PathListOutcome outcome = PathListOutcome::NotWritten;
+bool RelaymapBase::processFile(std::string wtgPath, std::string ptgPath, std::string outputPath) {
+  bool wentThrough = false;
   try {
     Timer timer;
     checkStatus();
@@ -56,26 +57,28 @@ PathListOutcome RelaymapBase::processFile(std::string wtgPath, std::string ptgPa
     checkStatus();
     setProgress(0.9);
     if (paths.empty()) {
+      // An answer too: the network has no chain within the limits.
       if (useCentralWord) {
         CORVANE_LOG(LOG_WARNING, "No string found to connect '" << seedWord << "' to the central word ("
                                                                  << targetWord << ").");
       } else {
         CORVANE_LOG(LOG_WARNING, "No string found to connect '" << seedWord << "' to '" << targetWord << "'.");
       }
+      wentThrough = true;
     } else {
-      outcome = writeChains(paths, outputPath);
+      wentThrough = writeChains(paths, outputPath);
     }
     CORVANE_LOG(LOG_PROGRESS, "The program processed the file in " << timer.secondsPassed() / 60.0 << " minutes.");
   } catch (const search_bound_error& e) {
     // Unlike a missing word, this is no answer about the network: its chains
     // are unknown, and the run must not pass for a finished one.
     CORVANE_LOG(LOG_ERROR, e.what());
-    outcome = PathListOutcome::SearchFailed;
   } catch (...) {
-    // A stop, a missing word or an unreadable input ends this network only.
+    // A stop, a missing word or an unreadable input ends this network only;
+    // anything else is the front end's to report.
     if (!logExpectedError()) throw;
   }
-  return outcome;
+  return wentThrough;
 }
 
 // Reads the network, resolves both words and searches. The graph and the text
@@ -86,8 +89,15 @@ std::vector<RelaymapPath> RelaymapBase::findChains(const std::string& wtgPath, c
   std::stringstream wtg;
   std::stringstream ptg;
   toUtf8Stream(wtgPath, wtg);
-  toUtf8Stream(ptgPath, ptg);
-  const RelaymapGraph graph(wtg, ptg, kDecideDirection);
+  // One file named for both is read once: a FIFO opened a second time would
+  // wait for a writer that never comes. Compared by where the names lead and
+  // by file identity, which holds for pipes too.
+  if (platform::sameTarget(wtgPath, ptgPath)) {
+    ptg.str(wtg.str());
+  } else {
+    toUtf8Stream(ptgPath, ptg);
+  }
+  const RelaymapGraph graph(wtg, ptg, kDecideDirection, *problems);
   wtg.str(std::string());
   ptg.str(std::string());
 
@@ -114,7 +124,7 @@ std::vector<RelaymapPath> RelaymapBase::findChains(const std::string& wtgPath, c
 
 // A list that cannot be created or written is an error of its own: the chains
 // were found, so saying nothing would pass a lost result for a finished one.
-PathListOutcome RelaymapBase::writeChains(const std::vector<RelaymapPath>& paths, const std::string& outputPath) {
+bool RelaymapBase::writeChains(const std::vector<RelaymapPath>& paths, const std::string& outputPath) {
   CORVANE_LOG(LOG_INFO, "Writing paths list to: " << outputPath);
   try {
     platform::TextOutputFile out(outputPath);
@@ -124,7 +134,7 @@ PathListOutcome RelaymapBase::writeChains(const std::vector<RelaymapPath>& paths
     checkWrittenFile(out, outputPath, "path list");
   } catch (io_error& e) {
     CORVANE_LOG(LOG_ERROR, e);
-    return PathListOutcome::WriteFailed;
+    return false;
   }
-  return PathListOutcome::Written;
+  return true;
 }

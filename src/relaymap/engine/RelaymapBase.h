@@ -6,18 +6,13 @@
 #ifndef CORVANE_RELAYMAP_ENGINE_RELAYMAPBASE_H
 #define CORVANE_RELAYMAP_ENGINE_RELAYMAPBASE_H
 
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "log/Log.h"
+#include "log/LogLineStream.h"
 #include "relaymap/engine/RelaymapPath.h"
-
-// What became of one network's path list.
-enum class PathListOutcome {
-  Written,       // chains were found and listed
-  NotWritten,    // nothing to list: no chain, a missing word, a bad input, a stop
-  WriteFailed,   // chains were found but the list could not be created or written
-  SearchFailed,  // the search outgrew its memory bound, so what it would list is unknown
-};
 
 class RelaymapBase {
  public:
@@ -29,10 +24,12 @@ class RelaymapBase {
   // Told how far the network has got, from 0 to 1.
   virtual void setProgress(double fraction) = 0;
 
-  // Processes one network and writes its path list to outputPath. Stops,
-  // missing words, unreadable inputs and a search that outgrows its memory
-  // bound are logged and leave no file; any other error passes to the caller.
-  PathListOutcome processFile(std::string wtgPath, std::string ptgPath, std::string outputPath);
+  // Processes one network and writes its path list to outputPath. True when
+  // the network went through: its chains are listed, or it has none within
+  // the limits. Stops, missing words, unreadable inputs, a search that
+  // outgrows its memory bound and a list that cannot be written are logged
+  // and give false; any other error passes to the caller.
+  bool processFile(std::string wtgPath, std::string ptgPath, std::string outputPath);
 
   // Throws interrupt_exception when the front end reports a cancellation.
   void checkStatus();
@@ -46,9 +43,21 @@ class RelaymapBase {
   double maxPathWeight;   // the heaviest chain
   int numberOfPaths;      // the chains wanted
 
+ protected:
+  // Where the network reader reports the pair records whose ids name no word
+  // ("... caused problem!"). The engine itself writes to no console: by
+  // default they are logged as warnings, a line a message, which is what a
+  // bridge wants, as nobody reads a Java host's standard output; the console
+  // front end hands its standard output. The stream must outlive the
+  // engine's runs.
+  void setProblemStream(std::ostream& stream) { problems = &stream; }
+
  private:
   std::vector<RelaymapPath> findChains(const std::string& wtgPath, const std::string& ptgPath);
-  PathListOutcome writeChains(const std::vector<RelaymapPath>& paths, const std::string& outputPath);
+  bool writeChains(const std::vector<RelaymapPath>& paths, const std::string& outputPath);
+
+  LogLineStream problemLog{LOG_WARNING};
+  std::ostream* problems = &problemLog;
 };
 
 #endif

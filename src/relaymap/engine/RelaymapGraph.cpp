@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <iostream>
 #include <limits>
 #include <locale>
 
@@ -29,9 +28,6 @@ class ClassicLocaleScope {
 };
 
 }  // namespace
-
-RelaymapGraph::RelaymapGraph(std::istream& wtg, std::istream& ptg, int mode)
-    : RelaymapGraph(wtg, ptg, mode, std::cout) {}
 
 RelaymapGraph::RelaymapGraph(std::istream& wtg, std::istream& ptg, int mode, std::ostream& problems)
     : mode(mode) {

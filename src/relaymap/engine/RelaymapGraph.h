@@ -37,10 +37,8 @@ class RelaymapGraph {
   // data, 1 makes the network undirected, 0 directed. Malformed data never
   // throws: a token that is not a number ends that stream, out-of-range
   // records are dropped, and a pair naming an unknown id is dropped and
-  // reported on standard output ("... caused problem!"; the first hundred,
-  // then "... and N more.").
-  RelaymapGraph(std::istream& wtg, std::istream& ptg, int mode);
-  // The same, with the "caused problem!" lines going to `problems`.
+  // reported on `problems` ("... caused problem!"; the first hundred, then
+  // "... and N more.").
   RelaymapGraph(std::istream& wtg, std::istream& ptg, int mode, std::ostream& problems);
 
   int vertexCount() const { return static_cast<int>(words.size()); }

@@ -4,6 +4,7 @@
 #include <boost/test/unit_test.hpp>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,6 +119,22 @@ BOOST_AUTO_TEST_CASE(a_log_failure_can_end_the_run) {
   BOOST_TEST(loop.processed == std::vector<std::string>{"a.txt"});
   BOOST_TEST(loop.errors() ==
              (std::vector<std::string>{"E File could not be created: b.txt.log", "E File b.txt was not processed!"}));
+}
+
+// Where a program's own frame reports it, the log's error leaves the loop as
+// it came: nothing is logged for it, and no later file runs.
+BOOST_AUTO_TEST_CASE(a_log_failure_can_be_passed_on) {
+  logtest::ScratchFolder folder;
+  boost::filesystem::create_directories(folder / "b.txt.log");
+  LoopRun loop(folder);
+  loop.logFailure = FileLoop::LogFailure::kPassOn;
+  corvane_test::LogCapture capture;
+  BOOST_CHECK_EXCEPTION(loop.run({"a.txt", "b.txt", "c.txt"}), std::invalid_argument,
+                        [&](const std::invalid_argument& e) {
+                          return std::string(e.what()) == "File could not be created: " + (folder / "b.txt.log");
+                        });
+  BOOST_TEST(loop.processed == std::vector<std::string>{"a.txt"});
+  BOOST_TEST(capture.atLevel(LOG_ERROR).empty());
 }
 
 // The list file and the other files every run reads are inputs too, and a

@@ -216,6 +216,94 @@ def test_failures(bridge):
     check(results(lines) == [0] and "e Central word was not found." in exchange_lines(folder), "no-centre")
 
 
+def test_problem_lines(bridge, relaymap):
+    """Pair records whose ids name no word are warnings of the log, which the
+    host reads, and of the network's log; the console program prints them on
+    its standard output. (Before, the library printed them on the Java host's
+    standard output, where nobody reads them.)"""
+    network = (TRIANGLE[0], TRIANGLE[1] + [(1, 9, 3), (8, 3, 2), (7, 9, 2)])
+    folder = prepare("problems", "wtgfilepath net.wtg\nptgfilepath net.ptg\nseedword a\ntargetword c\n", network)
+    lines, stdout = bridge.run(folder)
+    check(results(lines) == [0], f"problems: results {results(lines)}")
+    check(stdout == "", f"problems: the host's standard output {stdout!r}")
+    problems = ["Word with ID 9 caused problem!", "Word with ID 8 caused problem!",
+                "Words with IDs 7 and 9 caused problem!"]
+    log = exchange_lines(folder)
+    check(log[4:8] == ["i Reading files."] + ["w " + line for line in problems], f"problems: log {log}")
+    check(("\r\n".join(problems) + "\r\n").encode() in read_bytes(os.path.join(folder, "net.wtg.log")),
+          "problems: the network's log")
+    expected, out = console(relaymap, folder, ["-s", "a", "-t", "c"])
+    check("\n".join(problems) + "\n" in out, f"problems: the console program's standard output {out!r}")
+    check(listed(folder) == expected, "problems: path list differs from the console program's")
+
+
+def test_pipes(bridge):
+    """Network files that are FIFOs read whole, like the files they stand for.
+    (Before, the library read them as an empty network: "Seed word could not
+    be found.")"""
+    words = [("w%d" % i, 3) for i in range(4000)]
+    network = (words, [(i, i + 1, 2) for i in range(1, 4000)] + [(1, 4, 1)])
+    options = "wtgfilepath %s.wtg\nptgfilepath %s.ptg\nseedword w0\ntargetword w5\n"
+    files = prepare("pipes-files", options % ("net", "net"), network)
+    bridge.run(files)
+    expected = listed(files)
+    check(expected is not None and b"[2.0000] w0 -> w3 -> w4 -> w5  (1.6667)\r\n" in expected,
+          "pipes: the chains of the regular files")
+
+    folder = prepare("pipes", options % ("fifo", "fifo"), network)
+    writers = []
+    for kind in ("wtg", "ptg"):
+        os.mkfifo(os.path.join(folder, "fifo." + kind))
+        writers.append(subprocess.Popen(["sh", "-c", f"exec cat net.{kind} > fifo.{kind}"], cwd=folder))
+    try:
+        lines, _ = bridge.run(folder)
+    except subprocess.TimeoutExpired:
+        lines = []
+    finally:
+        for writer in writers:
+            if writer.poll() is None:
+                writer.kill()
+            writer.wait()
+    check(results(lines) == [0], f"pipes: results {results(lines)}")
+    check(all(writer.returncode == 0 for writer in writers), "pipes: a writer was not read to its end")
+    check(listed(folder, "fifo.wtg.relaymap.txt") == expected, "pipes: path list differs from the regular files'")
+
+
+def test_write_plan(bridge):
+    """The path list and the network's log are checked against both network
+    files, the option and log exchange files and each other before anything
+    of the network is written: a clash is an "e " line naming both files, and
+    the network is not processed (the call itself went through: result 0).
+    (Before, the list or the log was written over the other file.)"""
+    cases = [
+        # (case, wtg name, ptg name, link made first (name, target), error)
+        ("log on the pair-tag file", "net", "net.log", None,
+         "e Output net.log of net would overwrite the pair-tag file net.log."),
+        ("log linked to the word-tag file", "net.wtg", "net.ptg", ("net.wtg.log", "net.wtg"),
+         "e Output net.wtg.log of net.wtg would overwrite the word-tag file net.wtg."),
+        ("path list linked to the option file", "net.wtg", "net.ptg", ("net.wtg.relaymap.txt", OPTION_FILE),
+         f"e Output net.wtg.relaymap.txt of net.wtg would overwrite the option file {OPTION_FILE}."),
+        ("log linked to the log exchange file", "net.wtg", "net.ptg", ("net.wtg.log", LOG_FILE),
+         f"e Output net.wtg.log of net.wtg would overwrite the log exchange file {LOG_FILE}."),
+    ]
+    for case, wtg, ptg, link, error in cases:
+        options = f"wtgfilepath {wtg}\nptgfilepath {ptg}\nseedword a\ntargetword c\n"
+        folder = prepare(case.replace(" ", "-"), options)
+        for name, kind in ((wtg, "wtg"), (ptg, "ptg")):
+            if name != "net." + kind:
+                os.rename(os.path.join(folder, "net." + kind), os.path.join(folder, name))
+        if link:
+            os.symlink(link[1], os.path.join(folder, link[0]))
+        kept = {name: read_bytes(os.path.join(folder, name)) for name in (wtg, ptg, OPTION_FILE)}
+        lines, _ = bridge.run(folder)
+        check(results(lines) == [0], f"{case}: results {results(lines)}")
+        check(questions(lines) == 0, f"{case}: the engine ran")
+        check(exchange_lines(folder) == [error, f"e File {wtg} was not processed!"],
+              f"{case}: log {exchange_lines(folder)}")
+        for name, data in kept.items():
+            check(read_bytes(os.path.join(folder, name)) == data, f"{case}: {name} changed")
+
+
 def test_repeated_calls(bridge):
     folder = prepare("repeated", "wtgfilepath net.wtg\nptgfilepath net.ptg\nseedword a\ntargetword c\n")
     lines, _ = bridge.run(folder, calls=3)
@@ -240,6 +328,9 @@ def main():
     test_missing_option_file(bridge)
     test_options(bridge)
     test_failures(bridge)
+    test_problem_lines(bridge, args.relaymap)
+    test_pipes(bridge)
+    test_write_plan(bridge)
     test_repeated_calls(bridge)
 
     return report()

@@ -13,7 +13,9 @@ cannot start under a limit on its address space."""
 
 import os
 import random
+import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
@@ -155,14 +157,22 @@ def test_list():
     check_equal(out.count("WTG file: "), 3, "list: three networks processed")
     check(out.index("old.data/news.wtg") < out.index("sub/two.wtg") < out.index("plain.wtg"), "list: in order")
 
-    # A list file that cannot be opened: nothing is processed, nothing said.
+    # A list file that cannot be opened, is a folder or names no network: an
+    # error line, nothing processed, exit status 1. (Before, such a run said
+    # nothing and exited with 0.)
     fresh_folder("nolist")
     write_network("net", TRIANGLE_WORDS, TRIANGLE_PAIRS)
     os.makedirs("folder.txt")
-    for name in ("missing.txt", "folder.txt"):
+    write_bytes("empty.txt", "")
+    write_bytes("blank.txt", "\ufeff \r\n\t\n\n")
+    cases = [("missing.txt", "ERROR: Cannot open file list"), ("folder.txt", "ERROR: Cannot open file list"),
+             ("empty.txt", "ERROR: The file list names no network"),
+             ("blank.txt", "ERROR: The file list names no network")]
+    for name, error in cases:
         status, out, _ = run(["-s", "a", "-t", "c", "-f", name])
-        check_equal((status, out), (0, ""), "unopenable list %s" % name)
-    check_equal(sorted(os.listdir(".")), ["folder.txt", "net.ptg", "net.wtg"], "unopenable list writes nothing")
+        check_equal((status, out), (1, error + "\nRelaymap program terminated\n"), "list %s" % name)
+    check_equal(sorted(os.listdir(".")), ["blank.txt", "empty.txt", "folder.txt", "net.ptg", "net.wtg"],
+                "a list without networks writes nothing")
 
 
 def test_outputs():
@@ -306,22 +316,25 @@ def test_failures():
     write_bytes("bad.wtg", "WORD ID FREQUENCY\na 1 3\n")
     write_bytes("bad.ptg", b"\xff\xfe\x00\x00garbage\xff")
     write_bytes("list.txt", "net.wtg\n")
+    # A word the network lacks fails the network (exit status 1; before, 0);
+    # no chain within the limits is an answer.
     cases = [
-        (["-s", "x", "-t", "c"], "\nERROR: Seed word could not be found.\n"),
-        (["-s", "a", "-t", "x"], "\nERROR: Target word could not be found.\n"),
-        (["-s", "a", "-t", "lone"], "\nNo string found to connect 'a' to 'lone'.\n"),
-        (["-s", "lone", "--UseCentralWord"], "\nNo string found to connect 'lone' to the central word (b).\n"),
+        (["-s", "x", "-t", "c"], "\nERROR: Seed word could not be found.\n", 1),
+        (["-s", "a", "-t", "x"], "\nERROR: Target word could not be found.\n", 1),
+        (["-s", "a", "-t", "lone"], "\nNo string found to connect 'a' to 'lone'.\n", 0),
+        (["-s", "lone", "--UseCentralWord"], "\nNo string found to connect 'lone' to the central word (b).\n", 0),
     ]
-    for args, tail in cases:
+    for args, tail, expected_status in cases:
         status, out, _ = run(args + ["-f", "list.txt"])
-        check_equal(status, 0, "%s: exit status" % args)
+        check_equal(status, expected_status, "%s: exit status" % args)
         check(out.endswith(tail), "%s: console ends %r, got %r" % (args, tail, out))
         check(not os.path.exists("net.relaymap.txt"), "%s: no path list" % args)
         check(read_bytes("net.relaymap.log").decode().endswith(tail.replace("\n", "\r\n")), "%s: log" % args)
 
+    # Networks that fail make the exit status 1 (before, 0); the others run.
     write_bytes("list.txt", "empty.wtg\nmissing.wtg\nbad.wtg\nnet.wtg\n")
     status, out, _ = run(["-s", "a", "--UseCentralWord", "-f", "list.txt"])
-    check_equal(status, 0, "failing networks: exit status")
+    check_equal(status, 1, "failing networks: exit status")
     check("\nERROR: Central word was not found.\n" in out, "empty network: central word not found")
     check("\nERROR: Failed to open file\n\tFilename: missing.wtg\n" in out, "missing input: error text")
     check("WTG file: bad.wtg" in out and out.count("ERROR: ") == 3, "undecodable input: an error %r" % out)
@@ -346,6 +359,182 @@ def test_failures():
     check_equal((status, out), (1, "\nUnexpecte Error. Exiting...\n"), "uncreatable log")
     check(not os.path.exists("later.relaymap.txt") and not os.path.exists("later.relaymap.log"),
           "uncreatable log: later networks are not processed")
+
+
+def feed_fifo(path, data):
+    """Writes `data` into the FIFO at `path` from a thread of its own, as
+    another program would; the thread waits for a reader to open it. The
+    thread's `done` says whether every byte went in."""
+    def write():
+        try:
+            with open(path, "wb") as fifo:
+                fifo.write(data)
+            writer.done = True
+        except BrokenPipeError:
+            pass  # a reader that closed early
+    writer = threading.Thread(target=write, daemon=True)
+    writer.done = False
+    writer.start()
+    return writer
+
+
+def long_network(base):
+    """A chain of 4000 words, w0 - w1 - ... (frequency 2), with a shortcut
+    w0 - w3 (frequency 1): files larger than a pipe's buffer."""
+    words = [("w%d" % i, 3) for i in range(4000)]
+    write_network(base, words, [(i, i + 1, 2) for i in range(1, 4000)] + [(1, 4, 1)])
+
+
+def test_pipes():
+    # Network files that are FIFOs, and a list read from a pipe, /dev/stdin,
+    # a FIFO or a process substitution, read whole as the files they stand
+    # for. (Before, a FIFO network read as an empty one: "Seed word could not
+    # be found.", exit status 0.)
+    fresh_folder("pipes")
+    long_network("files")
+    write_bytes("list.txt", "files.wtg\n")
+    status, out, _ = run(["-s", "w0", "-t", "w5", "-f", "list.txt"])
+    check_equal(status, 0, "pipes: the regular files' run")
+    expected = read_bytes("files.relaymap.txt")
+    check(b"[2.0000] w0 -> w3 -> w4 -> w5  (1.6667)\r\n" in expected, "pipes: the chains of the regular files")
+    network = {"net.wtg": read_bytes("files.wtg"), "net.ptg": read_bytes("files.ptg")}
+
+    def through_fifos(name, args, stdin=None):
+        for fifo in network:
+            if os.path.lexists(fifo):
+                os.remove(fifo)
+            os.mkfifo(fifo)
+        if os.path.exists("net.relaymap.txt"):
+            os.remove("net.relaymap.txt")
+        writers = [feed_fifo(fifo, data) for fifo, data in network.items()]
+        try:
+            status, out, _ = run_program([RELAYMAP] + args, stdin=stdin, timeout=60)
+        except subprocess.TimeoutExpired:
+            status, out = None, "the run did not end"
+        for writer in writers:
+            writer.join(10)
+        check(all(writer.done for writer in writers), "%s: a writer was not read to its end" % name)
+        check_equal(status, 0, "%s: exit status (%r)" % (name, out))
+        check("ERROR" not in out, "%s: %r" % (name, out))
+        check(os.path.exists("net.relaymap.txt") and read_bytes("net.relaymap.txt") == expected,
+              "%s: path list differs from the regular files'" % name)
+
+    write_bytes("fifo-list.txt", "net.wtg\n")
+    through_fifos("network FIFOs", ["-s", "w0", "-t", "w5", "-f", "fifo-list.txt"])
+    # The question for the word-tag file takes a FIFO without opening it.
+    through_fifos("network FIFOs asked for", [], stdin="net.wtg\nw0\nyes\nw5\n20\n40\n")
+
+    # The list through standard input, a FIFO and a process substitution.
+    for fifo in network:
+        os.remove(fifo)
+    write_network("net", TRIANGLE_WORDS, TRIANGLE_PAIRS)
+    for way in ("stdin", "fifo", "substitution"):
+        for name in ("net.relaymap.txt", "list.fifo"):
+            if os.path.lexists(name):
+                os.remove(name)
+        if way == "stdin":
+            status, out, _ = run(["-s", "a", "-t", "c", "-f", "/dev/stdin"], stdin="net.wtg\n")
+        elif way == "fifo":
+            os.mkfifo("list.fifo")
+            writer = feed_fifo("list.fifo", b"net.wtg\n")
+            status, out, _ = run(["-s", "a", "-t", "c", "-f", "list.fifo"])
+            writer.join(10)
+        else:
+            status, out, _ = run_program(["bash", "-c", '"$0" "$@" -f <(printf "net.wtg\\n")', RELAYMAP,
+                                          "-s", "a", "-t", "c"], what="list through <(...)")
+        check_equal(status, 0, "list through %s: exit status (%r)" % (way, out))
+        check(os.path.exists("net.relaymap.txt") and read_bytes("net.relaymap.txt") == TRIANGLE_LIST,
+              "list through %s: path list" % way)
+
+    # One FIFO named as both network files (the pair-tag name a link to it)
+    # is read once, as one regular file named for both is, instead of
+    # waiting for a second writer.
+    text = b"WORD ID FREQUENCY\n1 2 3\n"
+    results = []
+    for kind in ("file", "fifo"):
+        folder = "both-" + kind
+        os.makedirs(folder)
+        target = os.path.join(folder, "both.wtg")
+        if kind == "file":
+            write_bytes(target, text)
+        else:
+            os.mkfifo(target)
+            writer = feed_fifo(target, text)
+        os.symlink("both.wtg", os.path.join(folder, "both.ptg"))
+        write_bytes(os.path.join(folder, "list.txt"), "both.wtg\n")
+        try:
+            done = subprocess.run([RELAYMAP, "-s", "1", "-t", "1", "-f", "list.txt"], cwd=folder,
+                                  capture_output=True, timeout=60)
+            outcome = (done.returncode, done.stdout)
+        except subprocess.TimeoutExpired:
+            outcome = ("the run did not end", b"")
+        if kind == "fifo":
+            writer.join(10)
+            check(writer.done, "one FIFO for both network files: the writer was not read to its end")
+        listed = os.path.join(folder, "both.relaymap.txt")
+        results.append(outcome + (read_bytes(listed) if os.path.exists(listed) else None,))
+    check_equal(results[1], results[0], "one FIFO for both network files: as one regular file")
+    check(b"Word with ID 1 caused problem!" in results[0][1], "one file for both: its pair names an unknown id")
+
+
+def test_plan():
+    # Every network's path list and log are checked against the list file,
+    # every network file of the run and each other before anything of the
+    # network is written; a clash fails that network with an error naming
+    # both files, the others run, and the exit status is 1. (Before, the path
+    # list or the log was written over the other file.)
+    cases = [
+        # (case, list file, list, links made first (name, target), protected
+        #  file, error lines)
+        ("list file is the path list", "net.relaymap.txt", "net.wtg\nother.wtg\n", [], "net.relaymap.txt",
+         ["Output net.relaymap.txt of net.wtg would overwrite the list file net.relaymap.txt."]),
+        ("list file is the log", "net.relaymap.log", "net.wtg\nother.wtg\n", [], "net.relaymap.log",
+         ["Output net.relaymap.log of net.wtg would overwrite the list file net.relaymap.log."]),
+        ("log linked to the word-tag file", "list.txt", "net.wtg\nother.wtg\n", [("net.relaymap.log", "net.wtg")],
+         "net.wtg", ["Output net.relaymap.log of net.wtg would overwrite the word-tag file net.wtg."]),
+        ("path list linked to a later network's pair-tag file", "list.txt", "net.wtg\nother.wtg\n",
+         [("net.relaymap.txt", "other.ptg")], "other.ptg",
+         ["Output net.relaymap.txt of net.wtg would overwrite the pair-tag file other.ptg."]),
+        # The link leads nowhere yet: the first network's path list is made
+        # there, and the later network's log may not replace it.
+        ("path list linked to a later network's log", "list.txt", "net.wtg\nother.wtg\n",
+         [("net.relaymap.txt", "other.relaymap.log")], None,
+         ["Output other.relaymap.log of other.wtg would overwrite net.relaymap.txt, an output of net.wtg."]),
+        ("one network named twice", "list.txt", "net.wtg\nother.wtg\nnet.txt\n", [], None,
+         ["Output net.relaymap.txt of net.txt would overwrite net.relaymap.txt, an output of net.wtg."]),
+    ]
+    for case, list_file, entries, links, protected, errors in cases:
+        fresh_folder(case.replace(" ", "-").replace("'", ""))
+        write_network("net", TRIANGLE_WORDS, TRIANGLE_PAIRS)
+        write_network("other", TRIANGLE_WORDS, TRIANGLE_PAIRS)
+        write_bytes(list_file, entries)
+        for name, target in links:
+            os.symlink(target, name)
+        before = read_bytes(protected) if protected else None
+        status, out, _ = run(["-s", "a", "-t", "c", "-f", list_file])
+        check_equal(status, 1, "%s: exit status" % case)
+        refused = errors[0].split(" of ")[1].split(" ")[0]
+        lines = "".join("ERROR: %s\n" % error for error in errors) + "ERROR: File %s was not processed!\n" % refused
+        check(lines in out, "%s: console %r" % (case, out))
+        if protected:
+            check_equal(read_bytes(protected), before, "%s: %s changed" % (case, protected))
+        if case == "path list linked to a later network's log":
+            check_equal(read_bytes("other.relaymap.log"), TRIANGLE_LIST, "%s: the first path list" % case)
+        else:
+            check(os.path.exists("other.relaymap.txt") and read_bytes("other.relaymap.txt") == TRIANGLE_LIST,
+                  "%s: the other network runs" % case)
+
+    # A list read through /dev/stdin is the file behind it.
+    fresh_folder("list on stdin")
+    write_network("net", TRIANGLE_WORDS, TRIANGLE_PAIRS)
+    write_bytes("net.relaymap.txt", "net.wtg\n")
+    with open("net.relaymap.txt", "rb") as stdin:
+        done = subprocess.run([RELAYMAP, "-s", "a", "-t", "c", "-f", "/dev/stdin"], stdin=stdin, capture_output=True,
+                              timeout=60)
+    check_equal((done.returncode, done.stdout.decode()),
+                (1, "\nERROR: Output net.relaymap.txt of net.wtg would overwrite the list file /dev/stdin.\n"
+                    "ERROR: File net.wtg was not processed!\n"), "list on standard input")
+    check_equal(read_bytes("net.relaymap.txt"), b"net.wtg\n", "list on standard input: the list changed")
 
 
 # Three routes of equal weight from s to t through a0, a1, a2 (a0 and a1
@@ -503,6 +692,8 @@ GROUPS = {
     "limits": test_limits,
     "questions": test_questions,
     "failures": test_failures,
+    "pipes": test_pipes,
+    "plan": test_plan,
     "order": test_order,
     "bound": test_bound,
 }

@@ -61,10 +61,10 @@ def network_graph(word_count, pairs):
     return graph
 
 
-def run(options, bases):
+def run(options, bases, expected_status=0):
     write_bytes("list.txt", "".join(base + ".wtg\n" for base in bases))
     status, _, err = run_program([RELAYMAP] + options + ["-f", "list.txt"], timeout=600, what=options)
-    check(status == 0, "%s exited %d: %s" % (options, status, err))
+    check(status == expected_status, "%s exited %d: %s" % (options, status, err))
 
 
 def listed_chains(base):
@@ -213,13 +213,10 @@ def test_central():
                 pairs.append((a, b, rng.choice([1, 2, 3, 5, 7] if i % 2 else [1, 2])))
         cases.append(("small%d" % i, n, pairs))
     bases = []
+    expected_words = []
     for base, n, pairs in cases:
         write_network(base, n, pairs, isolated=["zz"])
         bases.append(base)
-    # The seed has no pairs, so every run reports the central word it found.
-    run(["-s", "zz", "--UseCentralWord"], bases)
-    for base, n, pairs in cases:
-        got = central_word(base)
         # Up to 30 words every run of the passes reaches its whole component,
         # so they measure plain closeness. The longer paths stay below the
         # second radius, and their sums over the 30 nearest words lie too close
@@ -229,6 +226,12 @@ def test_central():
         if n == 1:
             # One word and the isolated seed: both reach one word, no pair at all.
             expected_word = None
+        expected_words.append(expected_word)
+    # The seed has no pairs, so every run reports the central word it found;
+    # a network without one fails, and the run's exit status says so.
+    run(["-s", "zz", "--UseCentralWord"], bases, 1 if None in expected_words else 0)
+    for base, expected_word in zip(bases, expected_words):
+        got = central_word(base)
         check(got == expected_word, "%s: central word %s, expected %s" % (base, got, expected_word))
 
 

@@ -2,6 +2,7 @@
 // progress steps a front end sees, and the file it leaves.
 #include <boost/test/unit_test.hpp>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ class ScriptedEngine : public RelaymapBase {
     return cancelAt > 0 && questions >= cancelAt;
   }
   void setProgress(double fraction) override { progress.push_back(fraction); }
+  using RelaymapBase::setProblemStream;
 
   int cancelAt;
   int questions = 0;
@@ -41,14 +43,14 @@ struct Network {
   }
 
   struct Run {
-    PathListOutcome outcome;
+    bool wentThrough;
     std::vector<LoggedLine> lines;
   };
 
   Run run(RelaymapBase& engine, const std::string& ptg = "n.ptg", const std::string& output = "n.relaymap.txt") {
     Run result;
     corvane_test::LogCapture capture;
-    result.outcome = engine.processFile(folder / "n.wtg", folder / ptg, folder / output);
+    result.wentThrough = engine.processFile(folder / "n.wtg", folder / ptg, folder / output);
     result.lines = capture.lines;
     return result;
   }
@@ -73,7 +75,7 @@ BOOST_AUTO_TEST_CASE(ChainsAreListed) {
   engine.seedWord = "a";
   engine.targetWord = "c";
   const Network::Run run = network.run(engine);
-  BOOST_CHECK(run.outcome == PathListOutcome::Written);
+  BOOST_CHECK(run.wentThrough);
   BOOST_REQUIRE_GE(run.lines.size(), 7u);
   BOOST_CHECK((run.lines[0] == LoggedLine{2, "WTG file: " + (network.folder / "n.wtg")}));
   BOOST_CHECK((run.lines[1] == LoggedLine{2, "PTG file: " + (network.folder / "n.ptg")}));
@@ -116,13 +118,14 @@ BOOST_AUTO_TEST_CASE(FailuresAreLoggedAndLeaveNoFile) {
     std::string ptg;
     int level;
     std::string message;
+    bool wentThrough;  // no chain within the limits is an answer too
   };
   const std::vector<Case> cases = {
-      {"x", "c", false, "n.ptg", 5, "Seed word could not be found."},
-      {"a", "x", false, "n.ptg", 5, "Target word could not be found."},
-      {"a", "lone", false, "n.ptg", 4, "No string found to connect 'a' to 'lone'."},
-      {"lone", "", true, "n.ptg", 4, "No string found to connect 'lone' to the central word (b)."},
-      {"a", "c", false, "missing.ptg", 5, "Failed to open file"},
+      {"x", "c", false, "n.ptg", 5, "Seed word could not be found.", false},
+      {"a", "x", false, "n.ptg", 5, "Target word could not be found.", false},
+      {"a", "lone", false, "n.ptg", 4, "No string found to connect 'a' to 'lone'.", true},
+      {"lone", "", true, "n.ptg", 4, "No string found to connect 'lone' to the central word (b).", true},
+      {"a", "c", false, "missing.ptg", 5, "Failed to open file", false},
   };
   for (const Case& c : cases) {
     Network network;
@@ -131,7 +134,7 @@ BOOST_AUTO_TEST_CASE(FailuresAreLoggedAndLeaveNoFile) {
     engine.targetWord = c.target;
     engine.useCentralWord = c.central;
     const Network::Run run = network.run(engine, c.ptg);
-    BOOST_CHECK(run.outcome == PathListOutcome::NotWritten);
+    BOOST_CHECK_MESSAGE(run.wentThrough == c.wentThrough, c.message);
     bool found = false;
     for (const auto& line : run.lines) found = found || (line.level == c.level && line.message.find(c.message) == 0);
     BOOST_CHECK_MESSAGE(found, "no line " << c.message);
@@ -157,7 +160,7 @@ BOOST_AUTO_TEST_CASE(EveryStopIsLoggedAndLeavesNoFile) {
     engine.targetWord = "c";
     const Network::Run run = network.run(engine);
     BOOST_CHECK_EQUAL(engine.questions, stopAt);
-    BOOST_CHECK(run.outcome == PathListOutcome::NotWritten);
+    BOOST_CHECK(!run.wentThrough);
     BOOST_CHECK((run.lines.back() == LoggedLine{4, "Processing was stopped."}));
     BOOST_CHECK(!boost::filesystem::exists(network.folder / "n.relaymap.txt"));
   }
@@ -170,12 +173,31 @@ BOOST_AUTO_TEST_CASE(UnwritableListIsAnError) {
   engine.seedWord = "a";
   engine.targetWord = "c";
   const Network::Run run = network.run(engine, "n.ptg", "taken");
-  BOOST_CHECK(run.outcome == PathListOutcome::WriteFailed);
+  BOOST_CHECK(!run.wentThrough);
   bool found = false;
   for (const auto& line : run.lines) {
     found = found || (line.level == 5 && line.message.find("Problem with path list : Failed to open file") == 0);
   }
   BOOST_CHECK(found);
+}
+
+// Pair records that name no word: warnings of the log unless the front end
+// hands a stream of its own (the console its standard output).
+BOOST_AUTO_TEST_CASE(ProblemLinesGoWhereTheFrontEndSays) {
+  const std::vector<std::string> problems = {"Word with ID 9 caused problem!", "Words with IDs 7 and 8 caused problem!"};
+  for (bool handed : {false, true}) {
+    Network network;
+    writeBytes(network.folder / "n.ptg", relaymaptest::ptgText({{1, 2, 2}, {2, 3, 4}, {1, 3, 1}, {1, 9, 3}, {7, 8, 1}}));
+    ScriptedEngine engine;
+    std::ostringstream stream;
+    if (handed) engine.setProblemStream(stream);
+    engine.seedWord = "a";
+    engine.targetWord = "c";
+    const Network::Run run = network.run(engine);
+    BOOST_CHECK(run.wentThrough);
+    for (const std::string& problem : problems) BOOST_CHECK_EQUAL(logged(run, 4, problem), !handed);
+    BOOST_CHECK_EQUAL(stream.str(), handed ? problems[0] + "\n" + problems[1] + "\n" : "");
+  }
 }
 
 BOOST_AUTO_TEST_SUITE_END()
