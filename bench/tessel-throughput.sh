@@ -20,6 +20,8 @@
 #   ONLY="kjv-1x kjv-25x" bench/...       some of the corpora only
 #   ONE_CORE=1 bench/...                  every run under taskset -c 0, on one
 #                                         processor
+#   TESSEL=/other/build/bin/Tessel bench/...  times another build's Tessel (an
+#                                         older revision, say) on the same inputs
 #
 # zipf100.txt is made by ../shared/bench/gen_zipf.py (fixed seed; checked
 # against its MD5) with /usr/bin/python3 and numpy (Debian: python3-numpy).
@@ -42,7 +44,7 @@ if [ -n "${ONE_CORE:-}" ]; then
 fi
 
 bench_build Tessel Chronocut
-tessel=$build/bin/Tessel
+tessel=$(realpath "${TESSEL:-$build/bin/Tessel}")
 chronocut=$build/bin/Chronocut
 
 work=$build/bench
