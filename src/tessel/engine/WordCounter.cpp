@@ -231,22 +231,29 @@ WordCounter::~WordCounter() {}
 // links as well. The batches run on from one call to the next, so the
 // parts of a text count together as the whole text would.
 void WordCounter::countWords(std::istream& text) {
-  pending.push_back(kNoWord);
+  // The batch is filled here rather than in `pending`: a member written with
+  // every word shares its cache line with the pair tables that the linkers
+  // read with every link, which slowed reading and linking alike by half.
+  std::vector<WordVertexId> batch;
+  batch.swap(pending);
+  batch.push_back(kNoWord);
   try {
-    readVertices(text, [this](WordVertexId vertex) {
-      pending.push_back(vertex);
-      if (pending.size() >= kBatchWords) linkPending();
+    readVertices(text, [this, &batch](WordVertexId vertex) {
+      batch.push_back(vertex);
+      if (batch.size() >= kBatchWords) linkPending(batch);
     });
   } catch (...) {
     // What was read stays counted, pairs included.
+    pending.swap(batch);
     settle();
     throw;
   }
+  pending.swap(batch);
 }
 
-// A full batch goes to the linkers; the first one decides whether there are
-// to be any.
-void WordCounter::linkPending() {
+// A full batch goes to the linkers, which leave an empty one in its place;
+// the first one decides whether there are to be any.
+void WordCounter::linkPending(std::vector<WordVertexId>& batch) {
   if (!threadsTried) {
     threadsTried = true;
     // Linker threads pay only where another processor can run them.
@@ -259,16 +266,16 @@ void WordCounter::linkPending() {
     }
   }
   if (linkers) {
-    linkers->hand(pending);
+    linkers->hand(batch);
   } else {
-    linkHere();
+    linkHere(batch);
   }
 }
 
-void WordCounter::linkHere() const {
+void WordCounter::linkHere(std::vector<WordVertexId>& batch) const {
   if (!window) window.reset(new Window(strength, linkSteps));
-  linkWords(*window, pending, kAllParts);
-  pending.clear();
+  linkWords(*window, batch, kAllParts);
+  batch.clear();
 }
 
 // Links what is still pending, on the linkers when they run (the last
@@ -281,7 +288,7 @@ void WordCounter::settle() const {
     if (running) {
       running->hand(pending);
     } else {
-      linkHere();
+      linkHere(pending);
     }
   }
   pending.clear();

@@ -112,8 +112,8 @@ class WordCounter {
   void readVertices(std::istream& text, Take&& take);
   void countWords(std::istream& text);
   class Linkers;
-  void linkPending();
-  void linkHere() const;
+  void linkPending(std::vector<WordVertexId>& batch);
+  void linkHere(std::vector<WordVertexId>& batch) const;
   void settle() const;
   void linkWords(Window& window, const std::vector<WordVertexId>& batch, int part) const;
   void linkBatch(Window& window, int part) const;
