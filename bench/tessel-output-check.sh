@@ -55,12 +55,13 @@ prepare_sections() {
   awk -v every="$2" '(NR - 1) % every == 0 { print "@@" (int(NR / every) % 4) + 1 } { print }' "$1" > "$3"
 }
 
-# prepare_chronocut TEXT OUTPUT SELECT: the text dated line by line (eight
-# lines a day, months of 28 days) and marked by Chronocut's paragraph mode in
-# periods of three months, with the select list of the periods.
+# prepare_chronocut TEXT OUTPUT SELECT: the text dated line by line in words
+# (eight lines a day, months of 28 days) and marked by Chronocut's paragraph
+# mode in periods of three months, with the select list of the periods.
 prepare_chronocut() {
-  awk '{ n = int(NR / 8); y = 1990 + int(n / 336); m = 1 + int((n % 336) / 28); d = 1 + n % 28
-         if ($0 == "") print; else printf "%d/%d/%d %s\n", m, d, y, $0 }' "$1" > "$work/dated.txt"
+  awk 'BEGIN { split("January February March April May June July August September October November December", month, " ") }
+       { n = int(NR / 8); y = 1990 + int(n / 336); m = 1 + int((n % 336) / 28); d = 1 + n % 28
+         if ($0 == "") print; else printf "Diary, %s %d, %d: %s\n", month[m], d, y, $0 }' "$1" > "$work/dated.txt"
   (cd "$work" && "$after/bin/Chronocut" --paragraph --input dated.txt --output "$2" --select "$3" \
     --months 3 --start 1990-01-01 --end 2017-12-31 > /dev/null)
 }
