@@ -8,11 +8,14 @@
 #
 # A build folder is a CMake build of this tree (or of an older revision) with
 # the targets Tessel and tessellib built; the bridge cases also need the test
-# hosts of tests/tessel/bridge in AFTER_BUILD. TEXT defaults to the King James
-# text of the shared corpus; the option cases run on the first text only, the
-# default options and every output of the bridge on every text. Logs are
-# compared without their timing line. Prints one line per case and exits 1
-# when any file differs. Needs java on PATH or JAVA (OpenJDK 17).
+# hosts of tests/tessel/bridge in AFTER_BUILD, the case of a Chronocut-marked
+# text Chronocut in AFTER_BUILD. TEXT defaults to the King James text of the
+# shared corpus; the option cases and the texts of many short sections are
+# made from the first text only, the default options and every output of the
+# bridge run on every text. Logs are compared without their timing line; in
+# the bridge cases of many sections, the progress the host saw and how often
+# it was asked whether to stop too. Prints one line per case and exits 1 when
+# any file differs. Needs java on PATH or JAVA (OpenJDK 17).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -43,7 +46,24 @@ printf ';:!?\n' > "$lists/characters.txt"
 # The first text with section lines "@@1" to "@@4" every 2000 lines, so that
 # select lists, the section matrix and per-section outputs have work to do.
 prepare_sectioned() {
-  awk 'NR % 2000 == 1 { print "@@" (int(NR / 2000) % 4) + 1 } { print }' "$1" > "$2"
+  prepare_sections "$1" 2000 "$2"
+}
+
+# prepare_sections TEXT EVERY OUTPUT: a section line "@@1" to "@@4", in turn,
+# before every EVERY-th line of the text.
+prepare_sections() {
+  awk -v every="$2" '(NR - 1) % every == 0 { print "@@" (int(NR / every) % 4) + 1 } { print }' "$1" > "$3"
+}
+
+# prepare_chronocut TEXT OUTPUT SELECT: the text dated line by line in words
+# (eight lines a day, months of 28 days) and marked by Chronocut's paragraph
+# mode in periods of three months, with the select list of the periods.
+prepare_chronocut() {
+  awk 'BEGIN { split("January February March April May June July August September October November December", month, " ") }
+       { n = int(NR / 8); y = 1990 + int(n / 336); m = 1 + int((n % 336) / 28); d = 1 + n % 28
+         if ($0 == "") print; else printf "Diary, %s %d, %d: %s\n", month[m], d, y, $0 }' "$1" > "$work/dated.txt"
+  (cd "$work" && "$after/bin/Chronocut" --paragraph --input dated.txt --output "$2" --select "$3" \
+    --months 3 --start 1990-01-01 --end 2017-12-31 > /dev/null)
 }
 
 # run_cli CASE TEXT OPTIONS...: runs both builds in folders of the same name
@@ -100,7 +120,10 @@ compare() {
   local files diff=0 count=0 f
   files=$( (cd "$a" && find . -type f; cd "$b" && find . -type f) | sort -u)
   for f in $files; do
-    case "$f" in ./console.out|./harness.txt) continue ;; esac
+    case "$f" in
+      ./console.out) continue ;;
+      ./harness.txt) [ -n "${compare_harness:-}" ] || continue ;;
+    esac
     count=$((count + 1))
     if [ ! -f "$a/$f" ] || [ ! -f "$b/$f" ]; then
       echo "  $name: $f exists on one side only"
@@ -161,6 +184,27 @@ run_cli drop-replace "$first" -d drop.txt -r replace.txt
 run_cli select-include "$sectioned" -s select.txt -i include.txt -outputclean
 run_cli select-porter "$sectioned" -s select.txt -p -linear
 
+# Texts of many short sections: a section line before every 5th line and
+# before every line, counted whole and per section, with each way of linking.
+sections5=$work/sections5.txt
+sections1=$work/sections1.txt
+prepare_sections "$first" 5 "$sections5"
+prepare_sections "$first" 1 "$sections1"
+run_cli sections5 "$sections5"
+run_cli sections1 "$sections1"
+run_cli sections5-select-include "$sections5" -s select.txt -i include.txt -outputclean
+run_cli sections1-select "$sections1" -s select.txt
+run_cli sections1-select-noorder "$sections1" -s select.txt -noorder -linear
+run_cli sections1-outputclean "$sections1" -outputclean -exponential -l 5
+if [ -x "$after/bin/Chronocut" ]; then
+  prepare_chronocut "$first" chrono.txt chrono-select.txt
+  cp "$work/chrono-select.txt" "$lists/"
+  run_cli chronocut-select "$work/chrono.txt" -s chrono-select.txt
+  run_cli chronocut-whole "$work/chrono.txt"
+else
+  echo "Chronocut case skipped: no Chronocut in $after/bin"
+fi
+
 if [ -d "$host_classes" ]; then
   run_bridge bridge-pajek-stats "$first" outputPajek true outputStatistics true
   run_bridge bridge-filters "$first" outputPajek true outputStatistics true filterHtml true \
@@ -171,6 +215,11 @@ if [ -d "$host_classes" ]; then
   run_bridge bridge-nopunct "$first" removePunct false printBom false outputPajek true
   run_bridge bridge-matrix "$sectioned" selectFilePath select.txt doSelect true includeFilePath include.txt \
     doInclude true outputPajek true outputStatistics true outputClean true
+  compare_harness=1
+  run_bridge bridge-sections1-matrix "$sections1" selectFilePath select.txt doSelect true \
+    includeFilePath include.txt doInclude true outputPajek true outputStatistics true
+  run_bridge bridge-sections5 "$sections5" outputPajek true outputStatistics true
+  compare_harness=
 else
   echo "bridge cases skipped: no test hosts in $host_classes"
 fi

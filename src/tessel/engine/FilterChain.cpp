@@ -159,13 +159,26 @@ void runInTurn(const FilterChain::Stages& stages, std::string& text) {
   }
 }
 
-bool stagesInTurn() { return platform::usableProcessors() < 2; }
+// Below this many bytes a text runs through the stages in turn even where
+// other processors are free. Starting the pipeline costs a thread per stage
+// and fresh blocks for every pipe between them, some 150 microseconds with
+// the default chain, paid anew for every text: a text of many short
+// sections (a paragraph each, as dated texts get them) ran many times
+// slower on all processors than on one. Timed with the default chain on
+// pieces of the King James text, the pipeline lost clearly at 256 KB a
+// piece, broke even near 512 KB and won from 1 MB on (a piece that fits the
+// caches runs in turn faster per byte than a whole text does).
+const std::size_t kPipelineMinimum = std::size_t(1) << 19;
+
+bool stagesInTurn(const std::string& text) {
+  return text.size() < kPipelineMinimum || platform::usableProcessors() < 2;
+}
 
 }  // namespace
 
 void FilterChain::run(const Stages& stages, std::string& text, const std::function<void()>& beforeStage) {
   for (std::size_t i = 0; i < stages.size(); ++i) beforeStage();
-  if (stagesInTurn()) {
+  if (stagesInTurn(text)) {
     runInTurn(stages, text);
     return;
   }
@@ -185,7 +198,7 @@ void FilterChain::run(const Stages& stages, std::string& text, const std::functi
 void FilterChain::run(const Stages& stages, std::string& text, const std::function<void()>& beforeStage,
                       const std::function<void(std::istream&)>& consume) {
   for (std::size_t i = 0; i < stages.size(); ++i) beforeStage();
-  if (stagesInTurn()) {
+  if (stagesInTurn(text)) {
     runInTurn(stages, text);
     {
       corvane::SpentStringSource source(text);

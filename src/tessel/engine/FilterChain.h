@@ -38,10 +38,12 @@ class FilterChain {
   const std::shared_ptr<DropFilter>& dropFilter() const { return drop_; }
 
   // Runs `text` through every stage; the result replaces it. Where the
-  // process may use more than one processor the stages run at the same time,
-  // each on a thread of its own, connected by small pipes, and no stage's
-  // whole output is held but the last one's; on a single processor they run
-  // one after the other between two buffers. Either way the input gives its
+  // process may use more than one processor and the text is long enough to
+  // pay for starting them, the stages run at the same time, each on a thread
+  // of its own, connected by small pipes, and no stage's whole output is
+  // held but the last one's; on a single processor, and for a short text
+  // (a section of a few paragraphs), they run one after the other between
+  // two buffers. Either way the input gives its
   // memory back as it is read, and the result is the same. `beforeStage`
   // runs once per stage, all before the run starts, and may throw to stop it.
   static void run(const Stages& stages, std::string& text, const std::function<void()>& beforeStage);

@@ -70,12 +70,14 @@ std::uint64_t hashWord(std::string_view word) {
   return hash;
 }
 
+// The bytes read from the text at a time.
+const std::size_t kReadBlock = 1 << 16;
+
 // Calls onWord with every run of non-whitespace bytes of the stream, in
-// order, reading it in large blocks. Whitespace is the C locale's, whatever
-// locale the stream carries.
+// order, reading it in large blocks into `block`. Whitespace is the C
+// locale's, whatever locale the stream carries.
 template <class OnWord>
-void forEachWord(std::istream& in, OnWord&& onWord) {
-  std::vector<char> block(1 << 16);
+void forEachWord(std::istream& in, std::vector<char>& block, OnWord&& onWord) {
   std::string partial;  // a word cut by the end of a block
   for (;;) {
     in.read(block.data(), static_cast<std::streamsize>(block.size()));
@@ -126,17 +128,28 @@ void WordCounter::count(std::istream& text, const TesselConfig& config) {
   }
   readBOM(text);
   graphCurrent = false;
-  linkSteps = static_cast<std::size_t>(config.linkSteps);
-  preserveOrder = config.preserveOrder;
+  useSettings(config);
   reopenPairs();
-  countWords(text, config);
+  countWords(text);
+}
+
+// The linker threads read the settings as they link: they change only once
+// every link of the old ones is in.
+void WordCounter::useSettings(const TesselConfig& config) {
+  const std::size_t steps = static_cast<std::size_t>(config.linkSteps);
+  if (steps == linkSteps && config.strength == strength && config.preserveOrder == preserveOrder) return;
+  settle();
+  linkSteps = steps;
+  strength = config.strength;
+  preserveOrder = config.preserveOrder;
 }
 
 // Every token of the text as its vertex, counted, or kNoWord for a
 // sentence mark, which is no word: it only ends the window.
 template <class Take>
 void WordCounter::readVertices(std::istream& text, Take&& take) {
-  forEachWord(text, [&](std::string_view token) {
+  if (readBlock.empty()) readBlock.resize(kReadBlock);
+  forEachWord(text, readBlock, [&](std::string_view token) {
     if (token == SENTENCE_MARK) {
       take(kNoWord);
       return;
@@ -151,12 +164,12 @@ void WordCounter::readVertices(std::istream& text, Take&& take) {
 // every batch, in order, and adding the links of its part.
 class WordCounter::Linkers {
  public:
-  Linkers(WordCounter& counter, const TesselConfig& config) {
+  explicit Linkers(const WordCounter& counter) {
     try {
       for (unsigned part = 0; part < kParts; ++part) {
-        threads.emplace_back([this, &counter, &config, part] {
+        threads.emplace_back([this, &counter, part] {
           try {
-            Window window(config);
+            Window window(counter.strength, counter.linkSteps);
             std::vector<WordVertexId> batch;
             while (handOffs[part].receive(batch)) counter.linkWords(window, batch, static_cast<int>(part));
           } catch (...) {
@@ -205,6 +218,9 @@ class WordCounter::Linkers {
   std::vector<std::thread> threads;
 };
 
+// The linkers end before the tables they add to go.
+WordCounter::~WordCounter() {}
+
 // Reading the words and linking them take about as long, and the links of a
 // large text spend most of their time waiting for memory. With the pair
 // order fixed by the text, linking needs only vertex numbers: once a text
@@ -212,59 +228,83 @@ class WordCounter::Linkers {
 // batch while the next is read. Every link is still added in text order: the
 // batches reach each linker in order, and a pair's part table is touched by
 // its linker alone. Without the pair order, and for short texts, this thread
-// links as well.
-void WordCounter::countWords(std::istream& text, const TesselConfig& config) {
-  Window window(config);
-  std::unique_ptr<Linkers> linkers;
-  // Linker threads pay only where another processor can run them.
-  bool threadsTried = !preserveOrder || platform::usableProcessors() < 2;
-  std::vector<WordVertexId> pending;
-  pending.reserve(kBatchWords);
-  auto link = [&] {
-    if (!threadsTried) {
-      threadsTried = true;
+// links as well. The batches run on from one call to the next, so the
+// parts of a text count together as the whole text would.
+void WordCounter::countWords(std::istream& text) {
+  // The batch is filled here rather than in `pending`: a member written with
+  // every word shares its cache line with the pair tables that the linkers
+  // read with every link, which slowed reading and linking alike by half.
+  std::vector<WordVertexId> batch;
+  batch.swap(pending);
+  batch.push_back(kNoWord);
+  try {
+    readVertices(text, [this, &batch](WordVertexId vertex) {
+      batch.push_back(vertex);
+      if (batch.size() >= kBatchWords) linkPending(batch);
+    });
+  } catch (...) {
+    // What was read stays counted, pairs included.
+    pending.swap(batch);
+    settle();
+    throw;
+  }
+  pending.swap(batch);
+}
+
+// A full batch goes to the linkers, which leave an empty one in its place;
+// the first one decides whether there are to be any.
+void WordCounter::linkPending(std::vector<WordVertexId>& batch) {
+  if (!threadsTried) {
+    threadsTried = true;
+    // Linker threads pay only where another processor can run them.
+    if (preserveOrder && platform::usableProcessors() >= 2) {
       try {
-        linkers.reset(new Linkers(*this, config));
+        linkers.reset(new Linkers(*this));
       } catch (const std::system_error&) {
         // No threads to be had: this one links.
       }
     }
-    if (linkers) {
-      linkers->hand(pending);
-    } else {
-      linkWords(window, pending, kAllParts);
-      pending.clear();
-    }
-  };
-  std::exception_ptr readError;
-  try {
-    readVertices(text, [&](WordVertexId vertex) {
-      pending.push_back(vertex);
-      if (pending.size() >= kBatchWords) link();
-    });
-  } catch (...) {
-    readError = std::current_exception();
   }
-  // What was read stays counted, pairs included.
+  if (linkers) {
+    linkers->hand(batch);
+  } else {
+    linkHere(batch);
+  }
+}
+
+void WordCounter::linkHere(std::vector<WordVertexId>& batch) const {
+  if (!window) window.reset(new Window(strength, linkSteps));
+  linkWords(*window, batch, kAllParts);
+  batch.clear();
+}
+
+// Links what is still pending, on the linkers when they run (the last
+// batch of a text too short for them is linked here), waits for them to
+// end, and throws the first error one met. Counting then starts afresh.
+void WordCounter::settle() const {
+  std::unique_ptr<Linkers> running = std::move(linkers);
+  threadsTried = false;
   if (!pending.empty()) {
-    if (linkers) {
-      linkers->hand(pending);
+    if (running) {
+      running->hand(pending);
     } else {
-      linkWords(window, pending, kAllParts);
+      linkHere(pending);
     }
   }
-  if (linkers) linkers->finish();
-  if (readError) std::rethrow_exception(readError);
+  pending.clear();
+  window.reset();
+  if (running) running->finish();
 }
 
 const WordNetwork& WordCounter::getNetwork() const {
+  settle();
   storePairs();
   return network;
 }
 
 // Adds the weight to the pair's slot in its part's table, which it takes
 // when it is new.
-void WordCounter::addPairWeight(std::uint64_t key, std::uint64_t mix, double weight) {
+void WordCounter::addPairWeight(std::uint64_t key, std::uint64_t mix, double weight) const {
   PairTable& table = pairTables[PairSlotPolicy::partOf(mix)];
   const PairTable::Place place = table.find(mix << 1, [key](const PairSlot& slot) { return slot.key == key; });
   PairSlot& slot = table.at(place);
@@ -292,7 +332,7 @@ void WordCounter::reopenPairs() const {
 }
 
 // Adds a batch to the words whose windows are still open and links them.
-void WordCounter::linkWords(Window& window, const std::vector<WordVertexId>& batch, int part) {
+void WordCounter::linkWords(Window& window, const std::vector<WordVertexId>& batch, int part) const {
   window.words.insert(window.words.end(), batch.begin(), batch.end());
   linkBatch(window, part);
 }
@@ -302,7 +342,7 @@ void WordCounter::linkWords(Window& window, const std::vector<WordVertexId>& bat
 // keeps only what the next words' windows reach. The pair slots of the words
 // a few positions ahead are requested while a word is linked, so that their
 // memory accesses overlap.
-void WordCounter::linkBatch(Window& window, int part) {
+void WordCounter::linkBatch(Window& window, int part) const {
   const std::size_t steps = linkSteps;
   const bool ordered = preserveOrder;
   const WordVertexId* const batch = window.words.data();
@@ -436,6 +476,7 @@ WordVertexId WordCounter::vertexFor(std::string_view word) {
 
 const WordGraph& WordCounter::getGraph() const {
   if (graphCurrent) return graph;
+  settle();
   storePairs();
   graph = WordGraph();
   for (const WordVertex& vertex : network.vertices) boost::add_vertex(vertex, graph);

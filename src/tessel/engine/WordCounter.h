@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,9 @@
 class WordCounter {
  public:
   WordCounter();
+  ~WordCounter();
+  WordCounter(const WordCounter&) = delete;
+  WordCounter& operator=(const WordCounter&) = delete;
 
   // Adds the words and pairs of the whole stream, read from where it stands
   // (a UTF-8 byte-order mark there is skipped). Uses linkSteps, strength and
@@ -29,7 +33,9 @@ class WordCounter {
 
   // The counted words and pairs, as the writer takes them. The pairs are
   // summed in a hash table while counting goes on, call after call, and put
-  // in order only when they are asked for.
+  // in order only when they are asked for. Links still on their way from
+  // the calls before are added first; an error a linker thread met is
+  // thrown here.
   const WordNetwork& getNetwork() const;
 
   // The same as a Boost graph, made when first asked for after a count.
@@ -86,26 +92,33 @@ class WordCounter {
   // their links counted and stay only as far back as the windows of the next
   // words reach; and the weights by distance.
   struct Window {
-    explicit Window(const TesselConfig& config) : weights(config.strength, config.linkSteps) {}
+    Window(int strength, std::size_t linkSteps) : weights(strength, static_cast<int>(linkSteps)) {}
     std::vector<WordVertexId> words;
     std::size_t linked = 0;
     LinkWeights weights;
   };
 
-  // The steps of counting: pairs already in the network back into the pair
-  // tables (when counting goes on after they were asked for); each token read
-  // becomes its vertex, collected in batches; the links of each batch are
-  // counted, on threads of their own where the pair order needs no word
-  // comparisons; the pairs go into the network when it is asked for.
+  // The steps of counting: the link settings of the call (links of other
+  // settings still on their way are added first); pairs already in the
+  // network back into the pair tables (when counting goes on after they were
+  // asked for); each token read becomes its vertex, collected in batches
+  // that run on from call to call; the links of each full batch are counted,
+  // on threads of their own where the pair order needs no word comparisons;
+  // what is left is linked, and the threads end, when the network is asked
+  // for; the pairs then go into the network.
+  void useSettings(const TesselConfig& config);
   void reopenPairs() const;
   template <class Take>
   void readVertices(std::istream& text, Take&& take);
-  void countWords(std::istream& text, const TesselConfig& config);
+  void countWords(std::istream& text);
   class Linkers;
-  void linkWords(Window& window, const std::vector<WordVertexId>& batch, int part);
-  void linkBatch(Window& window, int part);
+  void linkPending(std::vector<WordVertexId>& batch);
+  void linkHere(std::vector<WordVertexId>& batch) const;
+  void settle() const;
+  void linkWords(Window& window, const std::vector<WordVertexId>& batch, int part) const;
+  void linkBatch(Window& window, int part) const;
   // Runs once per link: inlined into the loop over a batch.
-  [[gnu::always_inline]] inline void addPairWeight(std::uint64_t key, std::uint64_t mix, double weight);
+  [[gnu::always_inline]] inline void addPairWeight(std::uint64_t key, std::uint64_t mix, double weight) const;
   void storePairs() const;
 
   // The vertex of a word, created with frequency 0 when it is new.
@@ -125,8 +138,24 @@ class WordCounter {
   // to the network once, when it is asked for, in ascending pair order: a
   // hash probe per link, and no allocation per pair.
   mutable PairTable pairTables[kParts];
+  // The link settings of the words read so far; every call's until they
+  // change.
   std::size_t linkSteps = 0;
+  int strength = 0;
   bool preserveOrder = true;
+
+  // Linking outlasts a call, so that a text of many short parts (a section
+  // of a line or a paragraph each) is linked in full batches, by threads
+  // started once, as one long part would be: the vertices read and not yet
+  // linked, each call's behind a sentence mark, so that no window reaches
+  // back into the call before; this thread's window when it links; the
+  // linker threads once started; and whether starting them was decided.
+  mutable std::vector<WordVertexId> pending;
+  mutable std::unique_ptr<Window> window;
+  mutable std::unique_ptr<Linkers> linkers;
+  mutable bool threadsTried = false;
+  // The block the text is read in, kept from call to call.
+  std::vector<char> readBlock;
 };
 
 #endif

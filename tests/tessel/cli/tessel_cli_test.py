@@ -362,6 +362,71 @@ def test_outputs():
             check(outputs.get("many") is not None and outputs.get("many") == outputs.get("one"),
                   "processors: %s %s the same on one processor" % key)
 
+# ---------------------------------------------------------------- texts of many sections
+
+SECTION_SELECT = b"4-7.2001.\n4-7.*\n2002\n2004\n@@\n"
+SECTION_INCLUDE = b"boat0\nharbour1\nold\nman\nsalt\napples\n"
+
+
+def many_sections_text():
+    """Several thousand sections of a line or two, as paragraph marking makes
+    them, in four years, and one section long enough for the filter threads;
+    the words vary from section to section, so that every count and every
+    weight depends on the order they are added in."""
+    sentences = [line for line in read_bytes(os.path.join(DATA, "harbour.txt")).decode().splitlines()
+                 if line and not line.startswith("@@")]
+    seasons = ("spring", "summer", "autumn", "winter")
+    out = []
+    for i in range(4000):
+        out.append("@@ %d %s" % (2001 + i % 4, seasons[i % 3]))
+        repeats = 8000 if i == 2000 else 1 + i % 2
+        for j in range(repeats):
+            line = sentences[(i * 7 + j) % len(sentences)]
+            out.append(line.replace("harbour", "harbour%d" % ((i + j) % 11)).replace("boat", "boat%d" % (j % 5)))
+        if i % 9 == 0:
+            out.append("")
+    return ("\n".join(out) + "\n").encode()
+
+
+def without_timing(data):
+    return b"\n".join(line for line in data.split(b"\n") if b"processed the file in" not in line)
+
+
+def test_sections():
+    # Every section is filtered and counted in turn where it is too short to
+    # pay for threads, the long one by the filter threads, and the counting
+    # of all of them goes on over sections on the counter's threads: on
+    # every processor and on one the runs write the same bytes.
+    if not shutil.which("taskset"):
+        print("sections: taskset is missing, skipped")
+        return
+    root = fresh_folder("sections")
+    text = many_sections_text()
+    check(len(text) > 1 << 20 and text.count(b"\n@@") >= 3999, "sections: the text is as meant")
+    option_sets = ([], ["-outputclean"], ["-s", "select.txt", "-i", "include.txt", "-outputclean"],
+                   ["-s", "select.txt", "-noorder", "-linear"], ["-s", "select.txt", "-exponential", "-l", "5"],
+                   ["-nosent", "-l", "7", "-dw", "1", "-dp", "0.5"])
+    for number, options in enumerate(option_sets):
+        outputs = {}
+        for side, prefix in (("many", []), ("one", ["taskset", "-c", "0"])):
+            folder = os.path.join(root, "%d-%s" % (number, side))
+            os.makedirs(folder)
+            write_bytes(os.path.join(folder, "diary.txt"), text)
+            write_bytes(os.path.join(folder, "select.txt"), SECTION_SELECT)
+            write_bytes(os.path.join(folder, "include.txt"), SECTION_INCLUDE)
+            write_bytes(os.path.join(folder, "list.txt"), b"diary.txt\n")
+            status, out, err = run_program(prefix + [TESSEL] + options + ["-f", "list.txt"], stdin="", cwd=folder,
+                                           what="sections %s %s" % (side, options))
+            check_equal(status, 0, "sections %s %s: exit status" % (side, options))
+            outputs[side] = {name: read_bytes(os.path.join(folder, name)) for name in os.listdir(folder)}
+            outputs[side]["diary.txt.log"] = without_timing(outputs[side].get("diary.txt.log", b""))
+        check(any(name.endswith(".pr") for name in outputs["many"]), "sections %s: pair files written" % options)
+        check_equal(sorted(outputs["many"]), sorted(outputs["one"]), "sections %s: the same files" % options)
+        for name in sorted(set(outputs["many"]) & set(outputs["one"])):
+            check(outputs["many"][name] == outputs["one"][name],
+                  "sections %s: %s the same on one processor" % (options, name))
+
+
 # ---------------------------------------------------------------- the list file
 
 def test_list():
@@ -647,6 +712,7 @@ GROUPS = {
     "arguments": test_arguments,
     "options": test_options,
     "outputs": test_outputs,
+    "sections": test_sections,
     "list": test_list,
     "overwrite": test_overwrite,
     "questions": test_questions,

@@ -425,4 +425,54 @@ BOOST_AUTO_TEST_CASE(windows_reach_back_over_thousands_of_words) {
   }
 }
 
+BOOST_AUTO_TEST_CASE(many_short_parts_count_as_link_by_link) {
+  // A text of thousands of short sections, as paragraph marking makes it,
+  // counted a section a call: the words of many calls gather in one batch
+  // and batches go to the linker threads across calls, yet no window may
+  // reach back into the call before, settings may change from call to call,
+  // and the network may be asked for while batches are on their way.
+  struct Case {
+    const char* name;
+    std::vector<TesselConfig> configs;  // taken in turn, each for `run` calls
+    int run;
+    int askEvery;  // 0: asked only at the end
+  };
+  const std::vector<Case> cases = {
+      {"constant", {linkConfig(CONSTANT)}, 1, 0},
+      {"linear, 7 steps", {linkConfig(LINEAR, 7)}, 1, 0},
+      {"exponential, no order", {linkConfig(EXPONENTIAL, 4, false)}, 1, 0},
+      {"settings change",
+       {linkConfig(CONSTANT), linkConfig(LINEAR, 5), linkConfig(CONSTANT, 3, false), linkConfig(EXPONENTIAL, 2)},
+       1500,
+       0},
+      {"network asked for", {linkConfig(LINEAR, 3)}, 1, 700},
+  };
+  std::mt19937 random(2718);
+  for (const Case& c : cases) {
+    std::vector<std::string> parts;
+    for (int part = 0; part < 4000; ++part) {
+      // Mostly a line of a few words; now and then a part longer than a
+      // batch, an empty one, or one that ends in a sentence mark.
+      const int words = part % 400 == 399 ? 4500 : static_cast<int>(random() % 13);
+      std::string text;
+      for (int i = 0; i < words; ++i) text += "w" + std::to_string(random() % 60) + " ";
+      if (part % 10 == 3) text += SENTENCE_MARK;
+      parts.push_back(text);
+    }
+    WordCounter counter;
+    PlainCounter plain;
+    for (std::size_t part = 0; part < parts.size(); ++part) {
+      const TesselConfig& config = c.configs[(part / static_cast<std::size_t>(c.run)) % c.configs.size()];
+      std::istringstream text(parts[part]);
+      counter.count(text, config);
+      plain.count(parts[part], config);
+      if (c.askEvery > 0 && part % static_cast<std::size_t>(c.askEvery) == 0) counter.getNetwork();
+    }
+    BOOST_TEST_CONTEXT(c.name) {
+      BOOST_TEST(vertexList(counter.getGraph()) == vertexList(plain.graph));
+      BOOST_TEST(pairList(counter.getGraph()) == pairList(plain.graph));
+    }
+  }
+}
+
 BOOST_AUTO_TEST_SUITE_END()
