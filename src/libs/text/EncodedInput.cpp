@@ -34,6 +34,38 @@ EncodedInput::Source::int_type EncodedInput::Source::underflow() {
   return traits_type::to_int_type(*gptr());
 }
 
+EncodedInput::Source::pos_type EncodedInput::Source::seekoff(off_type offset, std::ios::seekdir direction,
+                                                            std::ios::openmode which) {
+  const pos_type failed(off_type(-1));
+  if ((which & std::ios::in) == 0 || rest == nullptr) return failed;
+  if (direction == std::ios::cur) {
+    const pos_type here = rest->pubseekoff(0, std::ios::cur, std::ios::in);
+    if (here == failed) return failed;
+    // The input stands past what is buffered here and not yet handed out.
+    const off_type pending = static_cast<off_type>(egptr() - gptr()) +
+                             static_cast<off_type>(keptServed ? 0 : kept.size());
+    const pos_type position = here - pending;
+    return offset == 0 ? position : seekpos(position + offset, which);
+  }
+  const pos_type moved = rest->pubseekoff(offset, direction, std::ios::in);
+  if (moved != failed) drop();
+  return moved;
+}
+
+EncodedInput::Source::pos_type EncodedInput::Source::seekpos(pos_type position, std::ios::openmode which) {
+  const pos_type failed(off_type(-1));
+  if ((which & std::ios::in) == 0 || rest == nullptr) return failed;
+  const pos_type moved = rest->pubseekpos(position, std::ios::in);
+  if (moved != failed) drop();
+  return moved;
+}
+
+void EncodedInput::Source::drop() {
+  keptServed = true;
+  kept.clear();
+  setg(nullptr, nullptr, nullptr);
+}
+
 // The first bytes are as many as a read of kProbeSize gives, which is fewer
 // only at the end of the input. The stream is checked as getEncoding checks
 // it; a pipe, which cannot tell its position, is at its start.

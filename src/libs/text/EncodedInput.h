@@ -1,10 +1,11 @@
-// An input read once from its current position, never sought: its first
+// An input read from its current position without seeking back: its first
 // bytes name its encoding, and they are kept and read again as the start of
 // its text. So pipes, FIFOs and /dev/stdin read like files.
 #ifndef CORVANE_TEXT_ENCODEDINPUT_H
 #define CORVANE_TEXT_ENCODEDINPUT_H
 
 #include <cstddef>
+#include <ios>
 #include <istream>
 #include <streambuf>
 #include <string>
@@ -40,15 +41,22 @@ class EncodedInput {
   EncodedInput(std::istream& in, Start start);
 
   // Hands out the kept bytes, then the rest of the underlying input in
-  // blocks.
+  // blocks. Over an input that can seek it seeks too, in the input's own
+  // positions, so that a reader may learn the size of what is left: a
+  // move drops the kept bytes and reads on from the input itself.
   class Source : public std::streambuf {
    public:
     Source(std::streambuf* rest, std::string kept);
 
    protected:
     int_type underflow() override;
+    pos_type seekoff(off_type offset, std::ios::seekdir direction, std::ios::openmode which) override;
+    pos_type seekpos(pos_type position, std::ios::openmode which) override;
 
    private:
+    // Forgets what is buffered after the input itself was moved.
+    void drop();
+
     std::streambuf* rest;
     std::string kept;
     bool keptServed = false;

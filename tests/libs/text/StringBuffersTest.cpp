@@ -113,6 +113,23 @@ BOOST_AUTO_TEST_CASE(detection_then_conversion_replaces_and_counts_bad_units) {
   }
 }
 
+// Over a seekable input the text tells the input's own positions, and a
+// reader may seek to learn how much is left, as the text store does before
+// it reads a whole text in one piece.
+BOOST_AUTO_TEST_CASE(an_encoded_input_over_a_file_tells_and_seeks_in_its_positions) {
+  std::istringstream in("\xEF\xBB\xBF" "abcdefghij");
+  corvane::EncodedInput input(in);
+  std::istream& text = input.text();
+  BOOST_TEST(static_cast<int>(text.tellg()) == 3);
+  BOOST_TEST(text.get() == 'a');
+  BOOST_TEST(static_cast<int>(text.tellg()) == 4);
+  text.seekg(0, std::ios::end);
+  BOOST_TEST(static_cast<int>(text.tellg()) == 13);
+  text.seekg(4);
+  const std::string rest((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+  BOOST_TEST(rest == "bcdefghij");
+}
+
 BOOST_AUTO_TEST_CASE(an_unknown_encoding_or_conversion_is_refused) {
   std::istringstream latin1("\xE9t\xE9");
   BOOST_TEST(corvane::EncodedInput(latin1).encoding().empty());
