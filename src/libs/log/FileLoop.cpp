@@ -63,14 +63,12 @@ bool FileLoop::run(const std::vector<std::string>& files) {
   for (const std::string& file : files) plan.addInput(file);
   bool allProcessed = true;
   for (const std::string& file : files) {
-    const Outcome outcome = runOne(file);
-    if (outcome != Outcome::kWentThrough) allProcessed = false;
-    if (outcome == Outcome::kEndsRun) break;
+    if (!runOne(file)) allProcessed = false;
   }
   return allProcessed;
 }
 
-FileLoop::Outcome FileLoop::runOne(const std::string& file) {
+bool FileLoop::runOne(const std::string& file) {
   const std::string logPath = logPathOf(file);
   std::vector<std::string> planned;
   if (outputsOf) {
@@ -78,7 +76,7 @@ FileLoop::Outcome FileLoop::runOne(const std::string& file) {
     planned.push_back(logPath);
     // Checked before the file's log is created: that log may itself be the
     // file another input's name points at.
-    if (refusesOutputs(file, planned)) return Outcome::kFailed;
+    if (refusesOutputs(file, planned)) return false;
   }
 
   std::unique_ptr<LogHandlerScope> fileLog;
@@ -89,7 +87,7 @@ FileLoop::Outcome FileLoop::runOne(const std::string& file) {
     // Without its log the file is not processed.
     CORVANE_LOG(LOG_ERROR, e.what());
     CORVANE_LOG(LOG_ERROR, "File " << file << " was not processed!");
-    return logFailure == LogFailure::kEndRun ? Outcome::kEndsRun : Outcome::kFailed;
+    return false;
   }
   FailureWatch* watch = new FailureWatch();
   LogHandlerScope watching(watch);
@@ -98,7 +96,7 @@ FileLoop::Outcome FileLoop::runOne(const std::string& file) {
   // Recorded whether or not the file went through: some of its outputs may
   // be on disk either way.
   for (const std::string& output : planned) plan.addOutput(output, file);
-  return failed ? Outcome::kFailed : Outcome::kWentThrough;
+  return !failed;
 }
 
 bool FileLoop::refusesOutputs(const std::string& file, const std::vector<std::string>& planned) const {

@@ -1,7 +1,8 @@
 // The loop a front end runs over its input files. Each file gets a log of its
 // own for the time it runs; a file whose log cannot be created fails with a
 // logged error and the next file follows (or, where a program asks for it,
-// the run ends there, or the log's error ends it). A file also fails when
+// the log's error ends the run for the program's frame to report). A file
+// also fails when
 // its run says so or logs an error line while it runs (a writer that could
 // not write one output logs that and goes on with the others).
 #ifndef CORVANE_LOG_FILELOOP_H
@@ -31,7 +32,6 @@ class FileLoop {
   // What becomes of the run when a file's log cannot be created.
   enum class LogFailure {
     kFailFile,  // that file fails and the next one follows
-    kEndRun,    // that file fails and no later file is run
     kPassOn,    // the log's error leaves run() as it came, for the caller's
                 // frame to report; neither that file nor any later one is run
   };
@@ -56,9 +56,8 @@ class FileLoop {
   bool run(const std::vector<std::string>& files);
 
  private:
-  enum class Outcome { kWentThrough, kFailed, kEndsRun };
-
-  Outcome runOne(const std::string& file);
+  // Runs one file: true when it went through.
+  bool runOne(const std::string& file);
   bool refusesOutputs(const std::string& file, const std::vector<std::string>& planned) const;
 
   LogPathOf logPathOf;

@@ -109,18 +109,6 @@ BOOST_AUTO_TEST_CASE(a_file_without_its_log_fails_alone) {
              (std::vector<std::string>{"E File could not be created: a.txt.log", "E File a.txt was not processed!"}));
 }
 
-// Where a program asks for it, a log that cannot be created ends the run.
-BOOST_AUTO_TEST_CASE(a_log_failure_can_end_the_run) {
-  logtest::ScratchFolder folder;
-  boost::filesystem::create_directories(folder / "b.txt.log");
-  LoopRun loop(folder);
-  loop.logFailure = FileLoop::LogFailure::kEndRun;
-  BOOST_TEST(loop.run({"a.txt", "b.txt", "c.txt"}) == false);
-  BOOST_TEST(loop.processed == std::vector<std::string>{"a.txt"});
-  BOOST_TEST(loop.errors() ==
-             (std::vector<std::string>{"E File could not be created: b.txt.log", "E File b.txt was not processed!"}));
-}
-
 // Where a program's own frame reports it, the log's error leaves the loop as
 // it came: nothing is logged for it, and no later file runs.
 BOOST_AUTO_TEST_CASE(a_log_failure_can_be_passed_on) {
