@@ -2,9 +2,9 @@
 // own for the time it runs; a file whose log cannot be created fails with a
 // logged error and the next file follows (or, where a program asks for it,
 // the log's error ends the run for the program's frame to report). A file
-// also fails when
-// its run says so or logs an error line while it runs (a writer that could
-// not write one output logs that and goes on with the others).
+// also fails when its run says so or logs an error line while it runs (a
+// writer that could not write one output logs that and goes on with the
+// others).
 #ifndef CORVANE_LOG_FILELOOP_H
 #define CORVANE_LOG_FILELOOP_H
 
