@@ -5,8 +5,9 @@ back. Each feeder writes on a thread of its own while the program runs, so
 inputs larger than a pipe's buffer (64 KiB) arrive in several reads, as they
 do from a real writer.
 
-    with pipefeed.Fifo("b.wrd", data), pipefeed.FdPipe(data2) as second:
+    with pipefeed.Fifo("b.wrd", data) as first, pipefeed.FdPipe(data2) as second:
         code, out, err = pipefeed.run([program, "a.wrd", "b.wrd", second.path], pass_fds=[second.fd])
+        check(first.taken(), "the program read the FIFO to its end")
 """
 
 import os
@@ -16,31 +17,45 @@ import threading
 from testkit import check_no_sanitizer_report
 
 
-def _write_all(open_writer, data):
-    try:
-        with open_writer() as out:
-            out.write(data)
-    except BrokenPipeError:
-        # The reader went away before the last byte: the program decides what
-        # that means, and the test checks it.
-        pass
+class _Feeder:
+    """Writes `data` through the file that `open_writer` opens, on a thread of
+    its own."""
+
+    def _start(self, open_writer, data):
+        self.written = False
+        self.writer = threading.Thread(target=self._write_all, args=(open_writer, data), daemon=True)
+        self.writer.start()
+
+    def _write_all(self, open_writer, data):
+        try:
+            with open_writer() as out:
+                out.write(data)
+            self.written = True
+        except BrokenPipeError:
+            # The reader went away before the last byte: the program decides
+            # what that means, and the test checks it.
+            pass
 
 
-class Fifo:
+class Fifo(_Feeder):
     """A named FIFO at `path` that gives `data` to the first reader that
-    opens it."""
+    opens it; it is gone again after the `with`."""
 
     def __init__(self, path, data):
         self.path = path
         self.data = data
-        self.writer = None
 
     def __enter__(self):
         os.mkfifo(self.path)
-        self.writer = threading.Thread(target=_write_all, args=(lambda: open(self.path, "wb"), self.data),
-                                       daemon=True)
-        self.writer.start()
+        self._start(lambda: open(self.path, "wb"), self.data)
         return self
+
+    def taken(self, timeout=10):
+        """Waits up to `timeout` seconds for the writer; True when every byte
+        went in: a reader opened the FIFO and read all but what the pipe's
+        buffer holds, without closing it early."""
+        self.writer.join(timeout)
+        return self.written
 
     def __exit__(self, *exc):
         # A program that never opened the FIFO leaves the writer waiting for
@@ -56,7 +71,7 @@ class Fifo:
         return False
 
 
-class FdPipe:
+class FdPipe(_Feeder):
     """An anonymous pipe whose read end the program inherits as `fd` and
     opens as `path` ("/dev/fd/N"), as with bash's <(...)."""
 
@@ -66,9 +81,7 @@ class FdPipe:
     def __enter__(self):
         self.fd, write_end = os.pipe()
         self.path = f"/dev/fd/{self.fd}"
-        self.writer = threading.Thread(target=_write_all, args=(lambda: os.fdopen(write_end, "wb"), self.data),
-                                       daemon=True)
-        self.writer.start()
+        self._start(lambda: os.fdopen(write_end, "wb"), self.data)
         return self
 
     def __exit__(self, *exc):

@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "bridge/BridgeSession.h"
-#include "bridge/JavaCallbacks.h"
 #include "exceptions/IoErrors.h"
 #include "log/Log.h"
 #include "log/LogLineStream.h"
@@ -15,14 +14,6 @@ const char* const kOptionFile = ".tmp_chronocut_file.tmp";
 const char* const kLogExchangeFile = ".log_chronocut_file.tmp";
 
 }  // namespace
-
-ChronocutJava::ChronocutJava(jobject* object, JNIEnv* env) : object(object), env(env) {}
-
-ChronocutJava::~ChronocutJava() {}
-
-bool ChronocutJava::isCancelled() { return callIsCancelled(env, *object); }
-
-void ChronocutJava::setProgress(double progress) { callSetProgress(env, *object, progress); }
 
 void ChronocutJava::run() {
   BridgeSession session(kLogExchangeFile);

@@ -7,22 +7,16 @@
 
 #include <string>
 
-#include <jni.h>
-
+#include "bridge/JavaFrontEnd.h"
 #include "chronocut/engine/Chronocut.h"
 
 class BridgeSession;
 
-class ChronocutJava : public Chronocut {
+// The host's callbacks are there for the common engine interface; the
+// Chronocut engine asks for neither, so this bridge never calls Java.
+class ChronocutJava : public JavaFrontEnd<Chronocut> {
  public:
-  // Both pointers stay valid for the call that builds the front end.
-  ChronocutJava(jobject* object, JNIEnv* env);
-  ~ChronocutJava() override;
-
-  // The host's callbacks, kept for the common engine interface. The
-  // Chronocut engine asks for neither, so this bridge never calls Java.
-  virtual bool isCancelled();
-  virtual void setProgress(double progress);
+  using JavaFrontEnd::JavaFrontEnd;
 
   // One call: the session's logs, options, the job; the log is empty after.
   void run();
@@ -31,10 +25,6 @@ class ChronocutJava : public Chronocut {
   // throws file_open_error; a refused option writes "Caught: " and its text to
   // standard output and leaves the rest of the settings unset.
   void parseArguments(const BridgeSession& session, const std::string& path);
-
- private:
-  jobject* object;
-  JNIEnv* env;
 };
 
 #endif

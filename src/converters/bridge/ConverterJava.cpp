@@ -86,8 +86,7 @@ bool ConverterJava::convert() {
 }
 
 void ConverterJava::readConfig(std::string path) {
-  readKeyValueOptions(path, ValueEnd::LineFeed,
-                      [this](const std::string& key, const std::string& value) { setOption(key, value); });
+  readKeyValueOptions(path, ValueEnd::LineFeed, *this, &ConverterJava::setOption);
 }
 
 void ConverterJava::setOption(std::string key, std::string value) {

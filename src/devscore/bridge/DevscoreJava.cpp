@@ -52,8 +52,7 @@ void DevscoreJava::run() {
 }
 
 void DevscoreJava::readConfig(std::string path) {
-  readKeyValueOptions(path, ValueEnd::LineFeed,
-                      [this](const std::string& key, const std::string& value) { setOption(key, value); });
+  readKeyValueOptions(path, ValueEnd::LineFeed, *this, &DevscoreJava::setOption);
 }
 
 void DevscoreJava::setOption(std::string key, std::string value) {

@@ -29,12 +29,6 @@ BridgeSession::~BridgeSession() {
   }
 }
 
-void BridgeSession::readKeyValueOptions(
-    const std::string& optionFile, ValueEnd valueEnd,
-    const std::function<void(const std::string&, const std::string&)>& apply) const {
-  ::readKeyValueOptions(optionFile, valueEnd, apply);
-}
-
 void BridgeSession::readParserOptions(const std::string& optionFile, ArgumentParser& parser) const {
   std::ifstream options(optionFile, std::ios::in | std::ios::binary);
   checkOpenedFile(options, optionFile, "option file");

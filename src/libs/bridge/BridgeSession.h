@@ -1,15 +1,13 @@
 // What every bridge call does around its engine: the system log and a handler
-// on the call's log exchange file for the life of the session, the options
-// read from the call's option exchange file, and the log emptied when the
-// session ends (by the call's frame when an error ends it), so that no handler
-// of one call outlives it.
+// on the call's log exchange file for the life of the session, and the log
+// emptied when the session ends (by the call's frame when an error ends it),
+// so that no handler of one call outlives it. Bridges whose engine keeps an
+// option parser read their option exchange file through it here; the others
+// use readKeyValueOptions.
 #ifndef CORVANE_BRIDGE_BRIDGESESSION_H
 #define CORVANE_BRIDGE_BRIDGESESSION_H
 
-#include <functional>
 #include <string>
-
-#include "bridge/KeyValueOptions.h"
 
 class ArgumentParser;
 
@@ -26,11 +24,6 @@ class BridgeSession {
 
   BridgeSession(const BridgeSession&) = delete;
   BridgeSession& operator=(const BridgeSession&) = delete;
-
-  // Key/value syntax: every (name, value) pair to `apply`, in file order
-  // (readKeyValueOptions). A file that does not open throws file_open_error.
-  void readKeyValueOptions(const std::string& optionFile, ValueEnd valueEnd,
-                           const std::function<void(const std::string&, const std::string&)>& apply) const;
 
   // The options library's syntax, into `parser`: a UTF-8 byte-order mark is
   // skipped, and a name the parser has not registered ends the reading with

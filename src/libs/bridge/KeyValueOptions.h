@@ -16,6 +16,16 @@ enum class ValueEnd { AnyLineBreak, LineFeed };
 void readKeyValueOptions(const std::string& path, ValueEnd valueEnd,
                          const std::function<void(const std::string&, const std::string&)>& apply);
 
+// The same, handing every pair to a front end's own setter: the whole of a
+// key/value front end's readConfig.
+template <class FrontEnd>
+void readKeyValueOptions(const std::string& path, ValueEnd valueEnd, FrontEnd& frontEnd,
+                         void (FrontEnd::*setter)(std::string, std::string)) {
+  readKeyValueOptions(path, valueEnd, [&frontEnd, setter](const std::string& key, const std::string& value) {
+    (frontEnd.*setter)(key, value);
+  });
+}
+
 // Option values as the bridges read them, locale-independently: a number
 // that does not parse counts as 0, a flag is set only by "true" (any case).
 int optionInt(const std::string& value);

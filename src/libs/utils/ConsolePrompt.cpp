@@ -32,6 +32,15 @@ std::string ConsolePrompt::askUntil(const std::string& prompt, const std::functi
   }
 }
 
+std::string ConsolePrompt::askForFile(const std::string& prompt) {
+  for (;;) {
+    std::string answer = ask(prompt);
+    if (canOpenFile(answer)) return answer;
+    out << "cannot open " << answer << "\n"
+        << "Please reenter filename" << "\n";
+  }
+}
+
 bool ConsolePrompt::askYesNo(const std::string& prompt, const std::string& reask) {
   bool yes = false;
   askUntil(

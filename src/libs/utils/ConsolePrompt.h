@@ -32,6 +32,11 @@ class ConsolePrompt {
   std::string askUntil(const std::string& prompt, const std::function<bool(const std::string&)>& accept,
                        const std::string& reask);
 
+  // Asks until the answer names a file that opens; after each that does
+  // not, writes "cannot open " with the answer and "Please reenter filename",
+  // each on a line of its own. Returns the file's name.
+  std::string askForFile(const std::string& prompt);
+
   // Asks until the answer is y, yes, n or no in any case.
   bool askYesNo(const std::string& prompt, const std::string& reask);
 

@@ -11,18 +11,12 @@ const char* const kLogExchangeFile = ".log_namefind_file.tmp";
 
 }  // namespace
 
-NamefindJava::NamefindJava(JavaEnvironment environment) : environment(environment) {
+NamefindJava::NamefindJava(jobject* object, JNIEnv* env) : JavaFrontEnd(object, env) {
   // The host reads the log exchange file after the call: the lists must
   // land neither there nor on the options it wrote.
   addFrontEndInput(kOptionFile, "option file");
   addFrontEndOutput(kLogExchangeFile, "log exchange file");
 }
-
-NamefindJava::~NamefindJava() {}
-
-bool NamefindJava::isCancelled() { return environment.isCancelled(); }
-
-void NamefindJava::setProgress(double progress) { environment.update(progress); }
 
 void NamefindJava::run() {
   BridgeSession session(kLogExchangeFile);
@@ -32,8 +26,7 @@ void NamefindJava::run() {
 }
 
 void NamefindJava::loadConfig(std::string path) {
-  readKeyValueOptions(path, ValueEnd::LineFeed,
-                      [this](const std::string& key, const std::string& value) { setParam(key, value); });
+  readKeyValueOptions(path, ValueEnd::LineFeed, *this, &NamefindJava::setParam);
 }
 
 void NamefindJava::setParam(std::string key, std::string value) {

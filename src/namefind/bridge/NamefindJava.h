@@ -6,13 +6,12 @@
 
 #include <string>
 
-#include "bridge/JavaEnvironment.h"
+#include "bridge/JavaFrontEnd.h"
 #include "namefind/engine/NamefindBase.h"
 
-class NamefindJava : public NamefindBase {
+class NamefindJava : public JavaFrontEnd<NamefindBase> {
  public:
-  explicit NamefindJava(JavaEnvironment environment);
-  ~NamefindJava() override;
+  NamefindJava(jobject* object, JNIEnv* env);
 
   // One call: handlers, options, the engine's run, empty log. A missing or
   // unreadable option file throws, and the call ends early.
@@ -22,12 +21,7 @@ class NamefindJava : public NamefindBase {
   // Names are case-insensitive; a name outside the three is ignored.
   void setParam(std::string key, std::string value);
 
- protected:
-  bool isCancelled() override;
-  void setProgress(double progress) override;
-
  private:
-  JavaEnvironment environment;
   std::string infile;
   std::string outlist;
   std::string outrep;

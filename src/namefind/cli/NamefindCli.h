@@ -4,14 +4,8 @@
 #define CORVANE_NAMEFIND_CLI_NAMEFINDCLI_H
 
 #include "namefind/engine/NamefindBase.h"
+#include "utils/ConsoleFrontEnd.h"
 
-class NamefindCli : public NamefindBase {
- public:
-  ~NamefindCli() override;
-
- protected:
-  bool isCancelled() override;
-  void setProgress(double progress) override;
-};
+class NamefindCli : public ConsoleFrontEnd<NamefindBase> {};
 
 #endif

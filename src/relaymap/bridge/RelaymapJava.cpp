@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "bridge/BridgeSession.h"
-#include "bridge/JavaCallbacks.h"
 #include "bridge/KeyValueOptions.h"
 #include "log/FileLoop.h"
 #include "utils/StringFunc.h"
@@ -14,14 +13,6 @@ const char* const kOptionFile = ".tmp_relaymap_file.tmp";
 const char* const kLogExchangeFile = ".log_relaymap_file.tmp";
 
 }  // namespace
-
-RelaymapJava::RelaymapJava(jobject* object, JNIEnv* env) : object(object), env(env) {}
-
-RelaymapJava::~RelaymapJava() {}
-
-bool RelaymapJava::isCancelled() { return callIsCancelled(env, *object); }
-
-void RelaymapJava::setProgress(double fraction) { callSetProgress(env, *object, fraction); }
 
 void RelaymapJava::run() {
   BridgeSession session(kLogExchangeFile);
@@ -58,8 +49,7 @@ void RelaymapJava::run() {
 }
 
 void RelaymapJava::readConfig(std::string path) {
-  readKeyValueOptions(path, ValueEnd::LineFeed,
-                      [this](const std::string& key, const std::string& value) { setOption(key, value); });
+  readKeyValueOptions(path, ValueEnd::LineFeed, *this, &RelaymapJava::setOption);
 }
 
 void RelaymapJava::setOption(std::string key, std::string value) {

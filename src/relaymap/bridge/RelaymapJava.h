@@ -5,20 +5,15 @@
 #ifndef CORVANE_RELAYMAP_BRIDGE_RELAYMAPJAVA_H
 #define CORVANE_RELAYMAP_BRIDGE_RELAYMAPJAVA_H
 
-#include <jni.h>
-
 #include <string>
 
+#include "bridge/JavaFrontEnd.h"
 #include "relaymap/bridge/RelaymapJavaConfig.h"
 #include "relaymap/engine/RelaymapBase.h"
 
-class RelaymapJava : public RelaymapBase {
+class RelaymapJava : public JavaFrontEnd<RelaymapBase> {
  public:
-  RelaymapJava(jobject* object, JNIEnv* env);
-  ~RelaymapJava() override;
-
-  bool isCancelled() override;
-  void setProgress(double fraction) override;
+  using JavaFrontEnd::JavaFrontEnd;
 
   // One call: the session (system log, log exchange file), the options,
   // the network with its own log; the session empties the log.
@@ -29,8 +24,6 @@ class RelaymapJava : public RelaymapBase {
   void setOption(std::string key, std::string value);
 
  private:
-  jobject* object;
-  JNIEnv* env;
   RelaymapJavaConfig config;
 };
 

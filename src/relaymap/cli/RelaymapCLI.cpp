@@ -73,12 +73,6 @@ int positiveNumber(const ArgumentTable& table, const std::string& name) {
 // program's other texts are.
 RelaymapCLI::RelaymapCLI() { setProblemStream(std::cout); }
 
-RelaymapCLI::~RelaymapCLI() {}
-
-bool RelaymapCLI::isCancelled() { return false; }
-
-void RelaymapCLI::setProgress(double) {}
-
 int RelaymapCLI::run(int argc, char** argv) {
   installConsoleLogs();
   std::vector<std::string> files;

@@ -9,15 +9,11 @@
 #include <vector>
 
 #include "relaymap/engine/RelaymapBase.h"
+#include "utils/ConsoleFrontEnd.h"
 
-class RelaymapCLI : public RelaymapBase {
+class RelaymapCLI : public ConsoleFrontEnd<RelaymapBase> {
  public:
   RelaymapCLI();
-  ~RelaymapCLI() override;
-
-  // A console run is never cancelled and shows no progress.
-  bool isCancelled() override;
-  void setProgress(double fraction) override;
 
   // The whole run. Returns the exit status: 0 when every network went
   // through (its chains listed, or none within the limits), 1 when any of

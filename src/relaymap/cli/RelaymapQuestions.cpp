@@ -9,7 +9,6 @@
 
 #include "relaymap/cli/RelaymapCLI.h"
 #include "utils/ConsolePrompt.h"
-#include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
 
 namespace {
@@ -42,15 +41,7 @@ void RelaymapCLI::interactive(std::vector<std::string>& files) {
   std::cout << "Two files will be used: *.wtg and *.ptg" << "\n"
             << "They must to be located in the same directory (folder) and have the same base name." << "\n";
 
-  for (;;) {
-    const std::string wtgFile = prompt.ask("What is the name of the *.wtg file you wish to analyze? : ");
-    if (canOpenFile(wtgFile)) {
-      files.push_back(wtgFile);
-      break;
-    }
-    std::cout << "cannot open " << wtgFile << "\n"
-              << "Please reenter filename" << "\n";
-  }
+  files.push_back(prompt.askForFile("What is the name of the *.wtg file you wish to analyze? : "));
 
   seedWord = prompt.ask("What is the seed word? : ");
 

@@ -48,8 +48,7 @@ void TesselJava::run() {
 }
 
 void TesselJava::readConfig(std::string path) {
-  readKeyValueOptions(path, ValueEnd::AnyLineBreak,
-                      [this](const std::string& key, const std::string& value) { setOption(key, value); });
+  readKeyValueOptions(path, ValueEnd::AnyLineBreak, *this, &TesselJava::setOption);
 }
 
 void TesselJava::setOption(std::string key, std::string value) {

@@ -64,12 +64,6 @@ const ArgumentTable::Declaration kOptions[] = {
 // console user or a calling script sees them.
 TesselCLI::TesselCLI() : hasFileList(true) { setDiagnostics(std::cerr); }
 
-TesselCLI::~TesselCLI() = default;
-
-bool TesselCLI::isCancelled() { return false; }
-
-void TesselCLI::setProgress(double) {}
-
 int TesselCLI::run(int argc, char** argv) {
   installConsoleLogs();
   std::vector<std::string> files;

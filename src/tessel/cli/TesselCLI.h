@@ -8,15 +8,11 @@
 #include <vector>
 
 #include "tessel/engine/TesselBase.h"
+#include "utils/ConsoleFrontEnd.h"
 
-class TesselCLI : public TesselBase {
+class TesselCLI : public ConsoleFrontEnd<TesselBase> {
  public:
   TesselCLI();
-  ~TesselCLI() override;
-
-  // A console run is never cancelled and shows no progress.
-  bool isCancelled() override;
-  virtual void setProgress(double progress);
 
   // The whole run. Returns the exit status: 0 when every listed text file
   // was processed, 1 when one failed or no file list was given.

@@ -45,15 +45,7 @@ void TesselCLI::interactive(std::vector<std::string>& files) {
   ConsolePrompt prompt = tesselPrompt();
   std::cout << "\n";
 
-  for (;;) {
-    const std::string textFile = prompt.ask("What is the name of the textfile you wish to analyze? : ");
-    if (canOpenFile(textFile)) {
-      files.push_back(textFile);
-      break;
-    }
-    std::cout << "cannot open " << textFile << "\n"
-              << "Please reenter filename" << "\n";
-  }
+  files.push_back(prompt.askForFile("What is the name of the textfile you wish to analyze? : "));
 
   askListFile(prompt, "What is the name of the drop list file?", "If there is none, type 'none': ", config.dropFile,
               config.doDrop);

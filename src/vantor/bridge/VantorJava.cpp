@@ -6,7 +6,6 @@
 #include <boost/program_options/errors.hpp>
 
 #include "bridge/BridgeSession.h"
-#include "bridge/JavaCallbacks.h"
 #include "exceptions/IoErrors.h"
 #include "log/Log.h"
 #include "log/StreamLogHandler.h"
@@ -30,14 +29,6 @@ std::string systemLogPath() {
 }
 
 }  // namespace
-
-VantorJava::VantorJava(jobject* object, JNIEnv* env) : object(object), env(env) {}
-
-VantorJava::~VantorJava() {}
-
-bool VantorJava::isCancelled() { return callIsCancelled(env, *object); }
-
-void VantorJava::setProgress(double progress) { callSetProgress(env, *object, progress); }
 
 void VantorJava::run() {
   BridgeSession session(kLogExchangeFile);

@@ -7,21 +7,14 @@
 
 #include <string>
 
-#include <jni.h>
-
+#include "bridge/JavaFrontEnd.h"
 #include "vantor/engine/VantorBase.h"
 
 class BridgeSession;
 
-class VantorJava : public VantorBase {
+class VantorJava : public JavaFrontEnd<VantorBase> {
  public:
-  // object points at the exported function's parameter; both stay valid for
-  // the call only.
-  VantorJava(jobject* object, JNIEnv* env);
-  ~VantorJava() override;
-
-  bool isCancelled() override;
-  void setProgress(double progress) override;
+  using JavaFrontEnd::JavaFrontEnd;
 
   // One call: the session's logs, the options, the comparison; the log is
   // empty afterwards, also when an error ends the call. An error of the
@@ -40,8 +33,6 @@ class VantorJava : public VantorBase {
   void checkWritePlan();
 
   std::string output;
-  jobject* object;
-  JNIEnv* env;
 };
 
 #endif

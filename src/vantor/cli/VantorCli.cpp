@@ -8,14 +8,6 @@
 #include "log/Log.h"
 #include "utils/ConsoleProgram.h"
 
-VantorCli::VantorCli() {}
-
-VantorCli::~VantorCli() {}
-
-bool VantorCli::isCancelled() { return false; }
-
-void VantorCli::setProgress(double) {}
-
 int VantorCli::run(int argc, char** argv) {
   installConsoleLogs();
   parseArguments(argc, argv);

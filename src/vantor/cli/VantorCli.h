@@ -3,17 +3,11 @@
 #ifndef CORVANE_VANTOR_CLI_VANTORCLI_H
 #define CORVANE_VANTOR_CLI_VANTORCLI_H
 
+#include "utils/ConsoleFrontEnd.h"
 #include "vantor/engine/VantorBase.h"
 
-class VantorCli : public VantorBase {
+class VantorCli : public ConsoleFrontEnd<VantorBase> {
  public:
-  VantorCli();
-  ~VantorCli() override;
-
-  // A console run is never cancelled and shows no progress.
-  bool isCancelled() override;
-  void setProgress(double fraction) override;
-
   // The whole run; returns the exit status: 0 after a comparison that gave
   // a correlation, 1 after one that did not (its reason logged). The help
   // text and option errors end the run in parseArguments.

@@ -7,10 +7,10 @@ the current (scratch) folder."""
 import os
 import subprocess
 import sys
-import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 import bridgekit  # noqa: E402
+import pipefeed  # noqa: E402
 from testkit import check, check_no_sanitizer_report, read_bytes, report  # noqa: E402
 
 EXPORT = "Java_utilities_chronocut_Engine_runCpp"
@@ -172,18 +172,8 @@ def test_pipe_input(bridge, chronocut):
     options = ["header=", "input=news.fifo", "output=news.marked.txt", "select=news.sel", "years=1",
                "start=1989-01-01", "end=1994-12-31"]
     folder = prepare("fifo", options)
-    os.mkfifo(os.path.join(folder, "news.fifo"))
-
-    def write():
-        try:
-            with open(os.path.join(folder, "news.fifo"), "wb") as fifo:
-                fifo.write(NEWS.encode())
-        except BrokenPipeError:
-            pass  # a reader that closed early; the outputs below show it
-    writer = threading.Thread(target=write, daemon=True)
-    writer.start()
-    results, _, _, _ = bridge.run(folder)
-    writer.join(5)
+    with pipefeed.Fifo(os.path.join(folder, "news.fifo"), NEWS.encode()):
+        results, _, _, _ = bridge.run(folder)
     check(results == [0], f"fifo: results {results}")
     console(chronocut, "fifo-console", ["--header", "--input", "news.txt", "--output", "news.marked.txt",
                                         "--select", "news.sel", "--years", "1", "--start", "1989-01-01",

@@ -14,10 +14,10 @@ import os
 import re
 import subprocess
 import sys
-import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from testkit import BOM, check, check_no_sanitizer_report, read_bytes, report, run_program, write_bytes  # noqa: E402
+import pipefeed  # noqa: E402
 
 CHRONOCUT = os.path.abspath(sys.argv[1])
 TESSEL = os.path.abspath(sys.argv[2])
@@ -363,20 +363,6 @@ def group_overwrite():
     check(read_bytes("a.txt") == original, "output on standard input: the input changed")
 
 
-def feed_fifo(path, data):
-    """Writes `data` into the FIFO at `path` from a thread of its own, as
-    another program would; the thread waits for a reader to open it."""
-    def write():
-        try:
-            with open(path, "wb") as fifo:
-                fifo.write(data)
-        except BrokenPipeError:
-            pass  # a reader that closed early; the outputs show it
-    writer = threading.Thread(target=write, daemon=True)
-    writer.start()
-    return writer
-
-
 def group_pipes():
     # A pipe, a FIFO, /dev/stdin or a process substitution is read whole, like
     # the file it stands for; a reader that sought back or opened it twice
@@ -397,17 +383,15 @@ def group_pipes():
     for mode, source, data, dates, periods, marked in cases:
         options = [mode, "--years", "1", "--select", "sel.txt"] + dates
         for way in ("stdin", "fifo", "substitution"):
-            for name in ("out.txt", "sel.txt", "fifo"):
+            for name in ("out.txt", "sel.txt"):
                 if os.path.lexists(name):
                     os.remove(name)
             case = f"{mode} through {way}"
             if way == "stdin":
                 rc, out, _ = run(options + ["--input", "/dev/stdin", "--output", "out.txt"], stdin=data)
             elif way == "fifo":
-                os.mkfifo("fifo")
-                writer = feed_fifo("fifo", data)
-                rc, out, _ = run(options + ["--input", "fifo", "--output", "out.txt"], timeout=60)
-                writer.join(5)
+                with pipefeed.Fifo("fifo", data):
+                    rc, out, _ = run(options + ["--input", "fifo", "--output", "out.txt"], timeout=60)
             else:
                 script = f'"$0" "$@" --input <(cat {source}) --output out.txt'
                 done = subprocess.run(["bash", "-c", script, CHRONOCUT] + options, capture_output=True, timeout=120)

@@ -5,17 +5,18 @@ through a test host of our own and runs one call per scenario in the current
 console programs', tables are read back with Python's csv module and Ordmesh
 extracts are compared with networkx ego graphs."""
 
+import contextlib
 import os
 import shutil
 import subprocess
 import sys
-import threading
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import bridgekit  # noqa: E402
 import netfiles  # noqa: E402
+import pipefeed  # noqa: E402
 from testkit import BOM, check, check_equal, read_bytes as read, report, write_bytes  # noqa: E402
 
 
@@ -60,24 +61,6 @@ def prepare_inputs():
 # Inputs given as FIFOs: (file, the input whose bytes a thread writes into it).
 FIFOS = [("fifo.pr", "in.pr"), ("fifo.wtg", "in.wtg"), ("fifo16.net", "in16.net"), ("fifomesh.pr", "in.pr"),
          ("fifotwice.pr", "in.pr")]
-
-
-def feed_fifos():
-    """Makes every FIFO and a thread per FIFO that writes its input's bytes
-    once the library opens it; returns the threads."""
-    writers = []
-    for fifo, source in FIFOS:
-        os.mkfifo(fifo)
-        data = read(source)
-
-        def feed(fifo=fifo, data=data):
-            with open(fifo, "wb") as f:
-                f.write(data)
-
-        writer = threading.Thread(target=feed, daemon=True)
-        writer.start()
-        writers.append((fifo, writer))
-    return writers
 
 
 def console_outputs(args):
@@ -340,11 +323,11 @@ def main():
     prepare_inputs()
     console = console_outputs(args)
     define_scenarios()
-    writers = feed_fifos()
-    results, logs, _ = run_scenarios(args)
-    for fifo, writer in writers:
-        writer.join(10)
-        check(not writer.is_alive(), "%s: the library took the FIFO's data" % fifo)
+    with contextlib.ExitStack() as feeders:
+        fifos = [feeders.enter_context(pipefeed.Fifo(fifo, read(source))) for fifo, source in FIFOS]
+        results, logs, _ = run_scenarios(args)
+        for fifo in fifos:
+            check(fifo.taken(), "%s: the library took the FIFO's data" % fifo.path)
     check_scenarios(results, logs, console)
 
     return report("all bridge checks passed")

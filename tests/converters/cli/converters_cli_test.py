@@ -10,12 +10,12 @@ module and compared with rows worked out here from the inputs; Ordmesh
 extracts are compared with networkx ego graphs of the same pair files."""
 
 import argparse
+import contextlib
 import os
 import random
 import shlex
 import subprocess
 import sys
-import threading
 
 import networkx as nx
 
@@ -23,6 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
 sys.path.insert(0, os.path.join(HERE, ".."))
 import netfiles  # noqa: E402
+import pipefeed  # noqa: E402
 from testkit import (BOM, check, check_equal, fresh_folder, read_bytes, report,  # noqa: E402
                      run_program, write_bytes)
 
@@ -316,20 +317,6 @@ def test_text_as_pair_file():
 
 # ---------------------------------------------------------------- pipes
 
-def feed_fifo(name, data):
-    """Makes the FIFO `name` and a thread that writes `data` into it once a
-    reader opens it; the thread ends when the data is taken."""
-    os.mkfifo(name)
-
-    def feed():
-        with open(name, "wb") as fifo:
-            fifo.write(data)
-
-    writer = threading.Thread(target=feed, daemon=True)
-    writer.start()
-    return writer
-
-
 def run_through_pipe(program, way, before, data, after, name):
     """Runs `program` with `before`, the input given as a pipe, and `after`
     as its arguments: "stdin" names /dev/stdin and sends `data` on standard
@@ -337,11 +324,11 @@ def run_through_pipe(program, way, before, data, after, name):
     names bash's <(...) over a file that holds `data`. Returns (status,
     stdout, the path the program was given, whether a FIFO's data was
     taken)."""
-    path, stdin, writer = "/dev/stdin", data, None
+    path, stdin, fifo = "/dev/stdin", data, None
     command = [PROGRAMS[program]] + before + [path] + after
     if way == "fifo":
         path, stdin = name, b""
-        writer = feed_fifo(name, data)
+        fifo = pipefeed.Fifo(name, data)
         command = [PROGRAMS[program]] + before + [path] + after
     elif way == "substitution":
         write(name + ".source", data)
@@ -349,11 +336,9 @@ def run_through_pipe(program, way, before, data, after, name):
         words.append("<(cat %s)" % shlex.quote(name + ".source"))
         words += [shlex.quote(word) for word in after]
         command, stdin = ["bash", "-c", " ".join(words)], b""
-    status, out, _ = run_program(command, stdin=stdin, timeout=60, what="%s %s %s" % (program, way, name))
-    taken = True
-    if writer is not None:
-        writer.join(10)
-        taken = not writer.is_alive()
+    with fifo or contextlib.nullcontext():
+        status, out, _ = run_program(command, stdin=stdin, timeout=60, what="%s %s %s" % (program, way, name))
+        taken = fifo.taken() if fifo else True
     if way == "substitution":
         path = next((line.split(": ", 1)[1] for line in out.split("\n") if line.startswith("Input ")), path)
     return status, out, path, taken
@@ -410,12 +395,12 @@ def test_pipes():
     run("OrdmeshExport", ["file.net"])
     for asked in (False, True):
         name = "asked" if asked else "named"
-        writer = feed_fifo(name + ".net", text)
         args, stdin = ([], (name + ".net\n").encode("utf-8")) if asked else ([name + ".net"], b"")
-        status, out, _ = run_program([PROGRAMS["OrdmeshExport"]] + args, stdin=stdin, timeout=60,
-                                     what="OrdmeshExport FIFO " + name)
-        writer.join(10)
-        check_equal((status, out, writer.is_alive()), (0, (PROMPT if asked else "") + TERMINATED, False),
+        with pipefeed.Fifo(name + ".net", text) as fifo:
+            status, out, _ = run_program([PROGRAMS["OrdmeshExport"]] + args, stdin=stdin, timeout=60,
+                                         what="OrdmeshExport FIFO " + name)
+            taken = fifo.taken()
+        check_equal((status, out, taken), (0, (PROMPT if asked else "") + TERMINATED, True),
                     "OrdmeshExport FIFO %s: exit status, console, data taken" % name)
         for table in ("VTX_", "ARC_"):
             check_equal(read_bytes(table + name + ".csv"), read_bytes(table + "file.csv"),

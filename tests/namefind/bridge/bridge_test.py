@@ -6,10 +6,10 @@ Runs in the current (scratch) folder; each case has a folder of its own."""
 import os
 import subprocess
 import sys
-import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 import bridgekit  # noqa: E402
+import pipefeed  # noqa: E402
 from bridgekit import Bridge, progress, questions, results  # noqa: E402
 from testkit import check, check_equal, read_bytes, report, write_bytes  # noqa: E402
 
@@ -181,23 +181,9 @@ def test_overwrites(bridge):
 def test_pipe_input(bridge, namefind):
     """A FIFO as the input reads whole, as a file does."""
     folder = prepare("pipe", "infilepath text.fifo\noutlistfilepath names.txt\noutrepfilepath rules.txt\n")
-    fifo = os.path.join(folder, "text.fifo")
-    os.mkfifo(fifo)
-
-    def write():
-        try:
-            with open(fifo, "wb") as f:
-                f.write(TEXT.encode())
-        except BrokenPipeError:
-            pass
-
-    writer = threading.Thread(target=write, daemon=True)
-    writer.start()
-    lines, _ = bridge.run(folder)
-    writer.join(timeout=5)
-    if writer.is_alive():
-        check(False, "pipe: the library never read the FIFO")
-        os.close(os.open(fifo, os.O_RDONLY | os.O_NONBLOCK))
+    with pipefeed.Fifo(os.path.join(folder, "text.fifo"), TEXT.encode()) as fifo:
+        lines, _ = bridge.run(folder)
+        check(fifo.taken(5), "pipe: the library never read the FIFO")
     check_equal(results(lines), [0], "pipe: results")
     check_equal(exchange_lines(folder), ["c Input file: text.fifo", "c Output list file: names.txt",
                                          "c Output replacement file: rules.txt", LEFT_OUT], "pipe: log lines")

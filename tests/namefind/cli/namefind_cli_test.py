@@ -9,13 +9,14 @@ expected lists follow from the rules of proper-noun learning by hand; the
 encoded inputs are made with Python's own codecs.
 """
 
+import contextlib
 import os
 import subprocess
 import sys
-import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from testkit import check, check_equal, check_no_sanitizer_report, fresh_folder, read_bytes, report, run_program, write_bytes  # noqa: E402
+import pipefeed  # noqa: E402
 
 NAMEFIND = os.path.abspath(sys.argv[1])
 TESSEL = os.path.abspath(sys.argv[2])
@@ -190,31 +191,6 @@ def test_failures():
 
 # ---------------------------------------------------------------- pipes
 
-def feed_fifo(path, data):
-    """Makes `path` a FIFO and writes `data` into it from a thread, as another
-    process would; returns the thread."""
-    os.mkfifo(path)
-
-    def write():
-        try:
-            with open(path, "wb") as fifo:
-                fifo.write(data)
-        except BrokenPipeError:
-            pass
-
-    writer = threading.Thread(target=write, daemon=True)
-    writer.start()
-    return writer
-
-
-def release_fifo(path, writer):
-    """Lets a writer that no reader took go, so that the test can end."""
-    writer.join(timeout=5)
-    if writer.is_alive():
-        os.close(os.open(path, os.O_RDONLY | os.O_NONBLOCK))
-        writer.join(timeout=5)
-
-
 def run_fed(args, stdin=None, shell=False):
     """Runs Namefind (through bash for a process substitution); a run that
     waits for a pipe's writer in vain fails instead of hanging the test."""
@@ -250,12 +226,9 @@ def test_pipes():
                     ("process substitution", "<(cat %s.txt)" % name, None, True)]
             for way, source, stdin, shell in ways:
                 output = "%s-%s.out" % (stem, way.replace(" ", "-").strip("/").replace("/", "-"))
-                writer = feed_fifo(source, data) if way == "fifo" else None
                 args = ([quoted] if shell else []) + form + [source, output]
-                status, out, err = run_fed(args, stdin=stdin, shell=shell)
-                if writer:
-                    release_fifo(source, writer)
-                    os.remove(source)
+                with pipefeed.Fifo(source, data) if way == "fifo" else contextlib.nullcontext():
+                    status, out, err = run_fed(args, stdin=stdin, shell=shell)
                 what = "%s %s through %s" % (name, form, way)
                 check_equal(status, 0, what + ": exit status\n" + out)
                 check("ERROR" not in out, what + ": no error\n" + out)

@@ -11,6 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 import bridgekit  # noqa: E402
+import pipefeed  # noqa: E402
 from bridgekit import Bridge, progress, questions, results  # noqa: E402
 from testkit import check, read_bytes, report  # noqa: E402
 
@@ -251,21 +252,15 @@ def test_pipes(bridge):
           "pipes: the chains of the regular files")
 
     folder = prepare("pipes", options % ("fifo", "fifo"), network)
-    writers = []
-    for kind in ("wtg", "ptg"):
-        os.mkfifo(os.path.join(folder, "fifo." + kind))
-        writers.append(subprocess.Popen(["sh", "-c", f"exec cat net.{kind} > fifo.{kind}"], cwd=folder))
-    try:
-        lines, _ = bridge.run(folder)
-    except subprocess.TimeoutExpired:
-        lines = []
-    finally:
-        for writer in writers:
-            if writer.poll() is None:
-                writer.kill()
-            writer.wait()
+    fifo = {kind: pipefeed.Fifo(os.path.join(folder, "fifo." + kind), read_bytes(os.path.join(folder, "net." + kind)))
+            for kind in ("wtg", "ptg")}
+    with fifo["wtg"], fifo["ptg"]:
+        try:
+            lines, _ = bridge.run(folder)
+        except subprocess.TimeoutExpired:
+            lines = []
+        check(fifo["wtg"].taken() and fifo["ptg"].taken(), "pipes: a writer was not read to its end")
     check(results(lines) == [0], f"pipes: results {results(lines)}")
-    check(all(writer.returncode == 0 for writer in writers), "pipes: a writer was not read to its end")
     check(listed(folder, "fifo.wtg.relaymap.txt") == expected, "pipes: path list differs from the regular files'")
 
 

@@ -11,16 +11,17 @@ The networks are written by the test itself in the layout Tessel writes.
 "sanitized" says the executable runs under the address sanitizer, which
 cannot start under a limit on its address space."""
 
+import contextlib
 import os
 import random
 import subprocess
 import sys
-import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from testkit import BOM, check, check_equal, fresh_folder, read_bytes, report, run_program, write_bytes  # noqa: E402
+import pipefeed  # noqa: E402
 import relaymap_literal  # noqa: E402
 
 RELAYMAP = os.path.abspath(sys.argv[1])
@@ -361,23 +362,6 @@ def test_failures():
           "uncreatable log: later networks are not processed")
 
 
-def feed_fifo(path, data):
-    """Writes `data` into the FIFO at `path` from a thread of its own, as
-    another program would; the thread waits for a reader to open it. The
-    thread's `done` says whether every byte went in."""
-    def write():
-        try:
-            with open(path, "wb") as fifo:
-                fifo.write(data)
-            writer.done = True
-        except BrokenPipeError:
-            pass  # a reader that closed early
-    writer = threading.Thread(target=write, daemon=True)
-    writer.done = False
-    writer.start()
-    return writer
-
-
 def long_network(base):
     """A chain of 4000 words, w0 - w1 - ... (frequency 2), with a shortcut
     w0 - w3 (frequency 1): files larger than a pipe's buffer."""
@@ -400,20 +384,14 @@ def test_pipes():
     network = {"net.wtg": read_bytes("files.wtg"), "net.ptg": read_bytes("files.ptg")}
 
     def through_fifos(name, args, stdin=None):
-        for fifo in network:
-            if os.path.lexists(fifo):
-                os.remove(fifo)
-            os.mkfifo(fifo)
         if os.path.exists("net.relaymap.txt"):
             os.remove("net.relaymap.txt")
-        writers = [feed_fifo(fifo, data) for fifo, data in network.items()]
-        try:
-            status, out, _ = run_program([RELAYMAP] + args, stdin=stdin, timeout=60)
-        except subprocess.TimeoutExpired:
-            status, out = None, "the run did not end"
-        for writer in writers:
-            writer.join(10)
-        check(all(writer.done for writer in writers), "%s: a writer was not read to its end" % name)
+        with pipefeed.Fifo("net.wtg", network["net.wtg"]) as wtg, pipefeed.Fifo("net.ptg", network["net.ptg"]) as ptg:
+            try:
+                status, out, _ = run_program([RELAYMAP] + args, stdin=stdin, timeout=60)
+            except subprocess.TimeoutExpired:
+                status, out = None, "the run did not end"
+            check(wtg.taken() and ptg.taken(), "%s: a writer was not read to its end" % name)
         check_equal(status, 0, "%s: exit status (%r)" % (name, out))
         check("ERROR" not in out, "%s: %r" % (name, out))
         check(os.path.exists("net.relaymap.txt") and read_bytes("net.relaymap.txt") == expected,
@@ -425,20 +403,15 @@ def test_pipes():
     through_fifos("network FIFOs asked for", [], stdin="net.wtg\nw0\nyes\nw5\n20\n40\n")
 
     # The list through standard input, a FIFO and a process substitution.
-    for fifo in network:
-        os.remove(fifo)
     write_network("net", TRIANGLE_WORDS, TRIANGLE_PAIRS)
     for way in ("stdin", "fifo", "substitution"):
-        for name in ("net.relaymap.txt", "list.fifo"):
-            if os.path.lexists(name):
-                os.remove(name)
+        if os.path.exists("net.relaymap.txt"):
+            os.remove("net.relaymap.txt")
         if way == "stdin":
             status, out, _ = run(["-s", "a", "-t", "c", "-f", "/dev/stdin"], stdin="net.wtg\n")
         elif way == "fifo":
-            os.mkfifo("list.fifo")
-            writer = feed_fifo("list.fifo", b"net.wtg\n")
-            status, out, _ = run(["-s", "a", "-t", "c", "-f", "list.fifo"])
-            writer.join(10)
+            with pipefeed.Fifo("list.fifo", b"net.wtg\n"):
+                status, out, _ = run(["-s", "a", "-t", "c", "-f", "list.fifo"])
         else:
             status, out, _ = run_program(["bash", "-c", '"$0" "$@" -f <(printf "net.wtg\\n")', RELAYMAP,
                                           "-s", "a", "-t", "c"], what="list through <(...)")
@@ -457,20 +430,18 @@ def test_pipes():
         target = os.path.join(folder, "both.wtg")
         if kind == "file":
             write_bytes(target, text)
-        else:
-            os.mkfifo(target)
-            writer = feed_fifo(target, text)
-        os.symlink("both.wtg", os.path.join(folder, "both.ptg"))
-        write_bytes(os.path.join(folder, "list.txt"), "both.wtg\n")
-        try:
-            done = subprocess.run([RELAYMAP, "-s", "1", "-t", "1", "-f", "list.txt"], cwd=folder,
-                                  capture_output=True, timeout=60)
-            outcome = (done.returncode, done.stdout)
-        except subprocess.TimeoutExpired:
-            outcome = ("the run did not end", b"")
-        if kind == "fifo":
-            writer.join(10)
-            check(writer.done, "one FIFO for both network files: the writer was not read to its end")
+        feeder = pipefeed.Fifo(target, text) if kind == "fifo" else contextlib.nullcontext()
+        with feeder:
+            os.symlink("both.wtg", os.path.join(folder, "both.ptg"))
+            write_bytes(os.path.join(folder, "list.txt"), "both.wtg\n")
+            try:
+                done = subprocess.run([RELAYMAP, "-s", "1", "-t", "1", "-f", "list.txt"], cwd=folder,
+                                      capture_output=True, timeout=60)
+                outcome = (done.returncode, done.stdout)
+            except subprocess.TimeoutExpired:
+                outcome = ("the run did not end", b"")
+            if kind == "fifo":
+                check(feeder.taken(), "one FIFO for both network files: the writer was not read to its end")
         listed = os.path.join(folder, "both.relaymap.txt")
         results.append(outcome + (read_bytes(listed) if os.path.exists(listed) else None,))
     check_equal(results[1], results[0], "one FIFO for both network files: as one regular file")

@@ -10,6 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 import bridgekit  # noqa: E402
+import pipefeed  # noqa: E402
 from bridgekit import Bridge, progress, questions, results  # noqa: E402
 from testkit import check, check_equal, read_bytes, report  # noqa: E402
 
@@ -128,17 +129,12 @@ def test_pipes(bridge):
         want[1:3] = ["c    " + pr1, "c    " + pr2]
 
         folder = prepare(name, options % (pr1, pr2))
-        os.mkfifo(os.path.join(folder, "fifo.pr"))
-        writer = subprocess.Popen(["sh", "-c", 'exec cat b.pr > fifo.pr'], cwd=folder)
-        try:
-            lines, _ = bridge.run(folder)
-        except subprocess.TimeoutExpired:
-            check(False, f"{name}: the call did not end")
-            continue
-        finally:
-            if writer.poll() is None:
-                writer.kill()
-            writer.wait()
+        with pipefeed.Fifo(os.path.join(folder, "fifo.pr"), read_bytes(os.path.join(folder, "b.pr"))):
+            try:
+                lines, _ = bridge.run(folder)
+            except subprocess.TimeoutExpired:
+                check(False, f"{name}: the call did not end")
+                continue
         check_equal(results(lines), [0], f"{name}: results")
         log = [line for line in exchange_lines(folder) if not TIMING.match(line)]
         check_equal(log, want, f"{name}: log as with the files")

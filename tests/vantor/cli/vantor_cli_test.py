@@ -11,6 +11,7 @@ comparisons without a correlation against scipy.stats.pearsonr, which calls
 such inputs constant.
 """
 
+import contextlib
 import itertools
 import math
 import os
@@ -25,6 +26,7 @@ import scipy.stats
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from testkit import check, check_equal, read_bytes, report, run_program, write_bytes  # noqa: E402
+import pipefeed  # noqa: E402
 
 VANTOR = os.path.abspath(sys.argv[1])
 
@@ -262,7 +264,6 @@ def test_pipes():
     write_pairs("b.pr", {("alpha", "beta"): 4, ("beta", "gamma"): 1, ("gamma", "alpha"): 2, ("alpha", "delta"): 6})
     # The bytes that name the encoding must survive the pipe as well.
     write_bytes("wide.pr", b"\xff\xfe" + read_bytes("a.pr").decode("utf-8").encode("utf-16-le"))
-    os.mkfifo("fifo.pr")
     seed = ["-p", "200", "--seed", "12"]
 
     def expected(pr1, pr2, same_as):
@@ -284,18 +285,12 @@ def test_pipes():
     ]
     for pr1, pr2, line, stdin, same_as, fifo_source in cases:
         want = expected(pr1, pr2, same_as)
-        writer = None
-        if fifo_source:
-            writer = subprocess.Popen(["sh", "-c", 'exec cat "$0" > fifo.pr', fifo_source])
-        try:
-            status, out, _ = run_program(["bash", "-c", 'exec "$0" "$@" ' + line, VANTOR] + seed, stdin=stdin, timeout=60,
-                                         what=line)
-        except subprocess.TimeoutExpired:
-            status, out = None, "(no end within a minute)"
-        if writer:
-            if writer.poll() is None:
-                writer.kill()
-            writer.wait()
+        with pipefeed.Fifo("fifo.pr", read_bytes(fifo_source)) if fifo_source else contextlib.nullcontext():
+            try:
+                status, out, _ = run_program(["bash", "-c", 'exec "$0" "$@" ' + line, VANTOR] + seed, stdin=stdin,
+                                             timeout=60, what=line)
+            except subprocess.TimeoutExpired:
+                status, out = None, "(no end within a minute)"
         check_equal((status, out), (0, want), "%s: reads as the file" % line)
 
 
