@@ -44,6 +44,9 @@ void TesselJava::run() {
                 [this](const std::string& file) { return processFile(file); });
   loop.setOutputsOf([this](const std::string& file) { return outputsOf(file); });
   for (const platform::WritePlan::File& setting : settingFiles()) loop.addRunInput(setting.path, setting.role);
+  // The host wrote the one and reads the other after the call.
+  loop.addRunInput(kOptionFile, "option file");
+  loop.addRunInput(kLogExchangeFile, "log exchange file");
   loop.run(sourceFiles);
 }
 

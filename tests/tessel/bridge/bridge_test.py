@@ -155,6 +155,15 @@ def test_outputs_never_overwrite_inputs(bridge):
         check(read_bytes(os.path.join(folder, name)) == earlier[name], f"overwrite: {name} is not a.txt's")
     check(not os.path.exists(os.path.join(folder, "a.md.log")), "overwrite: a.md got a log")
 
+    # The exchange files are the host's: a text's log linked to the option
+    # file is refused before anything is written, and it stays as written.
+    os.remove(os.path.join(folder, "b.txt.log"))
+    os.symlink(OPTION_FILE, os.path.join(folder, "b.txt.log"))
+    log = run_list("b.txt")
+    check(f"e Output b.txt.log of b.txt would overwrite the option file {OPTION_FILE}." in log,
+          f"overwrite: the option file {log}")
+    check(read_bytes(os.path.join(folder, OPTION_FILE)) == b"sourcefilepath b.txt\n", "overwrite: option file changed")
+
 
 def test_html_filter_on_unclosed_marks(bridge):
     """A line of 20 KB of "<a", and one of "<!--", with no closing on them:
