@@ -492,6 +492,21 @@ def test_list():
     check(err.strip() != "", "unusable system log: a warning on standard error")
     check(os.path.exists("a.wrd"), "unusable system log: file processed")
 
+    # A system log past its size is moved aside only onto a plain file: a
+    # folder of that name keeps what it holds, and the log grows on.
+    state = os.path.abspath("rotation-state")
+    os.makedirs(os.path.join(state, "Corvane", "corvane.log.0"))
+    write_bytes(os.path.join(state, "Corvane", "corvane.log.0", "kept.txt"), b"kept")
+    big = b"x" * 102401
+    write_bytes(os.path.join(state, "Corvane", "corvane.log"), big)
+    status, out, err = run(["-f", "list.txt"], env=dict(os.environ, XDG_STATE_HOME=state))
+    check_equal(status, 0, "rotation onto a folder: exit status")
+    check_equal(err, "", "rotation onto a folder: no warning")
+    kept = os.path.join(state, "Corvane", "corvane.log.0", "kept.txt")
+    check(os.path.isfile(kept) and read_bytes(kept) == b"kept", "rotation onto a folder: what the folder holds")
+    check(read_bytes(os.path.join(state, "Corvane", "corvane.log")).startswith(big + b"\r\n---New Log---\r\n"),
+          "rotation onto a folder: the log grows on")
+
 
 # ---------------------------------------------------------------- outputs never overwrite inputs
 
