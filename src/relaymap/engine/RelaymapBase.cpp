@@ -69,13 +69,11 @@ bool RelaymapBase::processFile(std::string wtgPath, std::string ptgPath, std::st
       wentThrough = writeChains(paths, outputPath);
     }
     CORVANE_LOG(LOG_PROGRESS, "The program processed the file in " << timer.secondsPassed() / 60.0 << " minutes.");
-  } catch (const search_bound_error& e) {
-    // Unlike a missing word, this is no answer about the network: its chains
-    // are unknown, and the run must not pass for a finished one.
-    CORVANE_LOG(LOG_ERROR, e.what());
   } catch (...) {
-    // A stop, a missing word or an unreadable input ends this network only;
-    // anything else is the front end's to report.
+    // A stop, a missing word, an unreadable input or a search beyond its
+    // memory bound (an invalid_argument_error: these settings cannot run on
+    // this network) ends this network only; anything else is the front
+    // end's to report.
     if (!logExpectedError()) throw;
   }
   return wentThrough;
