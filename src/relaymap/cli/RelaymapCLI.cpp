@@ -94,8 +94,9 @@ int RelaymapCLI::run(int argc, char** argv) {
   loop.setOutputsOf([](const std::string& entry) { return std::vector<std::string>{NetworkFiles(entry).pathList()}; });
   loop.addRunInput(listFile, "list file");
   for (const std::string& entry : files) {
-    loop.addRunInput(NetworkFiles(entry).wtg(), "word-tag file");
-    loop.addRunInput(NetworkFiles(entry).ptg(), "pair-tag file");
+    const NetworkFiles network(entry);
+    loop.addRunInput(network.wtg(), "word-tag file");
+    loop.addRunInput(network.ptg(), "pair-tag file");
   }
   const bool networksDone = loop.run(files);
   Log::getInstance().clear();
