@@ -4,7 +4,6 @@
 #include <fstream>
 #include <istream>
 #include <ostream>
-#include <sstream>
 #include <utility>
 
 #include <boost/throw_exception.hpp>
