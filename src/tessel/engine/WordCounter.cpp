@@ -218,7 +218,8 @@ class WordCounter::Linkers {
   std::vector<std::thread> threads;
 };
 
-// The linkers end before the tables they add to go.
+// Defined where Linkers is complete. The linker threads stop before the
+// tables they add to go, as `linkers` is declared after them.
 WordCounter::~WordCounter() {}
 
 // Reading the words and linking them take about as long, and the links of a

@@ -149,7 +149,8 @@ class WordCounter {
   // started once, as one long part would be: the vertices read and not yet
   // linked, each call's behind a sentence mark, so that no window reaches
   // back into the call before; this thread's window when it links; the
-  // linker threads once started; and whether starting them was decided.
+  // linker threads once started (declared after every member they use, so
+  // that they end first); and whether starting them was decided.
   mutable std::vector<WordVertexId> pending;
   mutable std::unique_ptr<Window> window;
   mutable std::unique_ptr<Linkers> linkers;
