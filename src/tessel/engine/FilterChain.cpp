@@ -137,7 +137,8 @@ void FilterChain::addStemmingAndSpacing() {
 namespace {
 
 // Runs the stages one after the other between two buffers: with a single
-// processor, threads would only take turns on it and pay for the pipes. Each
+// processor, threads would only take turns on it and pay for the pipes, and
+// a short text does not pay for starting them (kPipelineMinimum). Each
 // buffer is sized once, with room for the stages that lengthen the text, and
 // reused by every other stage: a buffer that keeps its pages is not faulted
 // in again.

@@ -41,11 +41,12 @@ class FilterChain {
   // process may use more than one processor and the text is long enough to
   // pay for starting them, the stages run at the same time, each on a thread
   // of its own, connected by small pipes, and no stage's whole output is
-  // held but the last one's; on a single processor, and for a short text
-  // (a section of a few paragraphs), they run one after the other between
-  // two buffers. Either way the input gives its
-  // memory back as it is read, and the result is the same. `beforeStage`
-  // runs once per stage, all before the run starts, and may throw to stop it.
+  // held but the last one's, and the input gives its memory back as it is
+  // read; on a single processor, and for a short text (a section of a few
+  // paragraphs), they run one after the other between two buffers, each
+  // reused from stage to stage. Either way the result is the same.
+  // `beforeStage` runs once per stage, all before the run starts, and may
+  // throw to stop it.
   static void run(const Stages& stages, std::string& text, const std::function<void()>& beforeStage);
 
   // The same with the result read by `consume` on the calling thread while
