@@ -1,8 +1,6 @@
 #!/usr/bin/env python3
 """End-to-end checks of the Relaymap console program.
 
-Usage: relaymap_cli_test.py <Relaymap executable> <group>
-
 Usage: relaymap_cli_test.py <Relaymap executable> <group> [sanitized]
 
 Runs the real executable in the current folder (a fresh scratch folder with
@@ -20,7 +18,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from testkit import BOM, check, check_equal, fresh_folder, read_bytes, report, run_program, write_bytes  # noqa: E402
+from testkit import (BOM, check, check_equal, check_no_sanitizer_report, fresh_folder, read_bytes, report,  # noqa: E402
+                     run_program, write_bytes)
 import pipefeed  # noqa: E402
 import relaymap_literal  # noqa: E402
 
@@ -435,17 +434,17 @@ def test_pipes():
             os.symlink("both.wtg", os.path.join(folder, "both.ptg"))
             write_bytes(os.path.join(folder, "list.txt"), "both.wtg\n")
             try:
-                done = subprocess.run([RELAYMAP, "-s", "1", "-t", "1", "-f", "list.txt"], cwd=folder,
-                                      capture_output=True, timeout=60)
-                outcome = (done.returncode, done.stdout)
+                status, out, _ = run_program([RELAYMAP, "-s", "1", "-t", "1", "-f", "list.txt"], cwd=folder,
+                                             timeout=60, what="one %s for both network files" % kind)
+                outcome = (status, out)
             except subprocess.TimeoutExpired:
-                outcome = ("the run did not end", b"")
+                outcome = ("the run did not end", "")
             if kind == "fifo":
                 check(feeder.taken(), "one FIFO for both network files: the writer was not read to its end")
         listed = os.path.join(folder, "both.relaymap.txt")
         results.append(outcome + (read_bytes(listed) if os.path.exists(listed) else None,))
     check_equal(results[1], results[0], "one FIFO for both network files: as one regular file")
-    check(b"Word with ID 1 caused problem!" in results[0][1], "one file for both: its pair names an unknown id")
+    check("Word with ID 1 caused problem!" in results[0][1], "one file for both: its pair names an unknown id")
 
 
 def test_plan():
@@ -502,6 +501,7 @@ def test_plan():
     with open("net.relaymap.txt", "rb") as stdin:
         done = subprocess.run([RELAYMAP, "-s", "a", "-t", "c", "-f", "/dev/stdin"], stdin=stdin, capture_output=True,
                               timeout=60)
+    check_no_sanitizer_report(done.stderr.decode("utf-8", "replace"), "list on standard input")
     check_equal((done.returncode, done.stdout.decode()),
                 (1, "\nERROR: Output net.relaymap.txt of net.wtg would overwrite the list file /dev/stdin.\n"
                     "ERROR: File net.wtg was not processed!\n"), "list on standard input")
