@@ -40,6 +40,21 @@ def console(namefind, folder, args):
     check_equal(done.returncode, 0, f"console Namefind {args}: exit status")
 
 
+def check_as_console(namefind, folder, reference, what):
+    """The list and the rules the call wrote in `folder` are, byte for byte,
+    what the console program writes from a.txt in the fresh folder
+    `reference`."""
+    reference = prepare(reference, None)
+    console(namefind, reference, ["a.txt", "names.txt"])
+    console(namefind, reference, ["-r", "a.txt", "rules.txt"])
+    for name in ("names.txt", "rules.txt"):
+        produced = os.path.join(folder, name)
+        check(os.path.exists(produced), f"{what}: {name} missing")
+        if os.path.exists(produced):
+            check_equal(read_bytes(produced), read_bytes(os.path.join(reference, name)),
+                        f"{what}: {name} equals the console program's")
+
+
 def test_run_matches_console_program(bridge, namefind):
     folder = prepare("run", "infilepath a.txt\noutlistfilepath names.txt\noutrepfilepath rules.txt\n")
     lines, _ = bridge.run(folder)
@@ -48,16 +63,7 @@ def test_run_matches_console_program(bridge, namefind):
                                          "c Output replacement file: rules.txt", LEFT_OUT], "run: log lines")
     check_equal(progress(lines), [0.01], "run: one progress report")
     check_equal(questions(lines), 2 * SECTIONS, "run: one question per section and pass")
-
-    reference = prepare("console", None)
-    console(namefind, reference, ["a.txt", "names.txt"])
-    console(namefind, reference, ["-r", "a.txt", "rules.txt"])
-    for name in ("names.txt", "rules.txt"):
-        produced = os.path.join(folder, name)
-        check(os.path.exists(produced), f"run: {name} missing")
-        if os.path.exists(produced):
-            check_equal(read_bytes(produced), read_bytes(os.path.join(reference, name)),
-                        f"run: {name} equals the console program's")
+    check_as_console(namefind, folder, "console", "run")
     check_equal(read_bytes(os.path.join(folder, "names.txt")),
                 b"Kestrel->Mira\r\nOrvel Tamber Brenno\r\nPellut\r\nTamber Brenno\r\n", "run: the list")
 
@@ -187,13 +193,7 @@ def test_pipe_input(bridge, namefind):
     check_equal(results(lines), [0], "pipe: results")
     check_equal(exchange_lines(folder), ["c Input file: text.fifo", "c Output list file: names.txt",
                                          "c Output replacement file: rules.txt", LEFT_OUT], "pipe: log lines")
-    reference = prepare("pipe-console", None)
-    console(namefind, reference, ["a.txt", "names.txt"])
-    console(namefind, reference, ["-r", "a.txt", "rules.txt"])
-    for name in ("names.txt", "rules.txt"):
-        produced = os.path.join(folder, name)
-        check(os.path.exists(produced) and read_bytes(produced) == read_bytes(os.path.join(reference, name)),
-              f"pipe: {name} equals the console program's from the file")
+    check_as_console(namefind, folder, "pipe-console", "pipe")
 
 
 def test_repeated_calls(bridge):
