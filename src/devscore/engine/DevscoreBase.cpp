@@ -47,6 +47,8 @@ bool DevscoreBase::compare(const std::vector<std::string>& inputs, const std::st
     writeTable(output);
     written = true;
   } catch (...) {
+    // The half-read lists go first: after memory ran out, logging the error
+    // needs some back, and an error passed on must not leave them held.
     stats.reset();
     // A stop or an unreadable or unwritable file fails this run with its log
     // line; anything else is the front end's to report.

@@ -325,12 +325,11 @@ def run_through_pipe(program, way, before, data, after, name):
     stdout, the path the program was given, whether a FIFO's data was
     taken)."""
     path, stdin, fifo = "/dev/stdin", data, None
-    command = [PROGRAMS[program]] + before + [path] + after
     if way == "fifo":
         path, stdin = name, b""
         fifo = pipefeed.Fifo(name, data)
-        command = [PROGRAMS[program]] + before + [path] + after
-    elif way == "substitution":
+    command = [PROGRAMS[program]] + before + [path] + after
+    if way == "substitution":
         write(name + ".source", data)
         words = [shlex.quote(word) for word in [PROGRAMS[program]] + before]
         words.append("<(cat %s)" % shlex.quote(name + ".source"))

@@ -15,7 +15,6 @@ import argparse
 import math
 import os
 import random
-import subprocess
 import sys
 
 import numpy
@@ -58,10 +57,10 @@ def net_file(path, counts):
                 ["%d\t%d\t%g" % arc for arc in arcs])
 
 
-def run(program, *args):
+def run(program, *args, cwd=None):
     # Exit status 1 is also a sanitizer's: its report must not hide behind an
     # expected failure; any "runtime error" counts, with or without its colon.
-    return run_program([program] + list(args), markers=("Sanitizer", "runtime error"), what=args)
+    return run_program([program] + list(args), cwd=cwd, markers=("Sanitizer", "runtime error"), what=args)
 
 
 def table_rows(path):
@@ -402,9 +401,8 @@ def test_overwrite(programs):
                 else:
                     write_lines(path, ["WORD  FREQUENCY"] + list(content))
             before = folder_state(folder)
-            done = subprocess.run([program] + args, cwd=folder, capture_output=True, timeout=60)
-            out = done.stdout.decode()
-            check(done.returncode == 1, f"{name}: exit {done.returncode}")
+            code, out, _ = run(program, *args, cwd=folder)
+            check(code == 1, f"{name}: exit {code}")
             check(out == f"\nERROR: {error}\n", f"{name}: console {out!r}")
             check(folder_state(folder) == before, f"{name}: the folder changed: {sorted(os.listdir(folder))}")
 

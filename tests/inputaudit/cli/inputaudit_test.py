@@ -10,6 +10,7 @@ dialogue must print.
 """
 
 import argparse
+import contextlib
 import os
 import random
 import subprocess
@@ -43,14 +44,20 @@ def report(lines):
     return QUESTIONS + "\n" + "".join(line + "\n" for line in (lines or ["No error found."])) + "\n"
 
 
-def tessel_outputs(tessel):
-    """The four files of the real Tessel on TEXT, as lists of lines (mark and CR LF removed)."""
-    os.makedirs("tessel")
-    write_bytes("tessel/t.txt", TEXT)
-    write_bytes("tessel/list.txt", "t.txt\n")
-    done = subprocess.run([tessel, "-f", "list.txt"], cwd="tessel", capture_output=True, timeout=120)
+def run_tessel(tessel, folder, text):
+    """The real Tessel on `text` as `folder`/t.txt: its four files are
+    `folder`/t.wtg, t.wrd, t.ptg and t.pr."""
+    os.makedirs(folder)
+    write_bytes(f"{folder}/t.txt", text)
+    write_bytes(f"{folder}/list.txt", "t.txt\n")
+    done = subprocess.run([tessel, "-f", "list.txt"], cwd=folder, capture_output=True, timeout=120)
     if done.returncode != 0:
         raise SystemExit(f"Tessel exited {done.returncode}: {done.stdout}{done.stderr}")
+
+
+def tessel_outputs(tessel):
+    """The four files of the real Tessel on TEXT, as lists of lines (mark and CR LF removed)."""
+    run_tessel(tessel, "tessel", TEXT)
     files = {}
     for kind in KINDS:
         data = read_bytes(f"tessel/t.{kind}")
@@ -150,11 +157,7 @@ def test_cut(program, tessel):
     disk would leave them: each is reported at the line it was cut in."""
     rng = random.Random(6)
     vocabulary = ["w%03d" % i for i in range(150)]
-    text = " ".join(rng.choice(vocabulary[:rng.randint(10, 150)]) for _ in range(20000)) + "\n"
-    os.makedirs("long")
-    write_bytes("long/t.txt", text)
-    write_bytes("long/list.txt", "t.txt\n")
-    subprocess.run([tessel, "-f", "list.txt"], cwd="long", capture_output=True, timeout=120, check=True)
+    run_tessel(tessel, "long", " ".join(rng.choice(vocabulary[:rng.randint(10, 150)]) for _ in range(20000)) + "\n")
     expected = []
     for kind in ("wrd", "pr"):
         data = read_bytes(f"long/t.{kind}")
@@ -250,10 +253,7 @@ def test_pipes(program, tessel):
     bytes in files, also beyond a pipe's buffer of 64 KiB."""
     rng = random.Random(29)
     vocabulary = ["w%03d" % i for i in range(400)]
-    os.makedirs("long")
-    write_bytes("long/t.txt", " ".join(rng.choice(vocabulary) for _ in range(60000)) + "\n")
-    write_bytes("long/list.txt", "t.txt\n")
-    subprocess.run([tessel, "-f", "list.txt"], cwd="long", capture_output=True, timeout=120, check=True)
+    run_tessel(tessel, "long", " ".join(rng.choice(vocabulary) for _ in range(60000)) + "\n")
     files = {kind: read_bytes(f"long/t.{kind}") for kind in KINDS}
     check(len(files["pr"]) > 65536, "the pair file fits in one pipe buffer")
     # Errors near the end of every file: only a whole reading finds them.
@@ -267,26 +267,16 @@ def test_pipes(program, tessel):
     check(want.count("Error in") == 4, f"files: {want!r}")
 
     # Named FIFOs with the kinds' extensions.
-    fifos = [pipefeed.Fifo(f"fifo.{kind}", files[kind]) for kind in KINDS]
-    for fifo in fifos:
-        fifo.__enter__()
-    try:
+    with contextlib.ExitStack() as feeders:
+        fifos = [feeders.enter_context(pipefeed.Fifo(f"fifo.{kind}", files[kind])) for kind in KINDS]
         code, out, err = pipefeed.run([program], stdin=(" ".join(f.path for f in fifos) + "\n").encode())
-    finally:
-        for fifo in fifos:
-            fifo.__exit__(None, None, None)
     check(code == 0 and err == "" and out == want, f"FIFOs: exit {code}\n{out}--- expected\n{want}")
 
     # /dev/fd pipes: the names lack the extensions, which is reported first.
-    fds = [pipefeed.FdPipe(files[kind]) for kind in KINDS]
-    for pipe in fds:
-        pipe.__enter__()
-    try:
+    with contextlib.ExitStack() as feeders:
+        fds = [feeders.enter_context(pipefeed.FdPipe(files[kind])) for kind in KINDS]
         code, out, _ = pipefeed.run([program], pass_fds=[p.fd for p in fds],
                                     stdin=(" ".join(p.path for p in fds) + "\n").encode())
-    finally:
-        for pipe in fds:
-            pipe.__exit__(None, None, None)
     extension = [e(kind, 0, "File name has incorrect extension.") for kind in KINDS]
     found = [line for line in want.split("\n") if line.startswith("Error in")]
     # The files are checked in the order of the questions.
