@@ -17,9 +17,10 @@ class VantorJava : public JavaFrontEnd<VantorBase> {
   using JavaFrontEnd::JavaFrontEnd;
 
   // One call: the session's logs, the options, the comparison; the log is
-  // empty afterwards, also when an error ends the call. An error of the
-  // options library, a missing option file and a file the call would
-  // overwrite are logged at error level, then passed on.
+  // empty when it returns. An error of the options library is logged at
+  // error level here, then passed on; a missing option file and a file the
+  // call would overwrite pass on as io_error, for the call's frame to log
+  // before it empties the log.
   void run();
 
   // Registers "output" and reads the file's "name = value" lines.

@@ -17,14 +17,6 @@ void QAPCalc::clear() {
   y.clear();
 }
 
-void QAPCalc::load(std::istream& first, std::istream& second) {
-  PairWeightMap a;
-  PairWeightMap b;
-  readPairWeights(first, a);
-  readPairWeights(second, b);
-  align(a, b);
-}
-
 void QAPCalc::align(const PairWeightMap& first, const PairWeightMap& second) {
   clear();
   PairWeightMap::const_iterator a = first.begin();

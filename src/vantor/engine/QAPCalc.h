@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <istream>
 #include <vector>
 
 #include "vantor/engine/PairWeights.h"
@@ -24,10 +23,8 @@ class QAPCalc {
 
   void clear();
 
-  // Reads both pair files' text and lines them up: one position per pair of
-  // either network, in ascending key order, 0.0 on the side that lacks it.
-  void load(std::istream& first, std::istream& second);
-  // The same from weights read already.
+  // Lines up the weights of both networks: one position per pair of either
+  // network, in ascending key order, 0.0 on the side that lacks it.
   void align(const PairWeightMap& first, const PairWeightMap& second);
 
   // The five sums over the lists. Every sum, here and in dot(), is formed

@@ -41,13 +41,6 @@ PairWeightMap readNetwork(const std::string& path) {
   return weights;
 }
 
-// Both options name one input: the same spelling, or two names of one file,
-// pipe or FIFO. Compared by where the names lead and by file identity, which
-// holds for pipes too (the standard library will not compare those).
-bool sameInput(const std::string& first, const std::string& second) {
-  return platform::sameTarget(first, second);
-}
-
 }  // namespace
 
 VantorBase::VantorBase() { initOptions(); }
@@ -114,11 +107,13 @@ bool VantorBase::compare(const VantorInfo& info) {
   if (info.seed) calc.seed(*info.seed);
   {
     // The weights are needed only until they are lined up. An input named
-    // twice is read once: a pipe or a FIFO has its bytes for one reader
-    // only (a second open of a FIFO would wait for a writer that never
-    // comes), and a file gives the same weights either way.
+    // twice (the same spelling, or two names of one file, pipe or FIFO) is
+    // read once: a pipe or a FIFO has its bytes for one reader only (a
+    // second open of a FIFO would wait for a writer that never comes), and a
+    // file gives the same weights either way. File identity holds for pipes
+    // too, where the standard library will not compare them.
     const PairWeightMap first = readNetwork(info.pr1);
-    if (sameInput(info.pr1, info.pr2)) {
+    if (platform::sameTarget(info.pr1, info.pr2)) {
       calc.align(first, first);
     } else {
       calc.align(first, readNetwork(info.pr2));

@@ -16,7 +16,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from testkit import BOM, check, check_no_sanitizer_report, read_bytes, report, run_program, write_bytes  # noqa: E402
+from testkit import BOM, check, read_bytes, report, run_program, write_bytes  # noqa: E402
 import pipefeed  # noqa: E402
 
 CHRONOCUT = os.path.abspath(sys.argv[1])
@@ -394,9 +394,7 @@ def group_pipes():
                     rc, out, _ = run(options + ["--input", "fifo", "--output", "out.txt"], timeout=60)
             else:
                 script = f'"$0" "$@" --input <(cat {source}) --output out.txt'
-                done = subprocess.run(["bash", "-c", script, CHRONOCUT] + options, capture_output=True, timeout=120)
-                check_no_sanitizer_report(done.stderr.decode("utf-8", "replace"), case)
-                rc, out = done.returncode, done.stdout.decode()
+                rc, out, _ = run_program(["bash", "-c", script, CHRONOCUT] + options, out_errors="strict", what=case)
             check(rc == 0 and "ERROR" not in out, f"{case}: rc {rc}, {out!r}")
             check(os.path.exists("out.txt") and read_bytes("out.txt") == marked, f"{case}: marked text differs")
             check(os.path.exists("sel.txt") and read_bytes("sel.txt") == select_list(periods),
@@ -622,12 +620,7 @@ def group_labels():
     # What the warning is about: Tessel finds three of the record's eight
     # "harbour" in its period, the five after the line went to a section of
     # their own.
-    write_bytes("news.list", "news.marked.txt\n")
-    done = subprocess.run([TESSEL, "-s", "news.sel", "-dw", "1", "-f", "news.list"], capture_output=True,
-                          timeout=300)
-    check(done.returncode == 0, f"Tessel: rc {done.returncode}")
-    counts = word_counts("news.marked_00001.wrd") if os.path.exists("news.marked_00001.wrd") else {}
-    check(counts.get("harbour") == 3, f"Tessel: harbour {counts.get('harbour')} in the first period")
+    check_tessel("news.marked", "news.sel", periods, [{"harbour": 3, "ferry": 1}, {"ferry": 2}])
 
     # Many such lines, in any encoding and line end: the first ten are named by
     # their line number, then all are counted. A line that only holds "@@"

@@ -22,12 +22,6 @@ namespace {
 
 typedef std::vector<double> Weights;
 
-void loadText(QAPCalc& calc, const std::string& first, const std::string& second) {
-  std::istringstream a(first);
-  std::istringstream b(second);
-  calc.load(a, b);
-}
-
 std::string fileText(const std::string& name) {
   std::ifstream in(std::string(VANTOR_PROBE_DATA) + "/" + name, std::ios::binary);
   BOOST_REQUIRE_MESSAGE(in, "fixture " << name);

@@ -96,8 +96,7 @@ BOOST_AUTO_TEST_CASE(progress_is_reported_before_each_block_of_twenty) {
     BOOST_TEST_CONTEXT("count " << c.count) {
       TestEngine engine;
       QAPCalc calc;
-      std::istringstream a(kFirst), b(kSecond);
-      calc.load(a, b);
+      loadText(calc, kFirst, kSecond);
       double pearson = 0.0, probability = 0.5;
       int notHigher = -1;
       engine.runQAP(calc, c.count, pearson, probability, notHigher);

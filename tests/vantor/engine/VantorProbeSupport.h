@@ -1,13 +1,16 @@
 // Fixtures of the Vantor engine checks: pair-file text from a table of
-// records, the common log recorder, and an engine whose cancellation answer
-// and progress the tests see.
+// records and lined up from text, the common log recorder, and an engine
+// whose cancellation answer and progress the tests see.
 #ifndef CORVANE_TESTS_VANTOR_ENGINE_VANTORPROBESUPPORT_H
 #define CORVANE_TESTS_VANTOR_ENGINE_VANTORPROBESUPPORT_H
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "LogCapture.h"
+#include "vantor/engine/PairWeights.h"
+#include "vantor/engine/QAPCalc.h"
 #include "vantor/engine/VantorBase.h"
 
 namespace vantorprobe {
@@ -23,6 +26,18 @@ inline std::string pairText(const std::vector<Record>& records) {
   std::string text = "WORD 1  WORD 2  FREQUENCY\r\n";
   for (const Record& r : records) text += std::string(r.first) + "  " + r.second + "  " + r.weight + "\r\n";
   return text;
+}
+
+// The weights of two pair-file texts, lined up in `calc` as the engine lines
+// up the networks it reads.
+inline void loadText(QAPCalc& calc, const std::string& first, const std::string& second) {
+  std::istringstream a(first);
+  std::istringstream b(second);
+  PairWeightMap x;
+  PairWeightMap y;
+  readPairWeights(a, x);
+  readPairWeights(b, y);
+  calc.align(x, y);
 }
 
 using corvane_test::LogCapture;
