@@ -33,6 +33,7 @@
 # Needs OpenJDK 17 (JAVA, default /usr/lib/jvm/java-17-openjdk-amd64/bin/java).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/bench-common.sh
 root=$(pwd)
 
 usage() { echo "usage: $0 [--ignore-locations] [--keep] BEFORE_BUILD AFTER_BUILD" >&2; exit 2; }
@@ -105,7 +106,7 @@ make_fixtures() {
   tail -n +"$split" kjv.txt > kjv-b.txt
   # The text with section lines "@@1" to "@@4" every 2000 lines, for the
   # select list, the section matrix and per-section outputs.
-  awk 'NR % 2000 == 1 { print "@@" (int(NR / 2000) % 4) + 1 } { print }' kjv.txt > kjv-sectioned.txt
+  bench_sections kjv.txt 2000 kjv-sectioned.txt
   # UTF-16 with a byte-order mark and CR LF line ends, through the converter.
   { printf '\xff\xfe'; sed 's/$/\r/' kjv.txt | iconv -f UTF-8 -t UTF-16LE; } > kjv-utf16.txt
   # Latin-1 bytes that no reader takes for a known encoding.

@@ -18,6 +18,7 @@
 # any file differs. Needs java on PATH or JAVA (OpenJDK 17).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/bench-common.sh
 root=$(pwd)
 
 [ $# -ge 2 ] || { echo "usage: $0 BEFORE_BUILD AFTER_BUILD [TEXT...]" >&2; exit 2; }
@@ -46,22 +47,14 @@ printf ';:!?\n' > "$lists/characters.txt"
 # The first text with section lines "@@1" to "@@4" every 2000 lines, so that
 # select lists, the section matrix and per-section outputs have work to do.
 prepare_sectioned() {
-  prepare_sections "$1" 2000 "$2"
+  bench_sections "$1" 2000 "$2"
 }
 
-# prepare_sections TEXT EVERY OUTPUT: a section line "@@1" to "@@4", in turn,
-# before every EVERY-th line of the text.
-prepare_sections() {
-  awk -v every="$2" '(NR - 1) % every == 0 { print "@@" (int(NR / every) % 4) + 1 } { print }' "$1" > "$3"
-}
-
-# prepare_chronocut TEXT OUTPUT SELECT: the text dated line by line in words
-# (eight lines a day, months of 28 days) and marked by Chronocut's paragraph
-# mode in periods of three months, with the select list of the periods.
+# prepare_chronocut TEXT OUTPUT SELECT: the text dated line by line and marked
+# by Chronocut's paragraph mode in periods of three months, with the select
+# list of the periods.
 prepare_chronocut() {
-  awk 'BEGIN { split("January February March April May June July August September October November December", month, " ") }
-       { n = int(NR / 8); y = 1990 + int(n / 336); m = 1 + int((n % 336) / 28); d = 1 + n % 28
-         if ($0 == "") print; else printf "Diary, %s %d, %d: %s\n", month[m], d, y, $0 }' "$1" > "$work/dated.txt"
+  bench_dated_text "$1" "$work/dated.txt"
   (cd "$work" && "$after/bin/Chronocut" --paragraph --input dated.txt --output "$2" --select "$3" \
     --months 3 --start 1990-01-01 --end 2017-12-31 > /dev/null)
 }
@@ -188,8 +181,8 @@ run_cli select-porter "$sectioned" -s select.txt -p -linear
 # before every line, counted whole and per section, with each way of linking.
 sections5=$work/sections5.txt
 sections1=$work/sections1.txt
-prepare_sections "$first" 5 "$sections5"
-prepare_sections "$first" 1 "$sections1"
+bench_sections "$first" 5 "$sections5"
+bench_sections "$first" 1 "$sections1"
 run_cli sections5 "$sections5"
 run_cli sections1 "$sections1"
 run_cli sections5-select-include "$sections5" -s select.txt -i include.txt -outputclean

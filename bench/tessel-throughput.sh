@@ -63,12 +63,7 @@ for name in $only; do
     kjv-sec5) awk 'NR % 5 == 1 { print "@@" NR } { print }' "$corpus" > "$input" ;;
     kjv-sec1) awk '{ print "@@" NR; print }' "$corpus" > "$input" ;;
     kjv-chrono)
-      # Every non-empty line a diary paragraph that opens with its date in
-      # words (Chronocut reads no numeric date at the start of a line), eight
-      # lines a day over months of 28 days: 1990 to 2017.
-      awk 'BEGIN { split("January February March April May June July August September October November December", month, " ") }
-           { n = int(NR / 8); y = 1990 + int(n / 336); m = 1 + int((n % 336) / 28); d = 1 + n % 28
-             if ($0 == "") print; else printf "Diary, %s %d, %d: %s\n", month[m], d, y, $0 }' "$corpus" > kjv-dated.txt
+      bench_dated_text "$corpus" kjv-dated.txt
       "$chronocut" --paragraph --input kjv-dated.txt --output "$input" --select kjv-chrono-select.txt \
         --months 3 --start 1990-01-01 --end 2017-12-31 > /dev/null ;;
     zipf100)

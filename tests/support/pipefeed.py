@@ -11,10 +11,9 @@ do from a real writer.
 """
 
 import os
-import subprocess
 import threading
 
-from testkit import check_no_sanitizer_report
+from testkit import run_program
 
 
 class _Feeder:
@@ -96,7 +95,4 @@ def run(command, pass_fds=(), stdin=None, timeout=60):
     """(exit status, stdout, stderr) of `command` with the pipes' read ends
     `pass_fds` inherited and `stdin` (bytes) as its standard input, which is
     then a pipe. Fails a check on a sanitizer's report."""
-    done = subprocess.run(command, input=stdin, capture_output=True, pass_fds=tuple(pass_fds), timeout=timeout)
-    err = done.stderr.decode("utf-8", "replace")
-    check_no_sanitizer_report(err, command[1:])
-    return done.returncode, done.stdout.decode("utf-8", "replace"), err
+    return run_program(command, stdin=stdin, timeout=timeout, pass_fds=pass_fds)

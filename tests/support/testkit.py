@@ -59,7 +59,7 @@ def check_no_sanitizer_report(err, what, markers=SANITIZER_MARKERS):
 
 
 def run_program(command, stdin=None, env=None, timeout=120, cwd=None, executable=None,
-                out_errors="replace", err_errors="replace", markers=SANITIZER_MARKERS, what=None):
+                out_errors="replace", err_errors="replace", markers=SANITIZER_MARKERS, what=None, pass_fds=()):
     """Runs `command` (the program, then its arguments; with `executable` the
     first word is only the name the program is started by) and returns
     (exit status, stdout, stderr) as text. `stdin` is text (sent as UTF-8) or
@@ -67,11 +67,12 @@ def run_program(command, stdin=None, env=None, timeout=120, cwd=None, executable
     outputs are decoded as UTF-8 with `out_errors` and `err_errors`
     ("strict": output that is not UTF-8 fails the test). A check fails when
     stderr holds one of `markers`; `what` names the run in that failure (by
-    default the arguments)."""
+    default the arguments). The program inherits the file descriptors
+    `pass_fds` (say, the read end of a pipe it opens as /dev/fd/N)."""
     if isinstance(stdin, str):
         stdin = stdin.encode("utf-8")
     done = subprocess.run(command, input=stdin, capture_output=True, env=env, timeout=timeout, cwd=cwd,
-                          executable=executable)
+                          executable=executable, pass_fds=tuple(pass_fds))
     err = done.stderr.decode("utf-8", err_errors)
     if markers:
         check_no_sanitizer_report(err, command[1:] if what is None else what, markers)

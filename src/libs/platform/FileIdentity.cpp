@@ -37,13 +37,6 @@ bool isPipe(const std::string& path) {
 
 bool mayRead(const std::string& path) { return !path.empty() && ::access(path.c_str(), R_OK) == 0; }
 
-bool sameFile(const std::string& first, const std::string& second) {
-  if (first.empty() || second.empty()) return false;
-  std::error_code error;
-  const bool same = fs::equivalent(first, second, error);
-  return !error && same;
-}
-
 // Walks the path a component at a time, as the kernel does, so that a ".."
 // after a link leaves the folder the link led to. Unlike realpath it goes on
 // past a part that does not exist, and follows a final link whose target is

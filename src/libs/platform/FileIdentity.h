@@ -21,11 +21,6 @@ bool isPipe(const std::string& path);
 // opening it. Never throws.
 bool mayRead(const std::string& path);
 
-// True when both paths name one existing file, however each is spelt
-// (relative or absolute, "./", "..", links, hard links). False when either
-// does not exist or cannot be examined. Never throws.
-bool sameFile(const std::string& first, const std::string& second);
-
 // The absolute path a write to `path` would reach: every link on the way
 // followed, the last one too even when what it points at does not exist yet,
 // "." and ".." taken as the folders they name. Parts that do not exist are

@@ -1,6 +1,5 @@
 #include "text/EncodedInput.h"
 
-#include <stdexcept>
 #include <utility>
 
 #include "utils/StreamFunc.h"
@@ -9,8 +8,6 @@ namespace corvane {
 
 namespace {
 
-// What getEncoding looks at.
-const std::size_t kProbeSize = 8;
 const std::size_t kBlockSize = 1 << 16;
 
 }  // namespace
@@ -66,22 +63,11 @@ void EncodedInput::Source::drop() {
   setg(nullptr, nullptr, nullptr);
 }
 
-// The first bytes are as many as a read of kProbeSize gives, which is fewer
-// only at the end of the input. The stream is checked as getEncoding checks
-// it; a pipe, which cannot tell its position, is at its start.
 EncodedInput::Start EncodedInput::readStart(std::istream& in) {
-  if (!in.good()) throw std::invalid_argument("Stream is not valid for reading.");
-  const std::streampos position = in.tellg();
-  if (position != std::streampos(-1) && position > std::streampos(0)) {
-    throw std::invalid_argument("Input stream must be at the beginning before calling getEncoding function.");
-  }
-  char bytes[kProbeSize];
-  in.read(bytes, kProbeSize);
   Start start;
-  start.kept.assign(bytes, static_cast<std::size_t>(in.gcount()));
-  in.clear();
+  start.kept = readEncodingProbe(in);
   std::size_t markLength = 0;
-  start.name = encodingOfStart(reinterpret_cast<const unsigned char*>(start.kept.data()), start.kept.size(), markLength);
+  start.name = encodingOfStart(start.kept, markLength);
   start.kept.erase(0, markLength);
   return start;
 }

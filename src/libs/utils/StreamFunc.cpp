@@ -124,37 +124,42 @@ void tagFile(exception_base& error, const std::string& fileName,
 
 }  // namespace
 
-std::string encodingOfStart(const unsigned char* start, std::size_t size, std::size_t& markLength) {
+std::string readEncodingProbe(std::istream& stream) {
+  if (!stream.good()) {
+    throw std::invalid_argument("Stream is not valid for reading.");
+  }
+  // A pipe cannot tell its position; it is read from where it stands.
+  const std::streampos start = stream.tellg();
+  if (start != std::streampos(-1) && start > std::streampos(0)) {
+    throw std::invalid_argument(
+        "Input stream must be at the beginning before calling getEncoding function.");
+  }
+  char probe[kProbeSize];
+  stream.read(probe, kProbeSize);
+  std::string bytes(probe, static_cast<std::size_t>(stream.gcount()));
+  stream.clear();
+  return bytes;
+}
+
+std::string encodingOfStart(const std::string& start, std::size_t& markLength) {
   markLength = 0;
-  if (size == 0) return "ASCII";
-  const std::size_t probeSize = size < kProbeSize ? size : kProbeSize;
-  const char* name = matchMark(start, probeSize, markLength);
+  if (start.empty()) return "ASCII";
+  const unsigned char* const probe = reinterpret_cast<const unsigned char*>(start.data());
+  const std::size_t probeSize = start.size() < kProbeSize ? start.size() : kProbeSize;
+  const char* name = matchMark(probe, probeSize, markLength);
   if (name == nullptr) {
-    name = guessUnmarked(start, probeSize);
+    name = guessUnmarked(probe, probeSize);
     markLength = 0;
   }
   return name;
 }
 
 std::string getEncoding(std::istream& stream, bool skipBOM) {
-  if (!stream.good()) {
-    throw std::invalid_argument("Stream is not valid for reading.");
-  }
-  std::streampos start = stream.tellg();
-  if (start != std::streampos(-1) && start > std::streampos(0)) {
-    throw std::invalid_argument(
-        "Input stream must be at the beginning before calling getEncoding function.");
-  }
-
-  unsigned char probe[kProbeSize] = {};
-  stream.read(reinterpret_cast<char*>(probe), kProbeSize);
-  std::size_t size = static_cast<std::size_t>(stream.gcount());
-  stream.clear();
-
-  if (size == 0) return "ASCII";  // still at position 0, nothing to seek
+  const std::string probe = readEncodingProbe(stream);
+  if (probe.empty()) return "ASCII";  // still at position 0, nothing to seek
 
   std::size_t markLength = 0;
-  const std::string name = encodingOfStart(probe, size, markLength);
+  const std::string name = encodingOfStart(probe, markLength);
   stream.seekg(skipBOM ? static_cast<std::streamoff>(markLength) : 0, std::ios::beg);
   return name;
 }

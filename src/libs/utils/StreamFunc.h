@@ -19,11 +19,17 @@
 // stream is not good or not at its start.
 std::string getEncoding(std::istream& stream, bool skipBOM);
 
-// The encoding getEncoding names for a stream that starts with these bytes
-// (only the first eight are looked at; fewer means the stream ended there),
-// and in `markLength` how many of them are the byte-order mark to skip. For
-// readers that cannot seek back: they keep the bytes and read on after them.
-std::string encodingOfStart(const unsigned char* start, std::size_t size, std::size_t& markLength);
+// getEncoding in two steps, for readers that cannot seek back: they keep the
+// bytes that name the encoding and read on after them.
+//
+// The bytes getEncoding looks at: up to eight, fewer only where the stream
+// ends; the stream's state is cleared after them. Throws as getEncoding
+// does; a stream that cannot tell its position (a pipe) counts as at its
+// start.
+std::string readEncodingProbe(std::istream& stream);
+// The encoding getEncoding names for a stream that starts with `start`, and
+// in `markLength` how many of those bytes are the byte-order mark to skip.
+std::string encodingOfStart(const std::string& start, std::size_t& markLength);
 
 // Consumes a UTF-8 byte-order mark (EF BB BF) and returns true; otherwise
 // leaves the stream where it was and returns false, also when it is not good.

@@ -1,20 +1,20 @@
-// What the log tests share besides the common scratch folder and byte-exact
-// files: an environment variable set for a while, captured standard error and
-// CR LF text.
+// What the log tests share besides the common scratch folder, byte-exact
+// files and captured console streams: an environment variable set for a
+// while and CR LF text.
 #ifndef CORVANE_TESTS_LOG_LOGSCRATCH_H
 #define CORVANE_TESTS_LOG_LOGSCRATCH_H
 
 #include <cstdlib>
-#include <iostream>
-#include <sstream>
 #include <string>
 
 #include <boost/filesystem.hpp>
 
+#include "CapturedStream.h"
 #include "ScratchFolder.h"
 
 namespace logtest {
 
+using corvane_test::CapturedStream;
 using corvane_test::readBytes;
 using corvane_test::ScratchFolder;
 using corvane_test::writeBytes;
@@ -42,21 +42,6 @@ class EnvironmentValue {
   std::string name_;
   std::string old_;
   bool hadValue_;
-};
-
-// Collects what is written to std::cerr for the life of the object.
-class CapturedStderr {
- public:
-  CapturedStderr() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
-  ~CapturedStderr() { std::cerr.rdbuf(old_); }
-  CapturedStderr(const CapturedStderr&) = delete;
-  CapturedStderr& operator=(const CapturedStderr&) = delete;
-
-  std::string text() const { return text_.str(); }
-
- private:
-  std::ostringstream text_;
-  std::streambuf* old_;
 };
 
 inline std::string crlf(const std::string& text) {

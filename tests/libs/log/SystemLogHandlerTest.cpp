@@ -2,6 +2,8 @@
 // at its size limit, and a program that goes on when the log cannot be had.
 #include <boost/test/unit_test.hpp>
 
+#include <iostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -134,7 +136,7 @@ BOOST_AUTO_TEST_CASE(something_other_than_a_file_at_the_log_path_is_refused) {
 }
 
 BOOST_AUTO_TEST_CASE(install_adds_the_handler_to_the_log) {
-  logtest::CapturedStderr err;
+  logtest::CapturedStream err(std::cerr);
   BOOST_TEST(SystemLogHandler::install());
   BOOST_TEST(Log::getInstance().handlerCount() == 1u);
   CORVANE_LOG(LOG_PROGRESS, "through the log");
@@ -164,7 +166,7 @@ BOOST_AUTO_TEST_CASE(an_unusable_log_gives_one_warning_and_the_program_goes_on) 
       c.block(*this);
       Log::getInstance().addHandler(new StreamLogHandler(new std::ostringstream, true));
 
-      logtest::CapturedStderr err;
+      logtest::CapturedStream err(std::cerr);
       BOOST_TEST(!SystemLogHandler::install());
       const std::string warning = err.text();
       BOOST_TEST(warning.find("system log") != std::string::npos);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "CapturedStream.h"
 #include "utils/ConsoleProgram.h"
 #include "utils/ConsolePrompt.h"
 
@@ -22,16 +23,12 @@ struct FramedRun {
 };
 
 FramedRun frame(const ClosingText& closing, const std::function<int()>& run) {
-  std::ostringstream out;
-  std::ostringstream err;
-  std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
-  std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
+  corvane_test::CapturedStream out(std::cout);
+  corvane_test::CapturedStream err(std::cerr);
   FramedRun result;
   result.status = runConsoleProgram(closing, run);
-  std::cout.rdbuf(oldOut);
-  std::cerr.rdbuf(oldErr);
-  result.out = out.str();
-  result.err = err.str();
+  result.out = out.text();
+  result.err = err.text();
   return result;
 }
 
