@@ -12,7 +12,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/TextOutputFile.h"
 #include "streamfilters/InputFormatException.h"
-#include "utils/ErrorLineLimit.h"
+#include "text/EngineErrors.h"
 #include "utils/PajekWriter.h"
 #include "utils/StreamFunc.h"
 
@@ -76,15 +76,8 @@ bool Ordmesh::readNetwork(std::istream& in, const std::string& inputPath, PairGr
     return true;
   } catch (const InputFormatException& errors) {
     CORVANE_LOG(LOG_ERROR, "Failed to process " << inputPath);
-    // A text given as the pair file fails on nearly every line: the first
-    // errors show what is wrong, the rest are only counted.
-    corvane::ErrorLineLimit shown;
-    for (int i = 0; i < errors.getErrorCount(); ++i) {
-      if (!shown.admit()) continue;
-      CORVANE_LOG(LOG_ERROR, errors.getErrorMessage(i) << " Line " << errors.getLineNumber(i) << ": \""
-                                                       << errors.getLineText(i) << "\"");
-    }
-    if (shown.hidden() > 0) CORVANE_LOG(LOG_ERROR, shown.closingLine());
+    // A text given as the pair file fails on nearly every line.
+    logLineErrors(errors, '"');
     return false;
   }
 }

@@ -9,6 +9,8 @@
 #include "exceptions/ProcessingErrors.h"
 #include "log/Log.h"
 #include "streamfilters/ErrorPrinters.h"
+#include "streamfilters/InputFormatException.h"
+#include "utils/ErrorLineLimit.h"
 
 bool logExpectedError() {
   try {
@@ -51,4 +53,14 @@ void reportUnexpected(const std::string& fileName, std::ostream& diagnostics) {
     CORVANE_LOG(LOG_ERROR, "Unexpected exception.");
   }
   CORVANE_LOG(LOG_ERROR, "File " << fileName << " was not processed!");
+}
+
+void logLineErrors(const InputFormatException& errors, char quote) {
+  corvane::ErrorLineLimit shown;
+  for (int i = 0; i < errors.getErrorCount(); ++i) {
+    if (!shown.admit()) continue;
+    CORVANE_LOG(LOG_ERROR, errors.getErrorMessage(i) << " Line " << errors.getLineNumber(i) << ": " << quote
+                                                     << errors.getLineText(i) << quote);
+  }
+  if (shown.hidden() > 0) CORVANE_LOG(LOG_ERROR, shown.closingLine());
 }

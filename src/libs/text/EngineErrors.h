@@ -8,6 +8,8 @@
 #include <ostream>
 #include <string>
 
+class InputFormatException;
+
 // Call only inside a catch handler. Logs the exception being handled when it
 // is one of the expected ones and returns true: an interrupt_exception as
 // "Processing was stopped." at level 4, an invalid_argument_error as its
@@ -27,5 +29,12 @@ std::string unexpectedDetails();
 // "Unexpected exception" with its text and "File <fileName> was not
 // processed!" at level 5.
 void reportUnexpected(const std::string& fileName, std::ostream& diagnostics);
+
+// Logs the line errors a reader collected, at level 5, one a line: the
+// message, " Line ", the line number, ": " and the line's text between
+// `quote`s. Only the first ErrorLineLimit::kShownErrors are shown, then one
+// line with the count of the rest: a file of the wrong kind fails on nearly
+// every line, and the first errors show what is wrong.
+void logLineErrors(const InputFormatException& errors, char quote);
 
 #endif

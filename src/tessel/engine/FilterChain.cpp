@@ -26,10 +26,10 @@
 #include "tessel/engine/PorterFilter.h"
 #include "tessel/engine/PunctuationFilter.h"
 #include "tessel/engine/WordFilter.h"
+#include "text/EngineErrors.h"
 #include "text/StringSink.h"
 #include "text/StringSource.h"
 #include "text/Utf8Stream.h"
-#include "utils/ErrorLineLimit.h"
 #include "utils/SentenceMark.h"
 
 namespace {
@@ -38,13 +38,7 @@ namespace {
 // of them: a text given as the rule list must not flood the logs.
 void logRuleErrors(const std::string& fileName, const InputFormatException& errors) {
   CORVANE_LOG(LOG_ERROR, "There was a problem reading " << fileName);
-  corvane::ErrorLineLimit shown;
-  for (int i = 0; i < errors.getErrorCount(); ++i) {
-    if (!shown.admit()) continue;
-    CORVANE_LOG(LOG_ERROR, errors.getErrorMessage(i) << " Line " << errors.getLineNumber(i) << ": '"
-                                                     << errors.getLineText(i) << "'");
-  }
-  if (shown.hidden() > 0) CORVANE_LOG(LOG_ERROR, shown.closingLine());
+  logLineErrors(errors, '\'');
 }
 
 }  // namespace

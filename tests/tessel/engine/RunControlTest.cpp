@@ -7,11 +7,11 @@
 #include <cmath>
 #include <functional>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "CapturedStream.h"
 #include "TesselDriverSupport.h"
 #include "exceptions/ExceptionBase.h"
 #include "utils/ProgressTrackerListener.h"
@@ -49,17 +49,6 @@ class ThrowingListener : public ProgressTrackerListener {
 
  private:
   int kind;
-};
-
-class ErrorStreamCapture {
- public:
-  ErrorStreamCapture() : saved(std::cerr.rdbuf(captured.rdbuf())) {}
-  ~ErrorStreamCapture() { std::cerr.rdbuf(saved); }
-  std::string text() const { return captured.str(); }
-
- private:
-  std::stringstream captured;
-  std::streambuf* saved;
 };
 
 double curve(double x) { return std::sqrt(1.0 - std::exp(-x)); }
@@ -246,7 +235,7 @@ BOOST_AUTO_TEST_CASE(other_errors_are_logged_and_the_file_given_up) {
       writeBytes(folder / "news.txt", kText);
       const std::string name = (folder / "news.txt").string();
       LogCapture log;
-      ErrorStreamCapture errors;
+      corvane_test::CapturedStream errors(std::cerr);
       TestEngine engine;
       if (frontEndTakesDetails) engine.takeDiagnostics();
       ThrowingListener listener(c.kind);
