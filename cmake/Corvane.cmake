@@ -47,6 +47,13 @@ function(corvane_probe name)
   # In a unity build every check file is included into one, so a fixture in
   # a file's anonymous namespace looks like one in a header to the compiler.
   target_compile_options(${name} PRIVATE -O0 -Wno-subobject-linkage)
+  # Under the sanitizers the checks' own code stops at undefined behaviour
+  # with a trap instead of the runtime's report: the same checks, but the
+  # check files compile in two thirds of the time. The code they check
+  # reports in full from its libraries.
+  if(CORVANE_SANITIZE)
+    target_compile_options(${name} PRIVATE -fsanitize-undefined-trap-on-error)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} Boost::unit_test_framework)
   add_test(NAME ${name} COMMAND ${CORVANE_SCRATCH_RUNNER} $<TARGET_FILE:${name}>)
   corvane_label_test(${name} unit)

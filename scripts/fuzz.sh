@@ -29,8 +29,9 @@ dir=build-fuzz
 ./scripts/install-deps.sh
 
 started=$(date +%s)
+# A unity build, as scripts/test.sh makes: a fifth faster here.
 cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCORVANE_FUZZ=ON -DCMAKE_BUILD_TYPE=Release \
-  "-DCMAKE_CXX_FLAGS_RELEASE=$opt" >/dev/null
+  "-DCMAKE_CXX_FLAGS_RELEASE=$opt" -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 >/dev/null
 cmake --build "$dir" -j "$(nproc)" --target fuzz_targets >/dev/null
 echo "fuzz: targets built in $(( $(date +%s) - started )) s"
 
