@@ -1,5 +1,6 @@
 #include "bridge/BridgeCall.h"
 
+#include <new>
 #include <sstream>
 
 #include "exceptions/IoErrors.h"
@@ -26,6 +27,11 @@ int runBridgeCall(const std::function<void()>& run) {
   } catch (const io_error& e) {
     try {
       CORVANE_LOG(LOG_ERROR, e);
+    } catch (...) {
+    }
+  } catch (const std::bad_alloc&) {
+    try {
+      CORVANE_LOG(LOG_ERROR, "Out of memory.");
     } catch (...) {
     }
   } catch (...) {

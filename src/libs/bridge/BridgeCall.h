@@ -7,8 +7,9 @@
 #include <functional>
 
 // 0 when `run` returned, 1 when an exception ended it. An input or output
-// error (such as a missing option file) is logged at error level first, so
-// the host finds the reason in its log exchange file.
+// error (such as a missing option file) and memory running out ("Out of
+// memory.") are logged at error level first, so the host finds the reason in
+// its log exchange file.
 int runBridgeCall(const std::function<void()>& run);
 
 #endif

@@ -35,16 +35,22 @@ bool readFileList(const std::string& path, std::vector<std::string>& files) {
   std::ifstream list;
   if (canOpenFile(path)) list.open(path, std::ios::in | std::ios::binary);
   if (!list.is_open()) return false;
-  files.clear();
-  // Editors on every platform may save the list with a byte-order mark; it
-  // is not part of the first name.
-  readBOM(list);
-  std::string line;
-  while (std::getline(list, line)) {
-    removeUnprintableRef(line);
-    trimStringRef(line);
-    if (!line.empty()) files.push_back(line);
+  std::vector<std::string> listed;
+  try {
+    throwWhenBad(list);
+    // Editors on every platform may save the list with a byte-order mark;
+    // it is not part of the first name.
+    readBOM(list);
+    std::string line;
+    while (std::getline(list, line)) {
+      removeUnprintableRef(line);
+      trimStringRef(line);
+      if (!line.empty()) listed.push_back(line);
+    }
+  } catch (...) {
+    rethrowReadFailure(path, "file list");
   }
+  files.swap(listed);
   return true;
 }
 
@@ -52,6 +58,8 @@ FileLoop::FileLoop(LogPathOf logPathOf, Process process, LogFailure logFailure)
     : logPathOf(std::move(logPathOf)), process(std::move(process)), logFailure(logFailure) {}
 
 void FileLoop::setOutputsOf(OutputsOf outputs) { outputsOf = std::move(outputs); }
+
+void FileLoop::setInputsOf(InputsOf inputs) { inputsOf = std::move(inputs); }
 
 void FileLoop::addRunInput(const std::string& path, const std::string& role) {
   runInputs.push_back(platform::WritePlan::File{path, role});
@@ -69,6 +77,9 @@ bool FileLoop::run(const std::vector<std::string>& files) {
 }
 
 bool FileLoop::runOne(const std::string& file) {
+  // The engine still runs, so that it says why in its own words.
+  if (!inputsOpen(file)) return watchProcess(file);
+
   const std::string logPath = logPathOf(file);
   std::vector<std::string> planned;
   if (outputsOf) {
@@ -89,14 +100,26 @@ bool FileLoop::runOne(const std::string& file) {
     CORVANE_LOG(LOG_ERROR, "File " << file << " was not processed!");
     return false;
   }
-  FailureWatch* watch = new FailureWatch();
-  LogHandlerScope watching(watch);
-  const bool wentThrough = process(file);
-  const bool failed = !wentThrough || watch->sawFailure();
+  const bool wentThrough = watchProcess(file);
   // Recorded whether or not the file went through: some of its outputs may
   // be on disk either way.
   for (const std::string& output : planned) plan.addOutput(output, file);
-  return !failed;
+  return wentThrough;
+}
+
+bool FileLoop::watchProcess(const std::string& file) {
+  FailureWatch* watch = new FailureWatch();
+  LogHandlerScope watching(watch);
+  const bool wentThrough = process(file);
+  return wentThrough && !watch->sawFailure();
+}
+
+bool FileLoop::inputsOpen(const std::string& file) const {
+  if (!inputsOf) return canOpenFile(file);
+  for (const std::string& input : inputsOf(file)) {
+    if (!canOpenFile(input)) return false;
+  }
+  return true;
 }
 
 bool FileLoop::refusesOutputs(const std::string& file, const std::vector<std::string>& planned) const {

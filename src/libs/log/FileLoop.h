@@ -17,7 +17,9 @@
 // Reads a list of input files, one a line, as the console programs take it:
 // a byte-order mark at the start is skipped, control bytes are removed,
 // every line is trimmed and empty lines are left out. Returns false, with
-// files untouched, when the list does not open (a folder never does).
+// files untouched, when the list does not open (a folder never does); a read
+// that fails on the way (memory running out on a list with no line ends) is
+// a read_error tagged with the name and "file list".
 bool readFileList(const std::string& path, std::vector<std::string>& files);
 
 class FileLoop {
@@ -28,6 +30,8 @@ class FileLoop {
   using Process = std::function<bool(const std::string& file)>;
   // Every file the run of one input will write (its log excluded).
   using OutputsOf = std::function<std::vector<std::string>(const std::string& file)>;
+  // The files the run of one input reads.
+  using InputsOf = std::function<std::vector<std::string>(const std::string& file)>;
 
   // What becomes of the run when a file's log cannot be created.
   enum class LogFailure {
@@ -46,6 +50,13 @@ class FileLoop {
   // The error names both files.
   void setOutputsOf(OutputsOf outputsOf);
 
+  // Names the files an input's run reads, when they are not the input
+  // itself (a network named by its base name). An input whose files do not
+  // all open gets no log of its own and no outputs checked: its run fails
+  // with its errors in the run's logs, and no file of its name is written,
+  // so a text given in place of a list cannot scatter logs over the folder.
+  void setInputsOf(InputsOf inputsOf);
+
   // A file every input's run reads besides the input itself: the list of
   // inputs, a select or drop list. `role` names it in a refusal ("list
   // file").
@@ -59,11 +70,15 @@ class FileLoop {
   // Runs one file: true when it went through.
   bool runOne(const std::string& file);
   bool refusesOutputs(const std::string& file, const std::vector<std::string>& planned) const;
+  bool inputsOpen(const std::string& file) const;
+  // Runs the engine on one file and watches its log for error lines.
+  bool watchProcess(const std::string& file);
 
   LogPathOf logPathOf;
   Process process;
   LogFailure logFailure;
   OutputsOf outputsOf;
+  InputsOf inputsOf;
   std::vector<platform::WritePlan::File> runInputs;
   // The run's inputs and, as the run goes on, every output an input was to
   // write, with that input as its role.

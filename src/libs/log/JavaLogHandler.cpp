@@ -15,7 +15,8 @@ const char* prefixOf(int level) {
 
 }  // namespace
 
-JavaLogHandler::JavaLogHandler(const std::string& path) : out(path, std::ios::out | std::ios::trunc) {
+JavaLogHandler::JavaLogHandler(const std::string& path)
+    : out(path, std::ios::out | std::ios::trunc, platform::Placement::kInPlace) {
   if (!out.good()) throw std::invalid_argument("Failed to open file: " + path + " ");
 }
 

@@ -27,7 +27,9 @@ StreamLogHandler::StreamLogHandler(std::ostream* stream, bool takeOwnership) : S
 }
 
 StreamLogHandler::StreamLogHandler(const std::string& path) : StreamLogHandler() {
-  platform::TextOutputFile* file = new platform::TextOutputFile(path, std::ios::out | std::ios::trunc);
+  // A log is written where it stands: one cut short still tells what happened.
+  platform::TextOutputFile* file =
+      new platform::TextOutputFile(path, std::ios::out | std::ios::trunc, platform::Placement::kInPlace);
   if (!file->good()) {
     delete file;
     throw std::invalid_argument("File could not be created: " + path);

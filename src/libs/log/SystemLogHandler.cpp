@@ -9,6 +9,7 @@
 
 #include "exceptions/IoErrors.h"
 #include "log/Log.h"
+#include "platform/FileLock.h"
 #include "platform/StateDirectory.h"
 #include "platform/TextOutputFile.h"
 
@@ -22,8 +23,10 @@ const std::uintmax_t kRotationSize = 102400;
 // Moves a log past the size limit to `path` + ".0", replacing the older log.
 // Only a plain file is moved, and only a plain file is replaced: whatever
 // else a user keeps under either name is left alone, and the log then grows
-// on. Another run may rotate at the same moment; whichever finds the log
-// gone simply starts the new one.
+// on. Runs hold the lock beside the log while they look and move, so a run
+// that started with another finds the log already moved and appends to the
+// new one; two runs that both moved it would put the second run's fresh log
+// over the history.
 void rotate(const std::string& path) {
   boost::system::error_code error;
   if (!fs::is_regular_file(fs::symlink_status(path, error))) return;
@@ -40,16 +43,23 @@ void rotate(const std::string& path) {
 SystemLogHandler::SystemLogHandler() {
   const std::string path = getLogPath("corvane");
 
-  const fs::file_status status = fs::status(path);
-  if (fs::exists(status)) {
-    if (!fs::is_regular_file(status)) {
-      throw std::runtime_error("System log exists but it is not a file: " + path);
+  std::unique_ptr<platform::TextOutputFile> file;
+  {
+    // Without the lock (a folder we may not create it in) the log is not
+    // moved: it grows on rather than risk the history.
+    const platform::FileLock lock(path + ".lock");
+    const fs::file_status status = fs::status(path);
+    if (fs::exists(status)) {
+      if (!fs::is_regular_file(status)) {
+        throw std::runtime_error("System log exists but it is not a file: " + path);
+      }
+      if (lock.held()) rotate(path);
     }
-    rotate(path);
+    // Appended to, every flushed line in one write, so the lines of runs
+    // that share the log never mix.
+    file.reset(new platform::TextOutputFile(path, std::ios::out | std::ios::app));
   }
-
-  std::unique_ptr<platform::TextOutputFile> file(new platform::TextOutputFile(path, std::ios::out | std::ios::app));
-  if (file->good()) *file << std::endl << "---New Log---" << std::endl;
+  if (file->good()) *file << "\n---New Log---" << std::endl;
   if (!file->good()) BOOST_THROW_EXCEPTION(io_error("System log could not be opened: " + path));
 
   setStream(file.release(), true);

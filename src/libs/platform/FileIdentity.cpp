@@ -22,29 +22,16 @@ bool isLink(const fs::path& path) {
   return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
-}  // namespace
-
-bool isFolder(const std::string& path) {
-  if (path.empty()) return false;
-  std::error_code error;
-  return fs::is_directory(path, error);
-}
-
-bool isPipe(const std::string& path) {
-  struct stat info;
-  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
-}
-
-bool mayRead(const std::string& path) { return !path.empty() && ::access(path.c_str(), R_OK) == 0; }
-
 // Walks the path a component at a time, as the kernel does, so that a ".."
 // after a link leaves the folder the link led to. Unlike realpath it goes on
 // past a part that does not exist, and follows a final link whose target is
-// still missing: a write through that link creates the target.
-std::string resolvedPath(const std::string& path) {
+// still missing: a write through that link creates the target. Every link
+// on the way is handed to `onLink`.
+template <class OnLink>
+fs::path walkPath(const std::string& path, OnLink onLink) {
   std::error_code error;
   const fs::path absolute = fs::absolute(path, error);
-  if (error) return fs::path(path).lexically_normal().string();
+  if (error) return fs::path(path).lexically_normal();
 
   std::deque<fs::path> rest(absolute.begin(), absolute.end());
   fs::path resolved = absolute.root_path();
@@ -63,6 +50,7 @@ std::string resolvedPath(const std::string& path) {
       const fs::path target = fs::read_symlink(candidate, error);
       if (!error) {
         ++hops;
+        onLink(candidate);
         if (target.is_absolute()) resolved = target.root_path();
         std::deque<fs::path> parts(target.begin(), target.end());
         if (target.is_absolute() && !parts.empty()) parts.pop_front();
@@ -72,7 +60,50 @@ std::string resolvedPath(const std::string& path) {
     }
     resolved = candidate;
   }
-  return resolved.lexically_normal().string();
+  return resolved.lexically_normal();
+}
+
+bool isUnder(const fs::path& path, const fs::path& folder) {
+  const fs::path normal = path.lexically_normal();
+  auto part = normal.begin();
+  for (const fs::path& name : folder) {
+    if (part == normal.end() || *part != name) return false;
+    ++part;
+  }
+  return true;
+}
+
+// Where the system keeps devices and the descriptors of running processes.
+bool isSystemPath(const fs::path& path) { return isUnder(path, "/dev") || isUnder(path, "/proc"); }
+
+}  // namespace
+
+bool isFolder(const std::string& path) {
+  if (path.empty()) return false;
+  std::error_code error;
+  return fs::is_directory(path, error);
+}
+
+bool isPipe(const std::string& path) {
+  struct stat info;
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+bool mayRead(const std::string& path) { return !path.empty() && ::access(path.c_str(), R_OK) == 0; }
+
+std::string resolvedPath(const std::string& path) {
+  return walkPath(path, [](const fs::path&) {}).string();
+}
+
+bool passesThroughDevices(const std::string& path) {
+  if (path.empty()) return false;
+  std::error_code error;
+  if (isSystemPath(fs::absolute(path, error))) return true;
+  bool throughSystem = false;
+  const fs::path resolved = walkPath(path, [&throughSystem](const fs::path& link) {
+    if (isSystemPath(link)) throughSystem = true;
+  });
+  return throughSystem || isSystemPath(resolved);
 }
 
 PathIdentity identityOf(const std::string& path) {

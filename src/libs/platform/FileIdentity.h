@@ -28,6 +28,12 @@ bool mayRead(const std::string& path);
 // its absolute, normalised spelling.
 std::string resolvedPath(const std::string& path);
 
+// True when the path, or a link on its way, names something under /dev or
+// /proc: a device, or a descriptor another process opened (/dev/stdout,
+// /dev/fd/3, /proc/self/fd/1), whose file and position are not ours to
+// replace. Never throws.
+bool passesThroughDevices(const std::string& path);
+
 // Where a write to a path would land, and which file is there now: taken
 // once per path, so that a long list of files can be compared without
 // examining each path again for every other.

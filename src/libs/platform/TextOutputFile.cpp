@@ -1,5 +1,10 @@
 #include "platform/TextOutputFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "platform/CrlfLines.h"
 #include "platform/FileIdentity.h"
 
@@ -11,38 +16,98 @@ const std::size_t kBufferSize = 1 << 16;
 
 }  // namespace
 
-CrlfFileBuf::CrlfFileBuf() : buffer_(kBufferSize) {}
+CrlfFileBuf::CrlfFileBuf() : fd_(-1), appending_(false), failed_(false), buffer_(kBufferSize) {}
 
-CrlfFileBuf::~CrlfFileBuf() { close(); }
+CrlfFileBuf::~CrlfFileBuf() {
+  if (replacement_.replaces()) {
+    abandon();
+  } else {
+    close();
+  }
+}
 
-bool CrlfFileBuf::open(const std::string& path, std::ios::openmode mode) {
-  if (file_.is_open() || isFolder(path)) return false;
-  if (!file_.open(path, mode | std::ios::out | std::ios::binary)) return false;
-  if (mode & std::ios::app) file_.pubseekoff(0, std::ios::end, std::ios::out);
+bool CrlfFileBuf::open(const std::string& path, std::ios::openmode mode, Placement placement) {
+  if (fd_ >= 0 || isFolder(path)) return false;
+  appending_ = (mode & std::ios::app) != 0;
+  if (appending_) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    // The put position tells where the next line lands.
+    if (fd_ >= 0) ::lseek(fd_, 0, SEEK_END);
+  } else if (placement == Placement::kInPlace) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } else {
+    fd_ = replacement_.open(path);
+  }
+  if (fd_ < 0) return false;
+  failed_ = false;
+  pending_.clear();
   setp(buffer_.data(), buffer_.data() + buffer_.size());
   return true;
 }
 
 bool CrlfFileBuf::close() {
-  if (!file_.is_open()) return true;
-  const bool drained = drain();
-  const bool closed = file_.close() != nullptr;
-  setp(nullptr, nullptr);
-  return drained && closed;
+  if (fd_ < 0) return true;
+  drain();
+  bool complete = writePending();
+  complete = closeDescriptor() && complete && !failed_;
+  if (replacement_.replaces()) {
+    if (complete) {
+      complete = replacement_.commit();
+    } else {
+      replacement_.abandon();
+    }
+  }
+  failed_ = false;
+  return complete;
 }
 
-// Moves the put area to the file, writing CR LF for each LF.
-bool CrlfFileBuf::drain() {
-  const bool ok = writeCrlf(pbase(), pptr(), [this](const char* data, std::size_t size) {
-    const std::streamsize length = static_cast<std::streamsize>(size);
-    return file_.sputn(data, length) == length;
+void CrlfFileBuf::abandon() {
+  if (fd_ >= 0) {
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    pending_.clear();
+    closeDescriptor();
+  }
+  replacement_.abandon();
+  failed_ = false;
+}
+
+bool CrlfFileBuf::closeDescriptor() {
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  setp(nullptr, nullptr);
+  return closed;
+}
+
+void CrlfFileBuf::drain() {
+  writeCrlf(pbase(), pptr(), [this](const char* data, std::size_t size) {
+    pending_.append(data, size);
+    return true;
   });
   setp(buffer_.data(), buffer_.data() + buffer_.size());
-  return ok;
 }
 
+// A write that fails loses the rest: the file can no longer be complete.
+bool CrlfFileBuf::writePending() {
+  const char* data = pending_.data();
+  std::size_t left = pending_.size();
+  while (left > 0 && !failed_) {
+    const ssize_t written = ::write(fd_, data, left);
+    if (written < 0) {
+      if (errno != EINTR) failed_ = true;
+      continue;
+    }
+    data += written;
+    left -= static_cast<std::size_t>(written);
+  }
+  pending_.clear();
+  return !failed_;
+}
+
+// Appending, the bytes wait for the next flush, which writes them at once.
 CrlfFileBuf::int_type CrlfFileBuf::overflow(int_type ch) {
-  if (!file_.is_open() || !drain()) return traits_type::eof();
+  if (fd_ < 0 || failed_) return traits_type::eof();
+  drain();
+  if (!appending_ && pending_.size() >= kBufferSize && !writePending()) return traits_type::eof();
   if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
   *pptr() = traits_type::to_char_type(ch);
   pbump(1);
@@ -50,29 +115,33 @@ CrlfFileBuf::int_type CrlfFileBuf::overflow(int_type ch) {
 }
 
 int CrlfFileBuf::sync() {
-  if (!file_.is_open()) return -1;
-  return drain() && file_.pubsync() == 0 ? 0 : -1;
+  if (fd_ < 0) return -1;
+  drain();
+  return writePending() ? 0 : -1;
 }
 
 CrlfFileBuf::pos_type CrlfFileBuf::seekoff(off_type off, std::ios::seekdir dir, std::ios::openmode which) {
-  if (!file_.is_open() || !drain()) return pos_type(off_type(-1));
-  return file_.pubseekoff(off, dir, which);
+  const pos_type failed(off_type(-1));
+  if (fd_ < 0 || (which & std::ios::out) == 0 || sync() != 0) return failed;
+  const int whence = dir == std::ios::beg ? SEEK_SET : (dir == std::ios::cur ? SEEK_CUR : SEEK_END);
+  const off_t position = ::lseek(fd_, static_cast<off_t>(off), whence);
+  return position < 0 ? failed : pos_type(static_cast<off_type>(position));
 }
 
 CrlfFileBuf::pos_type CrlfFileBuf::seekpos(pos_type pos, std::ios::openmode which) {
-  if (!file_.is_open() || !drain()) return pos_type(off_type(-1));
-  return file_.pubseekpos(pos, which);
+  return seekoff(off_type(pos), std::ios::beg, which);
 }
 
 TextOutputFile::TextOutputFile() : std::ostream(nullptr) { init(&buf_); }
 
-TextOutputFile::TextOutputFile(const std::string& path, std::ios::openmode mode) : std::ostream(nullptr) {
+TextOutputFile::TextOutputFile(const std::string& path, std::ios::openmode mode, Placement placement)
+    : std::ostream(nullptr) {
   init(&buf_);
-  open(path, mode);
+  open(path, mode, placement);
 }
 
-void TextOutputFile::open(const std::string& path, std::ios::openmode mode) {
-  if (buf_.open(path, mode)) {
+void TextOutputFile::open(const std::string& path, std::ios::openmode mode, Placement placement) {
+  if (buf_.open(path, mode, placement)) {
     clear();
   } else {
     setstate(std::ios::failbit);
@@ -80,6 +149,10 @@ void TextOutputFile::open(const std::string& path, std::ios::openmode mode) {
 }
 
 void TextOutputFile::close() {
+  if (fail()) {
+    buf_.abandon();
+    return;
+  }
   if (!buf_.close()) setstate(std::ios::failbit);
 }
 

@@ -38,7 +38,7 @@ class ByteSink {
     if (size > static_cast<std::size_t>(limit_ - cur_)) {
       flush();
       if (size >= kFlushSize) {
-        out_.write(data, static_cast<std::streamsize>(size));
+        send(data, size);
         return;
       }
     }
@@ -64,10 +64,26 @@ class ByteSink {
     char* start = buffer_.get();
     std::size_t size = static_cast<std::size_t>(cur_ - start);
     cur_ = start;
-    out_.write(start, static_cast<std::streamsize>(size));
+    send(start, size);
   }
 
  private:
+  // Memory that runs out in the stream's buffer (a text held in memory)
+  // passes on as std::bad_alloc, the stream marked bad: a filter whose output
+  // was lost must not end as if it had written it.
+  void send(const char* data, std::size_t size) {
+    // A stream that already failed takes nothing more, as with a stream write.
+    std::streambuf* buffer = out_.rdbuf();
+    if (!out_.good() || buffer == nullptr) return;
+    const std::streamsize length = static_cast<std::streamsize>(size);
+    try {
+      if (buffer->sputn(data, length) != length) out_.setstate(std::ios::badbit);
+    } catch (...) {
+      out_.setstate(std::ios::badbit);
+      throw;
+    }
+  }
+
   static constexpr std::size_t kFlushSize = 1 << 14;
 
   std::ostream& out_;

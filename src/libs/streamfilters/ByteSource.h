@@ -114,6 +114,8 @@ class ByteSource {
   }
 
   // Reads up to size bytes to target; 0 or less marks the input as ended.
+  // A read that fails (a device error, memory running out in the buffer
+  // underneath) passes on, the stream marked bad: it is not the input's end.
   std::streamsize readBlock(char* target, std::size_t size) {
     std::streamsize got = 0;
     try {
@@ -121,8 +123,8 @@ class ByteSource {
       if (buffer != nullptr) got = buffer->sgetn(target, static_cast<std::streamsize>(size));
     } catch (...) {
       ended_ = true;
-      in_.setstate(std::ios::badbit);  // rethrows when the stream asks for it
-      return 0;
+      in_.setstate(std::ios::badbit);
+      throw;
     }
     if (got <= 0) ended_ = true;
     return got;

@@ -75,6 +75,9 @@ EncodedInput::Start EncodedInput::readStart(std::istream& in) {
 EncodedInput::EncodedInput(std::istream& in) : EncodedInput(in, readStart(in)) {}
 
 EncodedInput::EncodedInput(std::istream& in, Start start)
-    : name(std::move(start.name)), source(in.rdbuf(), std::move(start.kept)), stream(&source) {}
+    : name(std::move(start.name)), source(in.rdbuf(), std::move(start.kept)), stream(&source) {
+  // A read of the input that fails is not its end.
+  throwWhenBad(stream);
+}
 
 }  // namespace corvane

@@ -1,6 +1,7 @@
 #include "text/EngineErrors.h"
 
 #include <exception>
+#include <new>
 
 #include <boost/exception/diagnostic_information.hpp>
 
@@ -12,7 +13,7 @@
 #include "streamfilters/InputFormatException.h"
 #include "utils/ErrorLineLimit.h"
 
-bool logExpectedError() {
+bool logExpectedError(const std::string& input) {
   try {
     throw;
   } catch (const interrupt_exception&) {
@@ -21,6 +22,14 @@ bool logExpectedError() {
     CORVANE_LOG(LOG_ERROR, e.what());
   } catch (const io_error& e) {
     CORVANE_LOG(LOG_ERROR, e);
+  } catch (const std::bad_alloc&) {
+    // What the input held is gone with the unwinding, so there is room
+    // again to say so.
+    if (input.empty()) {
+      CORVANE_LOG(LOG_ERROR, "Out of memory.");
+    } else {
+      CORVANE_LOG(LOG_ERROR, "Out of memory while processing " << input << ".");
+    }
   } catch (...) {
     return false;
   }

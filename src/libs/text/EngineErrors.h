@@ -13,9 +13,11 @@ class InputFormatException;
 // Call only inside a catch handler. Logs the exception being handled when it
 // is one of the expected ones and returns true: an interrupt_exception as
 // "Processing was stopped." at level 4, an invalid_argument_error as its
-// message at level 5, an io_error as the io_error printer's text at level 5.
-// Returns false, logging nothing, for any other exception.
-bool logExpectedError();
+// message at level 5, an io_error as the io_error printer's text at level 5,
+// memory that ran out as "Out of memory while processing <input>." at level 5
+// ("Out of memory." without an input). Returns false, logging nothing, for
+// any other exception.
+bool logExpectedError(const std::string& input = std::string());
 
 // Call only inside a catch handler. The technical details of the exception
 // being handled: Boost's diagnostic text for an error of the suite's

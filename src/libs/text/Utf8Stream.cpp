@@ -10,9 +10,36 @@
 #include "streamfilters/EncodingConverter.h"
 #include "streamfilters/UnicodeFilter.h"
 #include "text/EncodedInput.h"
+#include "text/StringStreams.h"
 #include "utils/StreamFunc.h"
 
+namespace {
+
+// Has a caller's stream throw what goes wrong inside it while we use it, and
+// gives the stream its own exception mask back afterwards.
+class LoudWhileHere {
+ public:
+  explicit LoudWhileHere(std::ios& stream) : stream(stream), mask(stream.exceptions()) { throwWhenBad(stream); }
+  ~LoudWhileHere() {
+    try {
+      stream.exceptions(mask);
+    } catch (...) {
+      // The stream is bad, and the error that made it so is on its way.
+    }
+  }
+  LoudWhileHere(const LoudWhileHere&) = delete;
+  LoudWhileHere& operator=(const LoudWhileHere&) = delete;
+
+ private:
+  std::ios& stream;
+  std::ios::iostate mask;
+};
+
+}  // namespace
+
 void toUtf8Stream(std::istream& in, std::ostream& out) {
+  const LoudWhileHere loudIn(in);
+  const LoudWhileHere loudOut(out);
   try {
     // Read on from the bytes that named the encoding, never sought back to:
     // the input may be a pipe.
@@ -24,6 +51,7 @@ void toUtf8Stream(std::istream& in, std::ostream& out) {
     // UTF-8 to itself is what finds its invalid bytes. Bad bytes are dropped
     // and counted, and any count rejects the input before `out` is touched.
     std::stringstream converted;
+    throwWhenBad(converted);
     const std::size_t dropped = convertToUtf8(input.text(), encoding, converted, "");
     if (dropped != 0) {
       BOOST_THROW_EXCEPTION(read_error("Invalid character(s)")
@@ -48,18 +76,42 @@ void toUtf8Stream(std::istream& in, std::ostream& out) {
 void toUtf8Stream(const std::string& fileName, std::ostream& out) {
   std::ifstream in(fileName, std::ios::in | std::ios::binary);
   checkOpenedFile(in, fileName, "");
-  toUtf8Stream(in, out);
+  try {
+    toUtf8Stream(in, out);
+  } catch (...) {
+    rethrowReadFailure(fileName, "");
+  }
+}
+
+std::string readUtf8Text(std::istream& in, const std::string& fileName, const std::string& description) {
+  try {
+    std::string text;
+    corvane::StringOutput out(text);
+    toUtf8Stream(in, out);
+    return text;
+  } catch (...) {
+    rethrowReadFailure(fileName, description);
+  }
+}
+
+std::string readUtf8Text(const std::string& fileName, const std::string& description) {
+  std::ifstream in(fileName, std::ios::in | std::ios::binary);
+  checkOpenedFile(in, fileName, "");
+  return readUtf8Text(in, fileName, description);
 }
 
 void readUtf8File(const std::string& fileName, const std::string& description,
                   const std::function<void(std::istream&)>& use) {
   try {
     std::stringstream text;
+    throwWhenBad(text);
     toUtf8Stream(fileName, text);
     use(text);
   } catch (io_error& e) {
     e << err_file_description(description) << err_filename(fileName);
     throw;
+  } catch (...) {
+    rethrowReadFailure(fileName, description);
   }
 }
 

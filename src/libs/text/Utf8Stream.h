@@ -15,7 +15,8 @@
 
 // Converts `in` from its current position (its start, for the encoding to be
 // read off it) to UTF-8 and cleans it (mark
-// dropped, LF line ends, Unicode spaces as ' ', ...) into `out`. Fails loudly:
+// dropped, LF line ends, Unicode spaces as ' ', ...) into `out`, a stream in
+// memory. Fails loudly:
 //   unknown_encoding_error  no encoding recognised;
 //   read_error "Invalid character(s)"      bytes not valid in the encoding found
 //                                          (nothing written to `out`);
@@ -23,15 +24,26 @@
 //                                          (the cleaned text is in `out`);
 //   read_error "Unsupported text encoding." no conversion from that encoding.
 // The read errors carry the dropped count and, where known, the encoding.
+// A read of `in` or a write to `out` that fails passes on as the exception
+// it is (std::ios_base::failure, std::bad_alloc): never as a shorter text.
 void toUtf8Stream(std::istream& in, std::ostream& out);
 
 // The same for a named file; file_open_error tagged with the name when it
-// cannot be opened.
+// cannot be opened, and a read that fails on the way (memory running out
+// among them) as rethrowReadFailure turns it into a read_error with the name.
 void toUtf8Stream(const std::string& fileName, std::ostream& out);
 
-// Reads the named list or settings file with toUtf8Stream and hands its text
-// to `use` as a stream. An io_error on the way, `use`'s own included, gets
-// the file's description (what the file is for) and name before it passes on.
+// The whole named input, or the whole of `in` (the input named fileName), as
+// UTF-8 text read with toUtf8Stream, its failed reads turned into read_errors
+// tagged with the name and description (rethrowReadFailure).
+std::string readUtf8Text(const std::string& fileName, const std::string& description);
+std::string readUtf8Text(std::istream& in, const std::string& fileName, const std::string& description);
+
+// Reads the named input with toUtf8Stream and hands its text to `use` as a
+// stream that throws when a read from it fails, so that a parse loop cannot
+// end early on memory that ran out. An io_error on the way, `use`'s own
+// included, gets the file's description (what the file is for) and name
+// before it passes on; a failed read becomes such a read_error.
 void readUtf8File(const std::string& fileName, const std::string& description,
                   const std::function<void(std::istream&)>& use);
 

@@ -3,8 +3,13 @@
 #include <clocale>
 #include <exception>
 #include <iostream>
+#include <new>
+
+#include "platform/PendingFiles.h"
 
 namespace {
+
+const char* const kOutOfMemory = "ERROR: Out of memory.";
 
 void writeClosing(const ClosingText& closing, const char* what) {
   try {
@@ -19,10 +24,16 @@ void writeClosing(const ClosingText& closing, const char* what) {
 
 int runConsoleProgram(const ClosingText& closing, const std::function<int()>& run) {
   std::setlocale(LC_ALL, "C");
+  platform::PendingFiles::removeOnSignals();
   try {
     return run();
   } catch (const ProgramEnd& end) {
     return end.status;
+  } catch (const std::bad_alloc&) {
+    // Whatever the program's own closing says, a run that ran out of memory
+    // did not finish.
+    writeClosing(ClosingText{kOutOfMemory, false, 1}, nullptr);
+    return 1;
   } catch (const std::exception& e) {
     writeClosing(closing, e.what());
   } catch (...) {

@@ -24,9 +24,11 @@ struct ClosingText {
 };
 
 // Sets the C locale for the whole process (no output may follow a locale
-// the environment hands the program), then returns what `run` returns, the
-// status of a ProgramEnd it throws, or `closing.status` after writing the
-// closing text for anything else.
+// the environment hands the program) and has a stopped run remove the
+// temporaries of its unfinished outputs; then returns what `run` returns, the
+// status of a ProgramEnd it throws, 1 after "ERROR: Out of memory." when
+// memory ran out, or `closing.status` after writing the closing text for
+// anything else.
 int runConsoleProgram(const ClosingText& closing, const std::function<int()>& run);
 
 #endif

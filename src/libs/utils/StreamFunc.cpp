@@ -6,6 +6,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <system_error>
 
@@ -297,4 +298,21 @@ void checkWrittenFile(const std::ostream& stream, const std::string& fileName,
   file_write_error error;
   tagFile(error, fileName, fileDescription);
   BOOST_THROW_EXCEPTION(error);
+}
+
+void throwWhenBad(std::ios& stream) { stream.exceptions(stream.exceptions() | std::ios::badbit); }
+
+void rethrowReadFailure(const std::string& fileName, const std::string& fileDescription) {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    read_error error("Out of memory while reading the file.");
+    tagFile(error, fileName, fileDescription);
+    BOOST_THROW_EXCEPTION(error);
+  } catch (const std::ios_base::failure& failure) {
+    read_error error("The file could not be read.");
+    tagFile(error, fileName, fileDescription);
+    error << err_text(failure.code().message());
+    BOOST_THROW_EXCEPTION(error);
+  }
 }

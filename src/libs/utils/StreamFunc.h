@@ -82,4 +82,18 @@ void checkOpenedFile(const std::basic_ios<char>& stream, const std::string& file
 void checkWrittenFile(const std::ostream& stream, const std::string& fileName,
                       const std::string& fileDescription);
 
+// Makes a stream throw what goes wrong inside it instead of ending quietly:
+// memory that runs out during one of its operations comes out as
+// std::bad_alloc, a device that fails as std::ios_base::failure. A read loop
+// over such a stream cannot take a failed read for the end of the input.
+void throwWhenBad(std::ios& stream);
+
+// Call only inside a catch handler around the whole reading of one input.
+// Turns a read that failed on the way into a read_error tagged with the file
+// name and, when not empty, the description: memory that ran out
+// (std::bad_alloc) into "Out of memory while reading the file.", a stream
+// that failed (std::ios_base::failure) into "The file could not be read."
+// with the reason as its text. Anything else is thrown on unchanged.
+[[noreturn]] void rethrowReadFailure(const std::string& fileName, const std::string& fileDescription);
+
 #endif

@@ -40,6 +40,7 @@ void RelaymapJava::run() {
                 },
                 FileLoop::LogFailure::kPassOn);
   loop.setOutputsOf([](const std::string& wtgFile) { return std::vector<std::string>{wtgFile + ".relaymap.txt"}; });
+  loop.setInputsOf([this](const std::string& wtgFile) { return std::vector<std::string>{wtgFile, config.ptgFile}; });
   loop.addRunInput(config.wtgFile, "word-tag file");
   loop.addRunInput(config.ptgFile, "pair-tag file");
   // The host wrote the one and reads the other after the call.

@@ -6,6 +6,7 @@
 #include "log/ConsoleLog.h"
 #include "log/FileLoop.h"
 #include "log/Log.h"
+#include "streamfilters/ErrorPrinters.h"
 #include "text/ArgumentTable.h"
 #include "utils/ConsoleProgram.h"
 #include "utils/StringFunc.h"
@@ -92,6 +93,10 @@ int RelaymapCLI::run(int argc, char** argv) {
                 },
                 FileLoop::LogFailure::kPassOn);
   loop.setOutputsOf([](const std::string& entry) { return std::vector<std::string>{NetworkFiles(entry).pathList()}; });
+  loop.setInputsOf([](const std::string& entry) {
+    const NetworkFiles network(entry);
+    return std::vector<std::string>{network.wtg(), network.ptg()};
+  });
   loop.addRunInput(listFile, "list file");
   for (const std::string& entry : files) {
     const NetworkFiles network(entry);
@@ -141,7 +146,12 @@ void RelaymapCLI::parseArguments(std::vector<std::string>& files, int argc, char
   if (table.isSet("-n")) numberOfPaths = positiveNumber(table, "-n");
 
   if (!table.getValue("-f", word)) failWith("-f");
-  if (!readFileList(word, files)) failWithList("ERROR: Cannot open file list");
+  try {
+    if (!readFileList(word, files)) failWithList("ERROR: Cannot open file list");
+  } catch (const io_error& e) {
+    CORVANE_LOG(LOG_ERROR, e);
+    failWithList("ERROR: Cannot read file list");
+  }
   if (files.empty()) failWithList("ERROR: The file list names no network");
   listFile = word;
 }

@@ -8,6 +8,7 @@
 #include "log/ConsoleLog.h"
 #include "log/FileLoop.h"
 #include "log/Log.h"
+#include "streamfilters/ErrorPrinters.h"
 #include "text/ArgumentTable.h"
 #include "utils/ConsoleProgram.h"
 #include "utils/StreamFunc.h"
@@ -159,7 +160,14 @@ void TesselCLI::parseArguments(int argc, char** argv, std::vector<std::string>& 
   }
 
   if (table.getValue("-f", value)) {
-    if (!readFileList(value, files)) argumentError("ERROR: Cannot open file list");
+    try {
+      if (!readFileList(value, files)) argumentError("ERROR: Cannot open file list");
+    } catch (const io_error& e) {
+      CORVANE_LOG(LOG_ERROR, e);
+      argumentError("ERROR: Cannot read file list");
+    }
+    // Nothing to do is not a finished run.
+    if (files.empty()) argumentError("ERROR: The file list names no text");
     listFile = value;
     hasFileList = true;
   } else {

@@ -58,10 +58,11 @@ bool TesselBase::processFile(std::string fileName) {
     handleFile(fileName, baseName);
     return finishFile(timer);
   } catch (...) {
-    if (!logExpectedError()) reportUnexpected(fileName, *diagnostics);
+    if (!logExpectedError(fileName)) reportUnexpected(fileName, *diagnostics);
   }
   // A failed file leaves its progress unfinished and the outputs written so
-  // far on disk.
+  // far on disk; the section matrix, unfinished, stays as it was.
+  writer.reset();
   return false;
 }
 
@@ -166,6 +167,7 @@ void TesselBase::handleFile(const std::string fileName, const std::string baseNa
   } else {
     processAll();
   }
+  writer->finish();
   tracker.advance();
 }
 

@@ -78,17 +78,15 @@ TesselWriter::TesselWriter(std::string baseName, bool printBom)
       baseName(std::move(baseName)),
       matrixFailureLogged(false) {}
 
-TesselWriter::~TesselWriter() {
-  if (!matrixFile.is_open()) {
-    return;
-  }
-  try {
-    matrixWriter.reset();
-    matrixFile.close();
-    checkMatrix();
-  } catch (...) {
-    // A destructor must not throw; the rows written so far stay on disk.
-  }
+// A writer that ends before finish() leaves the matrix file as it was before
+// the run: its rows so far are not the whole matrix.
+TesselWriter::~TesselWriter() { matrixWriter.reset(); }
+
+void TesselWriter::finish() {
+  if (!matrixFile.is_open()) return;
+  matrixWriter.reset();
+  matrixFile.close();
+  checkMatrix();
 }
 
 void TesselWriter::setOutputs(bool outputPajek, bool outputStatistics) {

@@ -42,6 +42,10 @@ class TesselWriter {
   void write(const WordGraph& graph, const std::string& suffix);
   void write(const WordNetwork& network, const std::string& suffix);
 
+  // After the last unit of the text: the section matrix takes its place. A
+  // matrix that could not be completed is logged like any other file.
+  void finish();
+
   // The names write() gives its files, known before anything is written:
   // the name of a unit's files without their endings, the files of a unit in
   // the order they are written, and the section matrix.

@@ -23,7 +23,12 @@ struct LoopRun {
 
   bool run(const std::vector<std::string>& names) {
     std::vector<std::string> files;
-    for (const std::string& name : names) files.push_back(folder / name);
+    for (const std::string& name : names) {
+      files.push_back(folder / name);
+      if (absent.count(name) == 0 && !boost::filesystem::exists(folder / name)) {
+        logtest::writeBytes(folder / name, "text");
+      }
+    }
     corvane_test::LogCapture capture;
     FileLoop loop([](const std::string& file) { return file + ".log"; },
                   [this](const std::string& file) {
@@ -35,6 +40,13 @@ struct LoopRun {
                   },
                   logFailure);
     for (const auto& input : runInputs) loop.addRunInput(folder / input.first, input.second);
+    if (!readsOf.empty()) {
+      loop.setInputsOf([this](const std::string& file) {
+        std::vector<std::string> paths;
+        for (const std::string& input : readsOf[shortName(file)]) paths.push_back(folder / input);
+        return paths;
+      });
+    }
     if (planning) {
       loop.setOutputsOf([this](const std::string& file) {
         std::vector<std::string> paths;
@@ -70,6 +82,10 @@ struct LoopRun {
   std::map<std::string, std::vector<std::string>> outputs;
   std::map<std::string, int> failing;
   std::map<std::string, int> erring;
+  // Inputs not made before the run: they do not open.
+  std::map<std::string, int> absent;
+  // The files a file's run reads, where they are not the file itself.
+  std::map<std::string, std::vector<std::string>> readsOf;
   bool planning = true;
   FileLoop::LogFailure logFailure = FileLoop::LogFailure::kFailFile;
   std::vector<std::pair<std::string, std::string>> runInputs;
@@ -123,6 +139,30 @@ BOOST_AUTO_TEST_CASE(a_log_failure_can_be_passed_on) {
                         });
   BOOST_TEST(loop.processed == std::vector<std::string>{"a.txt"});
   BOOST_TEST(capture.atLevel(LOG_ERROR).empty());
+}
+
+// A name that does not open (a line of a text given as the list) gets no log
+// of its own: a file of its log's name stays as it was, and its error goes to
+// the run's logs. Where a run reads other files than its name, those count.
+BOOST_AUTO_TEST_CASE(a_file_that_does_not_open_gets_no_log) {
+  logtest::ScratchFolder folder;
+  logtest::writeBytes(folder / "summary.log", "my notes\n");
+  logtest::writeBytes(folder / "net.wtg", "words");
+  LoopRun loop(folder);
+  loop.absent = {{"summary", 1}, {"net", 1}, {"half", 1}};
+  loop.readsOf = {{"net", {"net.wtg"}},
+                  {"half", {"net.wtg", "half.ptg"}},
+                  {"story.txt", {"story.txt"}},
+                  {"summary", {"summary"}}};
+  loop.outputs = {{"summary", {"summary.wrd"}}, {"net", {"net.txt"}}, {"half", {"half.txt"}}};
+  loop.erring["summary"] = 1;
+  BOOST_TEST(loop.run({"story.txt", "summary", "net", "half"}) == false);
+  BOOST_TEST(loop.processed == (std::vector<std::string>{"story.txt", "summary", "net", "half"}));
+  BOOST_TEST(logtest::readBytes(folder / "summary.log") == "my notes\n");
+  BOOST_TEST(!boost::filesystem::exists(folder / "half.log"));
+  BOOST_TEST(boost::filesystem::exists(folder / "story.txt.log"));
+  BOOST_TEST(boost::filesystem::exists(folder / "net.log"));
+  BOOST_TEST(loop.errors() == std::vector<std::string>{"E a file could not be written"});
 }
 
 // The list file and the other files every run reads are inputs too, and a

@@ -1,13 +1,20 @@
 #include <boost/test/unit_test.hpp>
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <thread>
+#include <vector>
 
+#include "platform/FileIdentity.h"
 #include "platform/PageRelease.h"
+#include "platform/PendingFiles.h"
 #include "platform/StateDirectory.h"
 #include "platform/TextOutputFile.h"
 
@@ -16,6 +23,30 @@ namespace {
 std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+std::string freshFolder(const std::string& name) {
+  ::mkdir(name.c_str(), 0755);
+  return name;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> entries(const std::string& folder) {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace
@@ -34,20 +65,106 @@ BOOST_AUTO_TEST_CASE(line_feeds_become_crlf_and_positions_count_file_bytes) {
 
 BOOST_AUTO_TEST_CASE(large_output_crosses_buffer_borders_intact) {
   std::string expected;
-  {
-    platform::TextOutputFile out("large.txt");
-    for (int i = 0; i < 50000; ++i) {
-      out << "word" << i << '\n';
-      expected += "word" + std::to_string(i) + "\r\n";
-    }
+  platform::TextOutputFile out("large.txt");
+  for (int i = 0; i < 50000; ++i) {
+    out << "word" << i << '\n';
+    expected += "word" + std::to_string(i) + "\r\n";
   }
+  out.close();
   BOOST_TEST(slurp("large.txt") == expected);
 }
 
-BOOST_AUTO_TEST_CASE(truncate_and_append) {
-  { platform::TextOutputFile out("f.txt"); out << "old\n"; }
-  { platform::TextOutputFile out("f.txt"); out << "new\n"; }
-  BOOST_TEST(slurp("f.txt") == "new\r\n");
+// An output takes its new content only when it is closed whole; until then,
+// and for good when its writing failed or it was never closed, the earlier
+// file stays as it was, and no temporary is left beside it.
+BOOST_AUTO_TEST_CASE(an_output_is_replaced_whole_or_not_at_all) {
+  const std::string folder = freshFolder("whole");
+  const std::string path = folder + "/out.txt";
+  writeFile(path, "old\r\n");
+  {
+    platform::TextOutputFile out(path);
+    out << std::string(200000, 'x') << '\n';
+    out.flush();
+    BOOST_TEST(slurp(path) == "old\r\n");
+    BOOST_TEST(entries(folder).size() == 2u);
+  }
+  BOOST_TEST(slurp(path) == "old\r\n");
+  {
+    platform::TextOutputFile out(path);
+    out << "cut\n";
+    out.setstate(std::ios::badbit);
+    out.close();
+    BOOST_TEST(out.fail());
+  }
+  BOOST_TEST(slurp(path) == "old\r\n");
+  BOOST_TEST(entries(folder) == std::vector<std::string>{"out.txt"});
+  platform::TextOutputFile out(path);
+  out << "new\n";
+  out.close();
+  BOOST_TEST(out.good());
+  BOOST_TEST(slurp(path) == "new\r\n");
+  BOOST_TEST(entries(folder) == std::vector<std::string>{"out.txt"});
+}
+
+// The replacement keeps what the file was to its user: its permission bits,
+// the link that leads to it; a file we may not write stays refused.
+BOOST_AUTO_TEST_CASE(a_replaced_output_keeps_its_mode_and_its_links) {
+  const std::string folder = freshFolder("kept");
+  writeFile(folder + "/target.txt", "old");
+  ::chmod((folder + "/target.txt").c_str(), 0640);
+  ::symlink("target.txt", (folder + "/link.txt").c_str());
+  platform::TextOutputFile out(folder + "/link.txt");
+  out << "new";
+  out.close();
+  BOOST_TEST(slurp(folder + "/target.txt") == "new");
+  struct stat info;
+  BOOST_TEST(::lstat((folder + "/link.txt").c_str(), &info) == 0);
+  BOOST_TEST(S_ISLNK(info.st_mode));
+  BOOST_TEST(::stat((folder + "/target.txt").c_str(), &info) == 0);
+  BOOST_TEST((info.st_mode & 07777) == 0640u);
+
+  writeFile(folder + "/locked.txt", "old");
+  ::chmod((folder + "/locked.txt").c_str(), 0444);
+  if (::access((folder + "/locked.txt").c_str(), W_OK) != 0) {  // root may write anything
+    platform::TextOutputFile locked(folder + "/locked.txt");
+    BOOST_TEST(!locked.is_open());
+    BOOST_TEST(slurp(folder + "/locked.txt") == "old");
+  }
+}
+
+// What cannot be replaced is written where it is: a FIFO's reader gets the
+// bytes, and a descriptor path is not a file of ours.
+BOOST_AUTO_TEST_CASE(pipes_and_descriptors_are_written_in_place) {
+  const std::string folder = freshFolder("pipes");
+  const std::string fifo = folder + "/fifo";
+  BOOST_TEST_REQUIRE(::mkfifo(fifo.c_str(), 0600) == 0);
+  std::string received;
+  std::thread reader([&] { received = slurp(fifo); });
+  {
+    platform::TextOutputFile out(fifo);
+    BOOST_TEST(out.tellp() == -1);
+    out << "through\n";
+    out.close();
+    BOOST_TEST(out.good());
+  }
+  reader.join();
+  BOOST_TEST(received == "through\r\n");
+  BOOST_TEST(platform::passesThroughDevices("/dev/stdout"));
+  ::symlink("/dev/stdout", (folder + "/out.txt").c_str());
+  BOOST_TEST(platform::passesThroughDevices(folder + "/out.txt"));
+  BOOST_TEST(!platform::passesThroughDevices(fifo));
+}
+
+// Logs are written in place: what was written before a run stopped stays.
+BOOST_AUTO_TEST_CASE(logs_truncate_or_append_in_place) {
+  { platform::TextOutputFile out("f.txt", std::ios::out | std::ios::trunc, platform::Placement::kInPlace);
+    out << "old\n"; }
+  {
+    platform::TextOutputFile out("f.txt", std::ios::out | std::ios::trunc, platform::Placement::kInPlace);
+    out << "new\n";
+    out.flush();
+    BOOST_TEST(slurp("f.txt") == "new\r\n");
+  }
   {
     platform::TextOutputFile out("f.txt", std::ios::out | std::ios::app);
     BOOST_TEST(out.tellp() == 5);
@@ -63,6 +180,16 @@ BOOST_AUTO_TEST_CASE(folders_and_missing_parents_do_not_open) {
   BOOST_TEST(!folder.is_open());
   platform::TextOutputFile missing("no/such/folder/f.txt");
   BOOST_TEST(!missing.good());
+}
+
+// A run stopped by a signal removes its temporaries on the way out.
+BOOST_AUTO_TEST_CASE(pending_temporaries_are_removed_at_once) {
+  const std::string folder = freshFolder("pending");
+  platform::TextOutputFile out(folder + "/out.txt");
+  out << "partial\n";
+  BOOST_TEST(entries(folder).size() == 1u);
+  platform::PendingFiles::removeAll();
+  BOOST_TEST(entries(folder).empty());
 }
 
 BOOST_AUTO_TEST_SUITE_END()

@@ -71,13 +71,14 @@ def test_run_matches_console_program(bridge, namefind):
 def test_cancellation(bridge):
     for k in range(1, 2 * SECTIONS + 1):
         folder = prepare(f"cancel-{k}", "infilepath a.txt\noutlistfilepath names.txt\noutrepfilepath rules.txt\n")
+        before = set(os.listdir(folder))
         lines, _ = bridge.run(folder, cancel_at=k)
         check_equal(results(lines), [0], f"cancel {k}: results")
         check_equal(questions(lines), k, f"cancel {k}: questions asked")
         check_equal(exchange_lines(folder)[3:], ["w Processing was stopped."], f"cancel {k}: log lines")
-        for name in ("names.txt", "rules.txt"):
-            path = os.path.join(folder, name)
-            check(os.path.exists(path) and read_bytes(path) == b"", f"cancel {k}: {name} exists and is empty")
+        # The outputs keep what they held (nothing), and no temporary is left.
+        check_equal(sorted(set(os.listdir(folder)) - before), [".log_namefind_file.tmp", "harness.txt"],
+                    f"cancel {k}: no output written")
 
 
 def test_host_without_callbacks(bridge):

@@ -3,8 +3,11 @@
 // cancellation before each section, and the one progress report.
 #include <boost/test/unit_test.hpp>
 
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <boost/filesystem.hpp>
 
 #include "NamefindProbeSupport.h"
 #include "log/Log.h"
@@ -309,8 +312,9 @@ BOOST_AUTO_TEST_SUITE_END()
 
 BOOST_AUTO_TEST_SUITE(Cancellation)
 
-// Three paragraphs: three questions while learning, three while finding.
-BOOST_AUTO_TEST_CASE(a_stop_before_any_section_leaves_empty_outputs) {
+// Three paragraphs: three questions while learning, three while finding. A
+// stopped run leaves the outputs it had opened as they were.
+BOOST_AUTO_TEST_CASE(a_stop_leaves_the_earlier_outputs) {
   const std::string text = "met Orvel.\n\nmet Tamber.\n\nmet Brenno.";
   {
     ScratchFolder folder;
@@ -332,8 +336,11 @@ BOOST_AUTO_TEST_CASE(a_stop_before_any_section_leaves_empty_outputs) {
       BOOST_TEST(log.lines == plus(configLines(folder / "in.txt", folder / "names.txt", folder / "rules.txt"),
                                    {LOG_WARNING, "Processing was stopped."}),
                  boost::test_tools::per_element());
-      BOOST_TEST(readBytes(folder / "names.txt") == "");
-      BOOST_TEST(readBytes(folder / "rules.txt") == "");
+      BOOST_TEST(readBytes(folder / "names.txt") == "old");
+      BOOST_TEST(readBytes(folder / "rules.txt") == "old");
+      // No temporary is left beside them.
+      BOOST_TEST(std::distance(boost::filesystem::directory_iterator(folder.path()),
+                               boost::filesystem::directory_iterator()) == 3);
       BOOST_TEST(engine.progress == std::vector<double>{0.01}, boost::test_tools::per_element());
     }
   }

@@ -188,16 +188,18 @@ def test_options(bridge):
 
 def test_failures(bridge):
     # The network's log cannot be created: the run ends with 1, nothing is searched.
-    folder = prepare("no-log", "wtgfilepath nowhere/net.wtg\nptgfilepath net.ptg\nseedword a\ntargetword c\n")
+    folder = prepare("no-log", "wtgfilepath net.wtg\nptgfilepath net.ptg\nseedword a\ntargetword c\n")
+    os.mkdir(os.path.join(folder, "net.wtg.log"))
     lines, _ = bridge.run(folder)
     check(results(lines) == [1], f"no-log: results {results(lines)}")
     check(questions(lines) == 0, "no-log: the engine ran")
 
-    # No word-tag file named: the log is ".log", the engine cannot read its input.
+    # No word-tag file named: the engine cannot read its input, and a network
+    # that does not open gets no log of its own.
     folder = prepare("no-input", "seedword a\ntargetword c\n")
     lines, _ = bridge.run(folder)
     check(results(lines) == [0], f"no-input: results {results(lines)}")
-    check(os.path.exists(os.path.join(folder, ".log")), "no-input: log .log")
+    check(not os.path.exists(os.path.join(folder, ".log")), "no-input: no log .log")
     log = exchange_lines(folder)
     check(any(line.startswith("e Failed to open file") for line in log), f"no-input: log {log}")
     check(not os.path.exists(os.path.join(folder, ".relaymap.txt")), "no-input: a path list was written")

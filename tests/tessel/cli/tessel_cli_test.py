@@ -183,10 +183,10 @@ def test_arguments():
         check_equal(out, NO_LIST + BANNER, "no list %s: output" % args)
     check(not os.path.exists("harbour.wrd"), "no list: nothing processed")
 
-    # A list without names processes nothing and nothing failed.
+    # A list without names leaves nothing to do: that is no finished run.
     write_bytes("empty.txt", b"\n  \n")
     status, out, err = run(["-f", "empty.txt"])
-    check_equal((status, out), (0, BANNER), "empty list")
+    check_equal((status, out), (1, "ERROR: The file list names no text\nTessel program terminated\n"), "empty list")
 
     # Values at the edge of what is accepted; unknown words are ignored.
     status, out, err = run(["-dw", "0", "-dp", "2.5", "-l", "40", "--unknown", "word",
@@ -455,12 +455,24 @@ def test_list():
     check_equal(status, 1, "missing file: exit status")
     check(os.path.exists("a.wrd") and os.path.exists("b.wrd"), "missing file: neighbours processed")
     problem = ["ERROR: Problem with text file : Failed to open file", "\tFilename: missing.txt"]
-    matches_log(read_bytes("missing.txt.log").decode(),
-                ["", "Text file name: missing.txt", ""] + DEFAULT_CONFIG + [""] + problem,
-                "\r\n", "missing file: its log")
     check_equal([m.group(1) for m in re.finditer(r"Text file name: (.*)\n", out)],
                 ["a.txt", "missing.txt", "b.txt"], "missing file: order on the console")
     check("\n".join(problem) + "\n" in out, "missing file: error on the console")
+    # A name that does not open gets no log of its own: its error is on the
+    # console and in the system log.
+    check(not os.path.exists("missing.txt.log"), "missing file: no log of its own")
+    system_log = os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")
+    check("\r\n".join(problem) + "\r\n" in read_bytes(system_log).decode(), "missing file: error in the system log")
+
+    # A text given as the list: its lines name nothing, and a user's file of
+    # a line's log name stays as it was.
+    write_bytes("story.txt", b"Chapter one\nThe river rose.\nsummary\n")
+    write_bytes("summary.log", b"my notes\n")
+    before = sorted(os.listdir("."))
+    status, out, err = run(["-f", "story.txt"])
+    check_equal(status, 1, "text as list: exit status")
+    check_equal(read_bytes("summary.log"), b"my notes\n", "text as list: summary.log untouched")
+    check_equal(sorted(os.listdir(".")), before, "text as list: no file written")
 
     # A per-input log that cannot be created fails its file; the next follows.
     os.mkdir("c.txt.log")

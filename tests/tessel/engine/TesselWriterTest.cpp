@@ -86,6 +86,7 @@ BOOST_AUTO_TEST_CASE(alpha_beta_files_byte_for_byte) {
     writer.setMinimums(3, 3.0);
     writer.enableMatrix(true, {"alpha", "beta", "gamma"});
     writer.write(countText("alpha beta alpha beta alpha beta"), "00001");
+    writer.finish();
   }
   const std::string unit = base + "_00001";
   struct Case {
@@ -247,6 +248,7 @@ BOOST_AUTO_TEST_CASE(without_the_mark_files_start_with_their_header) {
     writer.setMinimums(0, 0.0);
     writer.enableMatrix(true, {"a"});
     writer.write(makeGraph({{"a", 1}}, {}), "");
+    writer.finish();
   }
   const std::vector<std::pair<std::string, char>> firsts = {
       {".wtg", 'W'}, {".wrd", 'W'}, {".ptg", 'W'}, {".pr", 'W'}, {".net", '*'}, {".stw.csv", 'N'},
@@ -508,6 +510,7 @@ BOOST_AUTO_TEST_CASE(matrix_rows_by_case) {
         writer.setMinimums(3, 3.0);
         writer.enableMatrix(true, c.columns);
         for (const auto& unit : c.units) writer.write(countText(unit.second), unit.first);
+        writer.finish();
       }
       BOOST_TEST(readBytes(base + ".wrd.csv") == crlf(c.lines));
     }
@@ -526,6 +529,7 @@ BOOST_AUTO_TEST_CASE(matrix_enabling_rules) {
   writer.write(makeGraph({{"a", 5}}, {}), "00002");
   writer.enableMatrix(false, {});
   writer.write(makeGraph({{"a", 7}}, {}), "00003");
+  writer.finish();
   BOOST_TEST(readBytes(base + ".wrd.csv") == crlf({"Section,a", "00001,2", "00002,5"}));
 }
 
@@ -539,6 +543,7 @@ BOOST_AUTO_TEST_CASE(a_matrix_that_does_not_open_is_retried_per_unit) {
     writer.enableMatrix(true, {"a"});
     writer.write(makeGraph({{"a", 4}}, {}), "00001");
     writer.write(makeGraph({{"a", 4}}, {}), "00002");
+    writer.finish();
   }
   std::vector<LoggedLine> errors = {{LOG_ERROR, "Failed to open file for writing matrix : " + base + ".wrd.csv"},
                                     {LOG_ERROR, "Failed to open file for writing matrix : " + base + ".wrd.csv"}};
@@ -558,6 +563,7 @@ BOOST_AUTO_TEST_CASE(a_matrix_that_cannot_be_written_is_reported_once) {
     TesselWriter writer(base, true);
     writer.enableMatrix(true, {"a"});
     for (const char* suffix : {"00001", "00002", "00003"}) writer.write(makeGraph({{"a", 4}}, {}), suffix);
+    writer.finish();
   }
   std::vector<LoggedLine> errors = {{LOG_ERROR, "Matrix file was not written correctly."}};
   BOOST_TEST(capture.atLevel(LOG_ERROR) == errors, boost::test_tools::per_element());

@@ -31,6 +31,7 @@ void writeUnits(const Graph& graph, const std::string& base, int minWord, double
   writer.enableMatrix(true, {"a", "b", "longer than sixteen bytes", "missing"});
   writer.write(graph, "");
   writer.write(graph, "00001");
+  writer.finish();
 }
 
 }  // namespace

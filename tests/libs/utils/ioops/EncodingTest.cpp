@@ -272,6 +272,7 @@ BOOST_AUTO_TEST_CASE(write_bom_starts_a_new_output_file) {
     platform::TextOutputFile out("with-mark.txt");
     BOOST_TEST(writeBOM(out));
     out << "a\n";
+    out.close();
   }
   std::ifstream in("with-mark.txt", std::ios::binary);
   BOOST_TEST(rest(in) == kUtf8Mark + "a\r\n");
