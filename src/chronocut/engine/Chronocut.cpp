@@ -17,8 +17,7 @@
 #include "log/Log.h"
 #include "platform/TextOutputFile.h"
 #include "text/EngineErrors.h"
-#include "text/StringSink.h"
-#include "text/StringSource.h"
+#include "text/StringStreams.h"
 #include "text/Utf8Stream.h"
 #include "utils/StreamFunc.h"
 
@@ -166,7 +165,7 @@ bool Chronocut::execute(std::ostream& diagnostics) {
     markFile();
     return true;
   } catch (...) {
-    if (!logExpectedError()) reportFailure(diagnostics);
+    if (!logExpectedError(inputPath)) reportFailure(diagnostics);
   }
   return false;
 }
@@ -225,12 +224,7 @@ void Chronocut::markFile() {
   // Both outputs are made in memory and written only after the input was
   // read and marked whole, so a failed read leaves existing files alone.
   CORVANE_LOG(LOG_PROGRESS, "Reading input file.");
-  std::string text;
-  {
-    corvane::StringSink sink(text);
-    std::ostream out(&sink);
-    toUtf8Stream(inputPath, out);
-  }
+  std::string text = readUtf8Text(inputPath, "");
 
   CORVANE_LOG(LOG_PROGRESS, "Processing input file.");
   warnOfLabelLines(text);
@@ -239,14 +233,11 @@ void Chronocut::markFile() {
   {
     // The marker keeps its own copy of the text, so the converted one can
     // give its memory back while it is read.
-    corvane::SpentStringSource source(text);
-    std::istream in(&source);
-    corvane::StringSink markedSink(marked);
-    std::ostream markedOut(&markedSink);
+    corvane::SpentStringInput in(text);
+    corvane::StringOutput markedOut(marked);
     marker->mark(in, markedOut);
     if (!selectPath.empty()) {
-      corvane::StringSink listSink(selectList);
-      std::ostream listOut(&listSink);
+      corvane::StringOutput listOut(selectList);
       marker->writeSelectList(listOut);
     }
   }

@@ -1,13 +1,13 @@
 #include "converters/engine/NetworkConverters.h"
 
 #include <memory>
-#include <sstream>
 
 #include "converters/engine/OutputPaths.h"
 #include "converters/tables/NetworkTables.h"
 #include "log/Log.h"
 #include "platform/TextOutputFile.h"
 #include "text/EngineErrors.h"
+#include "text/StringStreams.h"
 #include "text/Utf8Stream.h"
 #include "utils/StreamFunc.h"
 
@@ -34,8 +34,8 @@ bool convertToTable(const char* inputKind, const std::string& inputPath, const s
   CORVANE_LOG(LOG_CONFIG, "Input " << inputKind << " file: " << inputPath);
   CORVANE_LOG(LOG_CONFIG, "Output CSV file: " << outputPath);
   try {
-    std::stringstream text;
-    toUtf8Stream(inputPath, text);
+    std::string converted = readUtf8Text(inputPath, "");
+    corvane::SpentStringInput text(converted);
     platform::WritePlan plan = runFiles;
     plan.addInput(inputPath);
     if (refusesClash(plan.clashOf(outputPath))) return false;
@@ -46,7 +46,7 @@ bool convertToTable(const char* inputKind, const std::string& inputPath, const s
   } catch (...) {
     // An input or output error ends only this conversion; anything else is
     // the caller's to handle.
-    if (!logExpectedError()) throw;
+    if (!logExpectedError(inputPath)) throw;
     return false;
   }
 }
@@ -67,8 +67,8 @@ bool netToCsv(std::string inputPath, std::string nodesPath, std::string linksPat
   CORVANE_LOG(LOG_CONFIG, "Output file for nodes: " << nodesPath);
   CORVANE_LOG(LOG_CONFIG, "Output file for links: " << linksPath);
   try {
-    std::stringstream text;
-    toUtf8Stream(inputPath, text);
+    std::string converted = readUtf8Text(inputPath, "");
+    corvane::SpentStringInput text(converted);
     if (nodesPath.empty() && linksPath.empty()) {
       CORVANE_LOG(LOG_ERROR, "No output file was specified.");
       return false;
@@ -90,7 +90,7 @@ bool netToCsv(std::string inputPath, std::string nodesPath, std::string linksPat
   } catch (...) {
     // An input or output error ends only this conversion; anything else is
     // the caller's to handle.
-    if (!logExpectedError()) throw;
+    if (!logExpectedError(inputPath)) throw;
     return false;
   }
 }

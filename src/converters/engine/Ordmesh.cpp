@@ -54,6 +54,8 @@ bool Ordmesh::run(std::string inputPath, std::string outputPath, const platform:
       return false;
     }
 
+    // A read that fails is not the end of the pairs.
+    throwWhenBad(in);
     const bool withBom = readBOM(in);
     PairGraph network;
     if (!readNetwork(in, inputPath, network)) return false;
@@ -63,7 +65,8 @@ bool Ordmesh::run(std::string inputPath, std::string outputPath, const platform:
   } catch (...) {
     try {
       CORVANE_LOG(LOG_ERROR, "Failed to process " << inputPath);
-      CORVANE_LOG(LOG_ERROR, "Unknown error occurred.");
+      // A read that failed and memory that ran out say so.
+      if (!logExpectedError(inputPath)) CORVANE_LOG(LOG_ERROR, "Unknown error occurred.");
     } catch (...) {
     }
     return false;
@@ -79,6 +82,8 @@ bool Ordmesh::readNetwork(std::istream& in, const std::string& inputPath, PairGr
     // A text given as the pair file fails on nearly every line.
     logLineErrors(errors, '"');
     return false;
+  } catch (...) {
+    rethrowReadFailure(inputPath, "pair file");
   }
 }
 

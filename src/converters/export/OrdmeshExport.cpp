@@ -1,6 +1,8 @@
 #include "converters/export/OrdmeshExport.h"
 
 #include <fstream>
+#include <ios>
+#include <new>
 #include <optional>
 #include <sstream>
 
@@ -8,6 +10,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/TextOutputFile.h"
 #include "platform/WritePlan.h"
+#include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
 
 namespace {
@@ -15,13 +18,18 @@ namespace {
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
 // Both tables of the network file, in memory; false when the file cannot be
-// opened or read (a folder never opens).
+// opened (a folder never opens). A read that fails, memory that runs out for
+// the tables among them, throws (std::ios_base::failure, std::bad_alloc):
+// half a network is no table to write.
 bool readTables(const std::string& path, std::ostringstream& nodes, std::ostringstream& links) {
   if (platform::isFolder(path)) return false;
   std::ifstream network(path, std::ios::in | std::ios::binary);
   if (!network.is_open()) return false;
+  throwWhenBad(network);
+  throwWhenBad(nodes);
+  throwWhenBad(links);
   writePajekTables(network, &nodes, &links);
-  return !network.bad();
+  return true;
 }
 
 bool writeTable(const std::string& path, const std::string& table, std::ostream& console) {
@@ -63,8 +71,16 @@ ExportTablePaths exportTablePaths(const std::string& inputPath) {
 int exportPajekTables(const std::string& inputPath, std::ostream& console) {
   std::ostringstream nodes;
   std::ostringstream links;
-  if (!readTables(inputPath, nodes, links)) {
-    console << "Error: Cannot open file '" << inputPath << "'" << std::endl;
+  try {
+    if (!readTables(inputPath, nodes, links)) {
+      console << "Error: Cannot open file '" << inputPath << "'" << std::endl;
+      return 1;
+    }
+  } catch (const std::bad_alloc&) {
+    console << "Error: Out of memory while reading file '" << inputPath << "'" << std::endl;
+    return 1;
+  } catch (const std::ios_base::failure&) {
+    console << "Error: Cannot read file '" << inputPath << "'" << std::endl;
     return 1;
   }
 

@@ -52,7 +52,7 @@ bool DevscoreBase::compare(const std::vector<std::string>& inputs, const std::st
     stats.reset();
     // A stop or an unreadable or unwritable file fails this run with its log
     // line; anything else is the front end's to report.
-    if (!logExpectedError()) throw;
+    if (!logExpectedError(inputs[0] + " and " + inputs[1])) throw;
   }
   stats.reset();
   return written;
@@ -60,9 +60,13 @@ bool DevscoreBase::compare(const std::vector<std::string>& inputs, const std::st
 
 void DevscoreBase::readInput(const std::string& path, std::size_t listIdx) {
   InputText text(path);
-  // Each record takes a line at most: room for them all up front.
-  stats->reserve(listIdx, text.lineCount());
-  readList(text.stream(), listIdx);
+  try {
+    // Each record takes a line at most: room for them all up front.
+    stats->reserve(listIdx, text.lineCount());
+    readList(text.stream(), listIdx);
+  } catch (...) {
+    rethrowReadFailure(path, "");
+  }
 }
 
 void DevscoreBase::writeTable(const std::string& output) const {

@@ -15,6 +15,7 @@
 class InputText {
  public:
   // Throws the errors of reading the file (file_open_error, read_error, ...).
+  // The stream throws std::bad_alloc when memory runs out while it is read.
   explicit InputText(const std::string& path);
 
   InputText(const InputText&) = delete;

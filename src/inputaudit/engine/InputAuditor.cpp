@@ -144,6 +144,8 @@ bool InputAuditor::openFile(int kind, std::ifstream& in) {
     addError(kind, 0, kNotOpened);
     return false;
   }
+  // A read that fails is no finding about the file: it ends the audit.
+  throwWhenBad(in);
   return true;
 }
 
@@ -200,27 +202,40 @@ bool InputAuditor::checkText(int kind, std::istream& in, const std::vector<std::
   return true;
 }
 
+// A file whose reading failed (memory ran out, the device failed) is a
+// read_error naming it.
+template <class Check>
+bool InputAuditor::readChecked(int kind, Check check) {
+  try {
+    return check();
+  } catch (...) {
+    rethrowReadFailure(paths[kind], "");
+  }
+}
+
 // ---- The four checks by path.
 
 bool InputAuditor::checkWtg() {
   std::ifstream in;
-  return openFile(FileKind::WTG, in) && checkWtg(in);
+  return openFile(FileKind::WTG, in) && readChecked(FileKind::WTG, [&] { return checkWtg(in); });
 }
 
 bool InputAuditor::checkWrd(bool wtgRead) {
   std::ifstream in;
-  return openFile(FileKind::WRD, in) && checkWrd(in, wtgRead);
+  return openFile(FileKind::WRD, in) && readChecked(FileKind::WRD, [&] { return checkWrd(in, wtgRead); });
 }
 
 bool InputAuditor::checkPtg(bool wtgRead, bool wrdRead) {
   std::ifstream in;
-  return openFile(FileKind::PTG, in) && checkPtg(in, wtgRead, wrdRead);
+  return openFile(FileKind::PTG, in) && readChecked(FileKind::PTG, [&] { return checkPtg(in, wtgRead, wrdRead); });
 }
 
 bool InputAuditor::checkPr(bool wtgRead, bool wrdRead, bool ptgRead) {
   std::ifstream in;
-  return openFile(FileKind::PR, in) && checkPr(in, wtgRead, wrdRead, ptgRead);
+  return openFile(FileKind::PR, in) &&
+         readChecked(FileKind::PR, [&] { return checkPr(in, wtgRead, wrdRead, ptgRead); });
 }
+
 
 // ---- The four checks of a text.
 

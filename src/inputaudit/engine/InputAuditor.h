@@ -69,6 +69,8 @@ class InputAuditor {
   // The file frame: a path given, its extension, a file that opens. The
   // stream is set only when the checks of the text are to run.
   bool openFile(int kind, std::ifstream& in);
+  template <class Check>
+  bool readChecked(int kind, Check check);
   // The frame of a text: not empty, mark, header; then every complete data
   // line with its number goes to checkLine, and a last line without its line
   // end is an error of its own. False when no first line was read.

@@ -32,6 +32,12 @@ BridgeSession::~BridgeSession() {
 void BridgeSession::readParserOptions(const std::string& optionFile, ArgumentParser& parser) const {
   std::ifstream options(optionFile, std::ios::in | std::ios::binary);
   checkOpenedFile(options, optionFile, "option file");
-  readBOM(options);
-  parser.parseStream(options);
+  try {
+    throwWhenBad(options);
+    readBOM(options);
+    parser.parseStream(options);
+  } catch (...) {
+    // The parser's own refusals pass on as they are.
+    rethrowReadFailure(optionFile, "option file");
+  }
 }

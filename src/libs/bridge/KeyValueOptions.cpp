@@ -1,6 +1,9 @@
 #include "bridge/KeyValueOptions.h"
 
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
@@ -27,14 +30,22 @@ void readKeyValueOptions(const std::string& path, ValueEnd valueEnd,
                          const std::function<void(const std::string&, const std::string&)>& apply) {
   std::ifstream in(path, std::ios::in | std::ios::binary);
   checkOpenedFile(in, path, "option file");
-  readBOM(in);
-  while (in.good()) {
-    std::string key;
-    in >> key;
-    if (key.empty()) break;
-    const std::string value = readValue(in, valueEnd);
-    apply(trimStringCpy(key), trimStringCpy(value));
+  // Options read in part would run a call the host did not ask for.
+  std::vector<std::pair<std::string, std::string>> options;
+  try {
+    throwWhenBad(in);
+    readBOM(in);
+    while (in.good()) {
+      std::string key;
+      in >> key;
+      if (key.empty()) break;
+      const std::string value = readValue(in, valueEnd);
+      options.emplace_back(trimStringCpy(key), trimStringCpy(value));
+    }
+  } catch (...) {
+    rethrowReadFailure(path, "option file");
   }
+  for (const auto& option : options) apply(option.first, option.second);
 }
 
 int optionInt(const std::string& value) {

@@ -14,8 +14,7 @@
 #include "platform/TextOutputFile.h"
 #include "platform/WritePlan.h"
 #include "text/EngineErrors.h"
-#include "text/StringSink.h"
-#include "text/StringSource.h"
+#include "text/StringStreams.h"
 #include "text/Utf8Stream.h"
 #include "utils/StreamFunc.h"
 
@@ -42,7 +41,7 @@ bool NamefindBase::run(std::string inputPath, std::string listPath, std::string 
     std::ifstream input(inputPath, std::ios::in | std::ios::binary);
     checkOpenedFile(input, inputPath, kInputDescription);
     refuseOverwrites(inputPath, listPath, replacementPath);
-    TextStorage text = readInput(input);
+    TextStorage text = readInput(input, inputPath);
 
     platform::TextOutputFile list;
     platform::TextOutputFile replacement;
@@ -63,7 +62,7 @@ bool NamefindBase::run(std::string inputPath, std::string listPath, std::string 
     return true;
   } catch (const std::exception& e) {
     // An error of no expected kind is logged with its own text.
-    if (!logExpectedError()) CORVANE_LOG(LOG_ERROR, e.what());
+    if (!logExpectedError(inputPath)) CORVANE_LOG(LOG_ERROR, e.what());
   }
   return false;
 }
@@ -99,15 +98,9 @@ void NamefindBase::logFiles(const std::string& inputPath, const std::string& lis
   if (!replacementPath.empty()) CORVANE_LOG(LOG_CONFIG, "Output replacement file: " << replacementPath);
 }
 
-TextStorage NamefindBase::readInput(std::istream& input) {
-  std::string utf8;
-  {
-    corvane::StringSink sink(utf8);
-    std::ostream out(&sink);
-    toUtf8Stream(input, out);
-  }
-  corvane::StringSource source(utf8);
-  std::istream text(&source);
+TextStorage NamefindBase::readInput(std::istream& input, const std::string& inputPath) {
+  std::string utf8 = readUtf8Text(input, inputPath, kInputDescription);
+  corvane::StringInput text(utf8);
   return readSections(text);
 }
 

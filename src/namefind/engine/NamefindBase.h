@@ -59,7 +59,7 @@ class NamefindBase {
   void logFiles(const std::string& inputPath, const std::string& listPath, const std::string& replacementPath);
   void refuseOverwrites(const std::string& inputPath, const std::string& listPath,
                         const std::string& replacementPath) const;
-  static TextStorage readInput(std::istream& input);
+  static TextStorage readInput(std::istream& input, const std::string& inputPath);
   static void openOutput(platform::TextOutputFile& out, const std::string& path, const std::string& description);
   static void closeOutput(platform::TextOutputFile& out, const std::string& path, const std::string& description);
 

@@ -35,6 +35,8 @@ NounDictionary::NounDictionary() : atSentenceStart(true), maxWords(0), groupCoun
 
 void NounDictionary::learn(std::istream& text) {
   std::stringstream marked;
+  // Memory that runs out while the marked text is read is not its end.
+  throwWhenBad(marked);
   if (text.good()) {
     SentenceFilter filter(std::string(1, kSentenceMark));
     filter.filter(text, marked);

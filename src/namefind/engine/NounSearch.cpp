@@ -4,7 +4,7 @@
 #include <istream>
 
 #include "namefind/engine/NounDictionary.h"
-#include "text/StringSource.h"
+#include "text/StringStreams.h"
 
 TextStorage readSections(std::istream& utf8Text) {
   TextStorage text(true, 0);
@@ -20,8 +20,7 @@ void eachSection(TextStorage& text, NounDictionary& dictionary, void (NounDictio
   text.requestAll();
   while (text.isValid()) {
     if (beforeSection) beforeSection();
-    corvane::StringSource source(text.currentText());
-    std::istream section(&source);
+    corvane::StringInput section(text.currentText());
     (dictionary.*pass)(section);
     text.next();
   }

@@ -13,6 +13,7 @@
 #include "relaymap/engine/RelaymapGraph.h"
 #include "streamfilters/ErrorPrinters.h"
 #include "text/EngineErrors.h"
+#include "text/StringStreams.h"
 #include "text/Utf8Stream.h"
 #include "utils/StreamFunc.h"
 #include "utils/Timer.h"
@@ -74,7 +75,7 @@ bool RelaymapBase::processFile(std::string wtgPath, std::string ptgPath, std::st
     // memory bound (an invalid_argument_error: these settings cannot run on
     // this network) ends this network only; anything else is the front
     // end's to report.
-    if (!logExpectedError()) throw;
+    if (!logExpectedError(wtgPath)) throw;
   }
   return wentThrough;
 }
@@ -84,20 +85,15 @@ bool RelaymapBase::processFile(std::string wtgPath, std::string ptgPath, std::st
 std::vector<RelaymapPath> RelaymapBase::findChains(const std::string& wtgPath, const std::string& ptgPath) {
   checkStatus();
   CORVANE_LOG(LOG_PROGRESS, "Reading files.");
-  std::stringstream wtg;
-  std::stringstream ptg;
-  toUtf8Stream(wtgPath, wtg);
+  std::string wtgText = readUtf8Text(wtgPath, "word-tag file");
   // One file named for both is read once: a FIFO opened a second time would
   // wait for a writer that never comes. Compared by where the names lead and
   // by file identity, which holds for pipes too.
-  if (platform::sameTarget(wtgPath, ptgPath)) {
-    ptg.str(wtg.str());
-  } else {
-    toUtf8Stream(ptgPath, ptg);
-  }
+  std::string ptgText = platform::sameTarget(wtgPath, ptgPath) ? wtgText : readUtf8Text(ptgPath, "pair-tag file");
+  // Read for the last time: their pages go back as the graph grows.
+  corvane::SpentStringInput wtg(wtgText);
+  corvane::SpentStringInput ptg(ptgText);
   const RelaymapGraph graph(wtg, ptg, kDecideDirection, *problems);
-  wtg.str(std::string());
-  ptg.str(std::string());
 
   checkStatus();
   setProgress(0.2);

@@ -29,6 +29,7 @@
 #include "text/EngineErrors.h"
 #include "text/StringSink.h"
 #include "text/StringSource.h"
+#include "text/StringStreams.h"
 #include "text/Utf8Stream.h"
 #include "utils/SentenceMark.h"
 
@@ -144,10 +145,8 @@ void runInTurn(const FilterChain::Stages& stages, std::string& text) {
     const std::size_t needed = text.size() + text.size() / 8 + 64;
     if (next.capacity() < needed) next.reserve(std::max(needed, room));
     {
-      corvane::StringSource source(text);
-      corvane::StringSink sink(next);
-      std::istream in(&source);
-      std::ostream out(&sink);
+      corvane::StringInput in(text);
+      corvane::StringOutput out(next);
       stage->filter(in, out);
     }
     text.swap(next);
@@ -196,8 +195,7 @@ void FilterChain::run(const Stages& stages, std::string& text, const std::functi
   if (stagesInTurn(text)) {
     runInTurn(stages, text);
     {
-      corvane::SpentStringSource source(text);
-      std::istream in(&source);
+      corvane::SpentStringInput in(text);
       consume(in);
     }
     std::string().swap(text);

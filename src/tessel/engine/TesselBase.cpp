@@ -24,6 +24,7 @@
 #include "text/EngineErrors.h"
 #include "text/StringSink.h"
 #include "text/StringSource.h"
+#include "text/StringStreams.h"
 #include "text/Utf8Stream.h"
 #include "utils/SelectValidator.h"
 #include "utils/StreamFunc.h"
@@ -214,16 +215,21 @@ bool parseSections(std::istream& list, std::vector<std::shared_ptr<SelectValidat
 void TesselBase::initSections(std::string fileName) {
   CORVANE_LOG(LOG_PROGRESS, "Reading text file.");
   std::ifstream in(fileName, std::ios::in | std::ios::binary);
-  // Read on from the bytes that named the encoding: the text may be a pipe.
-  corvane::EncodedInput input(in);
-  const std::string& encoding = input.encoding();
-  if (encoding.empty()) {
-    BOOST_THROW_EXCEPTION(unknown_encoding_error() << err_file_description("text") << err_filename(fileName));
-  }
-  if (encoding == "ASCII" || encoding == "UTF-8") {
-    storage.addText(input.text());
-  } else {
-    storeConvertedText(input.text(), encoding);
+  try {
+    // Read on from the bytes that named the encoding: the text may be a pipe.
+    corvane::EncodedInput input(in);
+    const std::string& encoding = input.encoding();
+    if (encoding.empty()) {
+      BOOST_THROW_EXCEPTION(unknown_encoding_error() << err_file_description("text") << err_filename(fileName));
+    }
+    if (encoding == "ASCII" || encoding == "UTF-8") {
+      storage.addText(input.text());
+    } else {
+      storeConvertedText(input.text(), encoding);
+    }
+  } catch (...) {
+    // Part of a text is not the text.
+    rethrowReadFailure(fileName, "text file");
   }
 }
 
@@ -234,16 +240,14 @@ void TesselBase::storeConvertedText(std::istream& in, const std::string& encodin
   std::string converted;
   std::size_t replaced = 0;
   {
-    corvane::StringSink sink(converted, corvane::StringSink::LineEnds::Crlf);
-    std::ostream out(&sink);
+    corvane::StringOutput out(converted, corvane::StringSink::LineEnds::Crlf);
     replaced = convertToUtf8(in, encoding, out, " ");
   }
   if (replaced > 0) {
     CORVANE_LOG(LOG_WARNING, "File contains invalid character(s) in " << encoding << " encoding. ");
     CORVANE_LOG(LOG_WARNING, replaced << " invalid characters found.");
   }
-  corvane::StringSource source(converted);
-  std::istream text(&source);
+  corvane::StringInput text(converted);
   storage.addText(text);
 }
 
@@ -352,6 +356,7 @@ void TesselBase::countStoredText(WordCounter& counter) {
     corvane::StringSource source(storage.currentText());
     corvane::SpentStringSource spent(storage.currentText());
     std::istream part(lastCount ? static_cast<std::streambuf*>(&spent) : &source);
+    throwWhenBad(part);
     counter.count(part, config);
     storage.next();
   }

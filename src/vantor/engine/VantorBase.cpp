@@ -11,6 +11,7 @@
 #include "log/Log.h"
 #include "platform/FileIdentity.h"
 #include "text/EngineErrors.h"
+#include "text/StringStreams.h"
 #include "text/Utf8Stream.h"
 #include "utils/Timer.h"
 #include "vantor/engine/PairWeights.h"
@@ -34,10 +35,10 @@ std::string fixed3(double value) {
 // The weights of one pair file, whatever its encoding. The file is opened
 // once and read from start to end, so a pipe gives its whole network.
 PairWeightMap readNetwork(const std::string& path) {
-  std::stringstream text;
-  toUtf8Stream(path, text);
+  std::string text = readUtf8Text(path, "pair file");
+  corvane::SpentStringInput in(text);
   PairWeightMap weights;
-  readPairWeights(text, weights);
+  readPairWeights(in, weights);
   return weights;
 }
 
@@ -82,18 +83,20 @@ void VantorBase::checkConfig(VantorInfo info) {
 }
 
 bool VantorBase::process() {
+  std::string compared;
   try {
     const Timer timer;
     checkStatus();
     const VantorInfo info = getInfo();
     checkConfig(info);
+    compared = info.pr1 + " and " + info.pr2;
     const bool defined = compare(info);
     CORVANE_LOG(LOG_PROGRESS, "The program processed the data in " << timer.secondsPassed() / 60 << " minutes.");
     return defined;
   } catch (...) {
     // A stop, a refused setting or an unreadable file ends this comparison
     // with its log line; anything else is the front end's to report.
-    if (!logExpectedError()) throw;
+    if (!logExpectedError(compared)) throw;
     return false;
   }
 }
