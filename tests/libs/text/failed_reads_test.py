@@ -1,0 +1,198 @@
+#!/usr/bin/env python3
+"""A read that fails is an error, never the end of the input: every console
+program and every bridge, given inputs of some 40 MB where memory runs out
+while it reads them, ends with a clear "out of memory" error and the status
+of a failed run (1, or the bridge's error lines), and every output it would
+have written keeps its earlier bytes, with no temporary left beside it.
+
+The console programs run under `ulimit -v`: the limit of each is the least
+address space its own usage text needs (found by halving) plus 16 MB, which
+leaves no room for a 40 MB input; the test fails if a program gets through
+it. The bridges run in one JVM (which reserves gigabytes of address space
+and cannot live under `ulimit -v`) with AllocationLimit.so preloaded, which
+fails every allocation above 16 MB, as the growth of a 40 MB text asks for.
+
+Usage: failed_reads_test.py console BIN_DIR
+       failed_reads_test.py bridges JAVA CLASSES LIBRARIES ALLOCATION_LIMIT_SO"""
+
+import os
+import re
+import resource
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import jvmrun  # noqa: E402
+from testkit import check, check_equal, read_bytes, report, write_bytes  # noqa: E402
+
+MB = 1 << 20
+SIZE = 40 * MB
+EARLIER = b"earlier output\r\n"
+OUT_OF_MEMORY = "Out of memory"
+
+
+# ---- Inputs of SIZE bytes, each record a line of its own.
+
+def lines(header, record, size=SIZE):
+    """`header`, then the lines record(0), record(1), ... of about 1 MB,
+    repeated to `size` bytes: a read must hold them all, whatever they say."""
+    block = []
+    total = 0
+    while total < MB:
+        block.append(record(len(block)))
+        total += len(block[-1])
+    return header + b"".join(block) * (size // total + 1)
+
+
+def word(i):
+    return b"w%d" % (i % 50000)
+
+
+def make_inputs():
+    write_bytes("text.txt", lines(b"", lambda i: b"%s %s %s the %s\n" % (word(i), word(7 * i), word(3 * i), word(i + 1))))
+    write_bytes("dated.txt", lines(b"", lambda i: b"Diary, %s %d, %d: %s %s\n" % (
+        (b"January", b"March", b"June")[i % 3], 1 + i % 28, 1990 + i % 20, word(i), word(5 * i))))
+    write_bytes("net.wtg", lines(b"WORD ID FREQUENCY\n", lambda i: b"w%d %d %d\n" % (i, i + 1, 3 + i % 9)))
+    write_bytes("net.ptg", lines(b"WORD 1 WORD 2 FREQUENCY\n",
+                                 lambda i: b"%d %d %d\n" % (1 + i % 90000, 1 + (i * 7 + 1) % 90000, 3 + i % 5)))
+    write_bytes("a.pr", lines(b"WORD 1 WORD 2 FREQUENCY\n", lambda i: b"w%d v%d %d\n" % (i, i % 977, 3 + i % 7)))
+    write_bytes("b.pr", b"WORD 1 WORD 2 FREQUENCY\nw1 v1 4\nw2 v2 5\n")
+    write_bytes("a.wrd", lines(b"WORD FREQUENCY\n", lambda i: b"w%d %d\n" % (i, 3 + i % 9)))
+    write_bytes("b.wrd", b"WORD FREQUENCY\nw1 4\nw2 5\n")
+    write_bytes("big.net", lines(b"*Vertices 2\n1 \"a\"\n2 \"b\"\n*Arcs\n", lambda i: b"1 2 %d\n" % (3 + i % 7)))
+    write_bytes("small.net", b"*Vertices 2\n1 \"a\"\n2 \"b\"\n*Arcs\n1 2 4\n")
+    # One line of SIZE bytes: a reader that takes a line at a time must hold it.
+    write_bytes("one-line.wtg", b"x" * SIZE)
+    write_bytes("list.txt", b"text.txt\n")
+    write_bytes("nets.txt", b"net.wtg\n")
+
+
+# Every console program: its command on the large inputs, the outputs it
+# would write, and the standard input its questions take.
+CONSOLE = [
+    ("Tessel", ["-f", "list.txt"], ["text.wtg", "text.wrd", "text.ptg", "text.pr"], None),
+    ("Chronocut", ["--paragraph", "--months", "3", "--start", "1990-01-01", "--end", "2010-12-31",
+                   "--input", "dated.txt", "--output", "marked.txt", "--select", "select.txt"],
+     ["marked.txt", "select.txt"], None),
+    ("Namefind", ["text.txt", "names.txt"], ["names.txt"], None),
+    ("Relaymap", ["-s", "w1", "-t", "w2", "-f", "nets.txt"], ["net.relaymap.txt"], None),
+    ("Vantor", ["--pr1", "a.pr", "--pr2", "b.pr", "-p", "10", "--seed", "1"], [], None),
+    ("Ordmesh", ["w1", "a.pr", "a-extract.net"], ["a-extract.net"], None),
+    ("VtxExport", ["net.wtg", "vtx.csv"], ["vtx.csv"], None),
+    ("ArcExport", ["a.pr", "arc.csv"], ["arc.csv"], None),
+    ("OrdmeshExport", ["big.net"], ["VTX_big.csv", "ARC_big.csv"], None),
+    ("DevscoreWord", ["a.wrd", "b.wrd", "words.txt"], ["words.txt"], None),
+    ("DevscorePair", ["a.pr", "b.pr", "pairs.txt"], ["pairs.txt"], None),
+    ("DevscorePairNet", ["big.net", "small.net", "nets-z.txt"], ["nets-z.txt"], None),
+    ("InputAudit", [], [], b"one-line.wtg\nnone\nnone\nnone\n"),
+]
+
+# The least address space in which a program shows its usage or help text.
+USAGE = {"Tessel": ["-h"], "Relaymap": ["-h"], "Chronocut": ["-h"], "Vantor": ["-h"], "OrdmeshExport": ["none.net"]}
+
+
+def limited(kilobytes):
+    def apply():
+        resource.setrlimit(resource.RLIMIT_AS, (kilobytes * 1024, kilobytes * 1024))
+    return apply
+
+
+def run_limited(command, kilobytes, stdin=None):
+    done = subprocess.run(command, input=stdin if stdin is not None else b"", capture_output=True,
+                          preexec_fn=limited(kilobytes), timeout=300)
+    return done.returncode, done.stdout.decode("utf-8", "replace"), done.stderr.decode("utf-8", "replace")
+
+
+def startup_limit(program, stdin):
+    """Halves the range down to 1 MB: the least limit (KB) at which the
+    usage run (or the questions answered "none") ends normally (status 0 or
+    1, no signal)."""
+    command = [program] + USAGE.get(os.path.basename(program), [])
+    stdin = None if stdin is None else b"none\n" * 4
+    low, high = 1024, 1024 * 1024
+    while high - low > 1024:
+        middle = (low + high) // 2
+        status, _, _ = run_limited(command, middle, stdin)
+        if status in (0, 1):
+            high = middle
+        else:
+            low = middle
+    return high
+
+
+def temporaries():
+    """The temporaries of outputs in the folder (".name.<pid>-<n>-<x>.tmp")."""
+    return sorted(name for name in os.listdir(".") if re.fullmatch(r"\..+\.[0-9]+-[0-9]+-[0-9a-f]+\.tmp", name))
+
+
+def test_console(bin_dir):
+    make_inputs()
+    for name, args, outputs, stdin in CONSOLE:
+        program = os.path.join(bin_dir, name)
+        limit = startup_limit(program, stdin) + 16 * 1024
+        for output in outputs:
+            write_bytes(output, EARLIER)
+        status, out, err = run_limited([program] + args, limit, stdin)
+        what = f"{name} under ulimit -v {limit}"
+        check_equal(status, 1, f"{what}: exit status (the limit must make reading fail)\n{out[-2000:]}{err[-2000:]}")
+        check(OUT_OF_MEMORY in out + err, f"{what}: says memory ran out\n{out[-2000:]}{err[-2000:]}")
+        for output in outputs:
+            check_equal(read_bytes(output), EARLIER, f"{what}: {output} keeps its earlier bytes")
+        check_equal(temporaries(), [], f"{what}: no temporary left")
+    return report()
+
+
+# Every bridge: its library, class, option and log exchange files, options
+# on the large inputs, and the outputs it would write.
+BRIDGES = [
+    ("tessellib", "tessel.TXEngine", ".tmp_tx_file.tmp", ".log_tx_file.tmp",
+     ["sourcefilepath text.txt"], ["text.wtg", "text.wrd", "text.ptg", "text.pr"]),
+    ("chronocutlib", "utilities.chronocut.Engine", ".tmp_chronocut_file.tmp", ".log_chronocut_file.tmp",
+     ["paragraph=", "input=dated.txt", "output=marked.txt", "select=select.txt", "months=3",
+      "start=1990-01-01", "end=2010-12-31"], ["marked.txt", "select.txt"]),
+    ("auxlib", "utilities.namefind.Engine", ".tmp_namefind_file.tmp", ".log_namefind_file.tmp",
+     ["infilepath text.txt", "outlistfilepath names.txt"], ["names.txt"]),
+    ("relaymaplib", "relaymap.Engine", ".tmp_relaymap_file.tmp", ".log_relaymap_file.tmp",
+     ["wtgfilepath net.wtg", "ptgfilepath net.ptg", "seedword w1", "targetword w2"], ["net.wtg.relaymap.txt"]),
+    ("vantorlib", "vantor.VXEngine", ".tmp_vx_file.tmp", ".log_vx_file.tmp",
+     ["pr1=a.pr", "pr2=b.pr", "permute=10", "seed=1", "output=vantor.txt"], []),
+    ("morphlib", "conversion.Engine", ".tmp_convert_file.tmp", ".log_convert.tmp",
+     ["type arcexport", "infile a.pr", "outfile arc.csv"], ["arc.csv"]),
+    ("devscorelib", "devscore.DVEngine", ".tmp_dv_file.tmp", ".log_dv.tmp",
+     ["type pair", "file1 a.pr", "file2 b.pr", "out pairs.txt"], ["pairs.txt"]),
+]
+
+
+def test_bridges(java, classes, libraries, allocation_limit):
+    make_inputs()
+    spec = []
+    for library, engine, option_file, log_file, options, outputs in BRIDGES:
+        spec += [f"{library} {engine} {option_file} {log_file}"] + options + [""]
+        for output in outputs:
+            write_bytes(output, EARLIER)
+    write_bytes("calls.spec", "\n".join(spec))
+    os.environ["CORVANE_TEST_ALLOCATION_LIMIT"] = str(16 * MB)
+    preload = allocation_limit + (":" + os.environ["LD_PRELOAD"] if os.environ.get("LD_PRELOAD") else "")
+    done, problems = jvmrun.run_jvm(java, classes, "BridgeCalls", [libraries, "calls.spec"], ".",
+                                    preload=preload, timeout=600)
+    check(not problems, f"the JVM ran the calls: {problems}")
+    results = read_bytes("calls.txt").decode().split() if os.path.exists("calls.txt") else []
+    results = results[1::2]
+    check_equal(len(results), len(BRIDGES), f"every call ran: {done.stdout}{done.stderr}")
+    for n, (library, _, _, _, _, outputs) in enumerate(BRIDGES):
+        if n >= len(results):
+            break
+        log = read_bytes(os.path.join("calls", f"{n}.log")).decode("utf-8", "replace")
+        # The error is in the call's log; what the call returns is the bridge's own rule.
+        check(any(line.startswith("e ") and OUT_OF_MEMORY in line for line in log.split("\n")),
+              f"{library}: an error line says memory ran out\n{log}")
+        for output in outputs:
+            check_equal(read_bytes(output), EARLIER, f"{library}: {output} keeps its earlier bytes")
+    check_equal(temporaries(), [], "bridges: no temporary left")
+    return report()
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "console":
+        sys.exit(test_console(sys.argv[2]))
+    sys.exit(test_bridges(*sys.argv[2:6]))
