@@ -79,15 +79,23 @@ int FileReplacement::openTemporary(const std::string& folder, const std::string&
   const std::string stem = folder + "/." + name.substr(0, kNameRoom);
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     const std::string candidate = stem + uniqueSuffix(attempt);
+    // Listed before it exists, so that a stopping signal never finds it
+    // made and not listed. The name holds our process number: a file that
+    // has it already is what a stopped run of an earlier process of that
+    // number left behind.
+    const int listed = PendingFiles::add(candidate);
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
-      // Listed only once it is ours: a name listed before might be another
-      // process's file that a signal would then remove.
-      ticket = PendingFiles::add(candidate);
+      ticket = listed;
       temporary = candidate;
       return fd;
     }
-    if (errno != EEXIST) return -1;
+    const int error = errno;
+    PendingFiles::forget(listed);
+    if (error != EEXIST) {
+      errno = error;
+      return -1;
+    }
   }
   errno = EEXIST;
   return -1;

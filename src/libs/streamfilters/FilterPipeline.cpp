@@ -5,6 +5,7 @@
 #include <ostream>
 #include <thread>
 
+#include "platform/StopSignals.h"
 #include "streamfilters/BytePipe.h"
 #include "streamfilters/StreamFilter.h"
 
@@ -67,6 +68,8 @@ void runStages(const std::vector<std::shared_ptr<StreamFilter>>& stages, std::st
   std::vector<std::thread> threads;
   std::size_t started = 0;
   try {
+    // A stop from outside is this thread's to take: it writes the outputs.
+    const platform::StopSignalsBlocked blocked;
     for (; started < threaded; ++started) threads.emplace_back([&plan, started] { plan[started].run(); });
   } catch (...) {
     // No thread for this stage and the ones after it: they end at once,

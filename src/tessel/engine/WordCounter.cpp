@@ -14,6 +14,7 @@
 #include "exceptions/ExceptionBase.h"
 #include "platform/PageRelease.h"
 #include "platform/Processors.h"
+#include "platform/StopSignals.h"
 #include "tessel/engine/BatchHandOff.h"
 #include "utils/ByteClass.h"
 #include "utils/SentenceMark.h"
@@ -166,6 +167,8 @@ class WordCounter::Linkers {
  public:
   explicit Linkers(const WordCounter& counter) {
     try {
+      // A stop from outside is the counting thread's to take: it writes the outputs.
+      const platform::StopSignalsBlocked blocked;
       for (unsigned part = 0; part < kParts; ++part) {
         threads.emplace_back([this, &counter, part] {
           try {

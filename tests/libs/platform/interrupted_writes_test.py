@@ -88,7 +88,31 @@ def interrupt(command, how, what):
     return sent_while_writing
 
 
+def check_targets(bin_dir):
+    """What a replacement keeps: an output given as /dev/stdout is written
+    where the caller's descriptor leads, not replaced; one reached through a
+    link replaces the link's target, which keeps its permission bits."""
+    arc_export = os.path.join(bin_dir, "ArcExport")
+    write_bytes("small.pr", b"WORD 1 WORD 2 FREQUENCY\nriver mill 4\n")
+    subprocess.run([arc_export, "small.pr", "table.csv"], capture_output=True, check=True, timeout=60)
+    table = read_bytes("table.csv")
+    with open("console.txt", "wb") as console:
+        done = subprocess.run([arc_export, "small.pr", "/dev/stdout"], stdout=console, timeout=60)
+    check_equal(done.returncode, 0, "/dev/stdout: exit status")
+    check(read_bytes("console.txt").endswith(table), "/dev/stdout: the table where standard output goes")
+    check_equal(temporaries(), [], "/dev/stdout: no temporary")
+
+    write_bytes("target.csv", EARLIER)
+    os.chmod("target.csv", 0o640)
+    os.symlink("target.csv", "link.csv")
+    subprocess.run([arc_export, "small.pr", "link.csv"], capture_output=True, check=True, timeout=60)
+    check(os.path.islink("link.csv"), "link: still a link")
+    check_equal(read_bytes("target.csv"), table, "link: the target replaced")
+    check_equal(os.stat("target.csv").st_mode & 0o7777, 0o640, "link: the target's permission bits")
+
+
 def main(bin_dir, scale):
+    check_targets(bin_dir)
     make_inputs(scale)
     for name, args, outputs in PROGRAMS:
         command = [os.path.join(bin_dir, name)] + args
