@@ -19,22 +19,23 @@ TEXT = b"The river runs past the old mill. The mill stands by the river, and the
 
 
 def masked(text):
-    """The lines of a system log, the time a run took masked."""
+    """The lines of a system log, the time a run took and the number of the
+    run's text masked."""
     text = re.sub(r"processed the file in [^ ]+ minutes", "processed the file in T minutes", text)
-    return text.split("\r\n")
+    return re.sub(r"text[0-9][0-9]\.", "textNN.", text).split("\r\n")
 
 
 def system_log(state):
     return os.path.join(state, "Corvane", "corvane.log")
 
 
-def start_runs(tessel, state):
+def start_runs(tessel, state, runs=RUNS):
     """Starts the runs at one instant: each waits on a pipe that closes when
     all are ready. Returns their exit statuses once all have ended."""
     env = dict(os.environ, XDG_STATE_HOME=state)
     gate, opener = os.pipe()
     children = []
-    for n in range(RUNS):
+    for n in range(runs):
         child = os.fork()
         if child == 0:
             os.close(opener)
@@ -59,7 +60,7 @@ def main(tessel, trials):
 
     # What one run alone writes to the system log: every line a run may write.
     alone = os.path.abspath("alone")
-    start_runs(tessel, alone)
+    start_runs(tessel, alone, 1)
     known = set(masked(read_bytes(system_log(alone)).decode()))
 
     # Over the rotation size, in lines no run writes.
@@ -74,10 +75,11 @@ def main(tessel, trials):
         what = f"trial {trial}"
         check_equal(statuses, [0] * RUNS, f"{what}: every run went through")
         check_equal(read_bytes(system_log(state) + ".0"), history, f"{what}: the history moved aside whole")
-        lines = masked(read_bytes(system_log(state)).decode())
-        check_equal(lines.count("---New Log---"), RUNS, f"{what}: one block a run")
+        text = read_bytes(system_log(state)).decode()
         for n in range(RUNS):
-            check_equal(lines.count(f"Text file name: text{n:02d}.txt"), 1, f"{what}: run {n}'s block")
+            check_equal(text.count(f"Text file name: text{n:02d}.txt\r\n"), 1, f"{what}: run {n}'s block")
+        lines = masked(text)
+        check_equal(lines.count("---New Log---"), RUNS, f"{what}: one block a run")
         strays = sorted(set(lines) - known)
         check_equal(strays, [], f"{what}: no line made of two runs' pieces")
     return report()
