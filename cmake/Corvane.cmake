@@ -118,6 +118,17 @@ if(CORVANE_SANITIZE)
   set(CORVANE_JVM_PRELOAD "${_asan}:${_ubsan}")
 endif()
 
+# The Java declarations of the seven bridge classes, for test hosts that load
+# every library.
+set(CORVANE_BRIDGE_DECLARATIONS
+  ${PROJECT_SOURCE_DIR}/src/tessel/bridge/java/tessel/TXEngine.java
+  ${PROJECT_SOURCE_DIR}/src/chronocut/bridge/java/utilities/chronocut/Engine.java
+  ${PROJECT_SOURCE_DIR}/src/namefind/bridge/java/utilities/namefind/Engine.java
+  ${PROJECT_SOURCE_DIR}/src/relaymap/bridge/java/relaymap/Engine.java
+  ${PROJECT_SOURCE_DIR}/src/vantor/bridge/java/vantor/VXEngine.java
+  ${PROJECT_SOURCE_DIR}/src/converters/bridge/java/conversion/Engine.java
+  ${PROJECT_SOURCE_DIR}/src/devscore/bridge/java/devscore/DVEngine.java)
+
 # corvane_java_classes(<target> OUTPUT <folder> SOURCES <Java files>...)
 # Compiles the Java test hosts of a bridge test into <folder> as part of the
 # build (target <target>).
