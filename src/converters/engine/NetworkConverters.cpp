@@ -5,6 +5,7 @@
 
 #include "converters/engine/OutputPaths.h"
 #include "converters/tables/NetworkTables.h"
+#include "exceptions/IoErrors.h"
 #include "log/Log.h"
 #include "platform/TextOutputFile.h"
 #include "text/EngineErrors.h"
@@ -79,11 +80,24 @@ bool netToCsv(std::string inputPath, std::string nodesPath, std::string linksPat
     plan.addOutput(nodesPath);
     if (refusesClash(plan.clashOf(linksPath))) return false;
 
+    // The tables are made in memory first: a section the reader refuses
+    // shows only once part of them is made, and no table file may be
+    // touched then.
+    std::ostringstream nodeText;
+    std::ostringstream linkText;
+    try {
+      writePajekTables(text, nodesPath.empty() ? nullptr : &nodeText, linksPath.empty() ? nullptr : &linkText);
+    } catch (parsing_error& refused) {
+      refused << err_filename(inputPath);
+      throw;
+    }
+    text.str(std::string());
     std::unique_ptr<platform::TextOutputFile> nodes;
     std::unique_ptr<platform::TextOutputFile> links;
     if (!nodesPath.empty()) nodes = createTable(nodesPath, "node");
     if (!linksPath.empty()) links = createTable(linksPath, "link");
-    writePajekTables(text, nodes.get(), links.get());
+    if (nodes) *nodes << nodeText.str();
+    if (links) *links << linkText.str();
     if (nodes) closeTable(*nodes, nodesPath, "node");
     if (links) closeTable(*links, linksPath, "link");
     return true;

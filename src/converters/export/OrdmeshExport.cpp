@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "converters/tables/NetworkTables.h"
+#include "exceptions/IoErrors.h"
 #include "platform/FileIdentity.h"
 #include "platform/TextOutputFile.h"
 #include "platform/WritePlan.h"
@@ -15,7 +16,8 @@ namespace {
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
 // Both tables of the network file, in memory; false when the file cannot be
-// opened or read (a folder never opens).
+// opened or read (a folder never opens). Throws parsing_error for a section
+// the reader does not take.
 bool readTables(const std::string& path, std::ostringstream& nodes, std::ostringstream& links) {
   if (platform::isFolder(path)) return false;
   std::ifstream network(path, std::ios::in | std::ios::binary);
@@ -63,8 +65,15 @@ ExportTablePaths exportTablePaths(const std::string& inputPath) {
 int exportPajekTables(const std::string& inputPath, std::ostream& console) {
   std::ostringstream nodes;
   std::ostringstream links;
-  if (!readTables(inputPath, nodes, links)) {
-    console << "Error: Cannot open file '" << inputPath << "'" << std::endl;
+  try {
+    if (!readTables(inputPath, nodes, links)) {
+      console << "Error: Cannot open file '" << inputPath << "'" << std::endl;
+      return 1;
+    }
+  } catch (const parsing_error& refused) {
+    // Tables of part of the network would pass for the whole: none is
+    // written.
+    console << "Error: Cannot read file '" << inputPath << "': " << refused.what() << std::endl;
     return 1;
   }
 
