@@ -115,19 +115,30 @@ def _strip_punct(token):
     return "".join(c for c in token if c not in _PUNCT)
 
 
+def _fields(line):
+    return [t for t in _ASCII_SPACE.split(line) if t]
+
+
 def expected_pajek_tables(text):
     """The node and link tables of a Pajek text, read a line at a time: the
-    first line is dropped, vertex lines (number, label) run up to the first
-    line whose first field starts with '*', every later line but another '*'
-    line is an arc (source, target, weight; a missing weight is an empty
-    field). Fields past those are ignored; lines without fields are skipped."""
+    first line is dropped (with the line after it when it is a "*Network"
+    line), vertex lines (number, label) run up to the "*Arcs" or "*Edges"
+    line, every later line but another of those is an arc (source, target,
+    weight; a missing weight is an empty field). Keywords have any case.
+    Fields past those are ignored; lines without fields are skipped. Any other
+    line whose first field starts with '*' opens a section the programs
+    refuse: None then."""
     nodes, links = list(NODE_HEADER), list(LINK_HEADER)
     in_arcs = False
-    for line in text.split("\n")[1:]:
-        fields = [t for t in _ASCII_SPACE.split(line) if t]
+    lines = text.split("\n")
+    header = 2 if _fields(lines[0])[:1] and _fields(lines[0])[0].lower() == "*network" else 1
+    for line in lines[header:]:
+        fields = _fields(line)
         if not fields:
             continue
         if fields[0].startswith("*"):
+            if fields[0].lower() not in ("*arcs", "*edges"):
+                return None
             in_arcs = True
             continue
         if not in_arcs:

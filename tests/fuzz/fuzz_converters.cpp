@@ -13,6 +13,7 @@
 #include "converters/engine/PairGraph.h"
 #include "converters/engine/PrReader.h"
 #include "converters/tables/NetworkTables.h"
+#include "exceptions/IoErrors.h"
 #include "streamfilters/InputFormatException.h"
 
 namespace {
@@ -73,7 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     default: {
       std::ostringstream links;
-      writePajekTables(in, &out, &links);
+      try {
+        writePajekTables(in, &out, &links);
+      } catch (const parsing_error&) {
+        // A section the reader refuses, which its callers report.
+      }
       break;
     }
   }

@@ -9,6 +9,7 @@
 
 #include "FuzzSupport.h"
 #include "devscore/engine/ListReaders.h"
+#include "exceptions/IoErrors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Input input(data, size);
@@ -24,7 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (kind == 1) {
       readPairList(in, stats, index);
     } else {
-      readPajekNetwork(in, stats, index);
+      try {
+        readPajekNetwork(in, stats, index);
+      } catch (const parsing_error&) {
+        // A section the reader refuses: the list keeps what came before it.
+      }
     }
     ++index;
   }

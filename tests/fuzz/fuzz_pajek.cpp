@@ -3,8 +3,11 @@
 // Beyond crashes it checks that no line reaches into another: cut the text
 // at any line end, and the records of the whole are the records of the first
 // part followed by those of the second, the second read in the section the
-// first part ended in. The same holds for both tables. Every frequency the
-// z-test reader keeps is a number from 0 up.
+// first part ended in. The same holds for both tables. A section the readers
+// refuse is refused by all three, in the part that holds it, with the line it
+// has in the whole. Every frequency the z-test reader keeps is a number from
+// 0 up.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -15,6 +18,7 @@
 #include "PajekRecords.h"
 #include "converters/tables/NetworkTables.h"
 #include "devscore/engine/ListReaders.h"
+#include "exceptions/IoErrors.h"
 
 namespace {
 
@@ -24,14 +28,45 @@ using corvane_test::readPajekRecords;
 struct Tables {
   std::string nodes;
   std::string links;
+  std::string refused;
 };
 
 Tables tables(const std::string& text) {
   std::istringstream in(text);
   std::ostringstream nodes;
   std::ostringstream links;
-  writePajekTables(in, &nodes, &links);
-  return {nodes.str(), links.str()};
+  std::string refused;
+  try {
+    writePajekTables(in, &nodes, &links);
+  } catch (const parsing_error& error) {
+    refused = error.what();
+  }
+  return {nodes.str(), links.str(), refused};
+}
+
+const char kWhitespace[] = "\t\n\v\f\r ";
+
+// The first field of a line, ASCII letters lower-cased.
+std::string lowerFirstField(const std::string& line) {
+  const std::size_t start = line.find_first_not_of(kWhitespace);
+  if (start == std::string::npos) return std::string();
+  std::string field = line.substr(start, line.find_first_of(kWhitespace, start) - start);
+  for (char& c : field) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return field;
+}
+
+// The refusal message with `added` lines more and `removed` lines fewer before
+// it; empty stays empty.
+std::string shiftLine(const std::string& refused, std::size_t added, std::size_t removed) {
+  const std::string before = " in line ";
+  const std::size_t at = refused.rfind(before);
+  if (refused.empty() || at == std::string::npos) return refused;
+  const std::size_t digits = at + before.size();
+  const std::size_t end = refused.find(' ', digits);
+  const std::size_t line = std::stoul(refused.substr(digits, end - digits));
+  return refused.substr(0, digits) + std::to_string(line + added - removed) + refused.substr(end);
 }
 
 // The records of a table without its two header lines.
@@ -49,8 +84,7 @@ bool hasSectionLine(const std::string& part) {
   std::istringstream lines(part);
   std::string line;
   while (std::getline(lines, line)) {
-    std::size_t first = line.find_first_not_of("\t\n\v\f\r ");
-    if (first != std::string::npos && line[first] == '*') return true;
+    if (lowerFirstField(line).compare(0, 1, "*") == 0) return true;
   }
   return false;
 }
@@ -70,13 +104,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   FrequencyLists stats(2);
   std::istringstream in(text);
-  readPajekNetwork(in, stats, 0);
+  bool listRefused = false;
+  try {
+    readPajekNetwork(in, stats, 0);
+  } catch (const parsing_error&) {
+    listRefused = true;
+  }
   for (const std::string& key : stats.getKeys()) {
     FUZZ_CHECK(stats.getFrequency(key, 0) >= 0, fuzz::show(key));
   }
 
-  // Cut after one of the line ends that follow the header line.
-  const std::size_t headerEnd = text.find('\n');
+  const PajekRecords whole = readPajekRecords(text);
+  const Tables wholeTables = tables(text);
+  FUZZ_CHECK(wholeTables.refused == whole.refused, "refusal of the tables: " + fuzz::show(text));
+  FUZZ_CHECK(listRefused == !whole.refused.empty(), "refusal of the z-test reader: " + fuzz::show(text));
+
+  // The header: the first line, and the one after it when the first is a
+  // "*Network" line. Cut after one of the line ends that follow it.
+  std::size_t headerEnd = text.find('\n');
+  if (headerEnd != std::string::npos && lowerFirstField(text.substr(0, headerEnd)) == "*network") {
+    headerEnd = text.find('\n', headerEnd + 1);
+  }
   if (headerEnd == std::string::npos) return 0;
   std::vector<std::size_t> cuts;
   for (std::size_t pos = headerEnd + 1; pos < text.size(); ++pos) {
@@ -87,17 +135,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string header = text.substr(0, headerEnd + 1);
   const std::string firstPart = text.substr(headerEnd + 1, cut - headerEnd - 1);
   const std::string secondPart = text.substr(cut);
-  const std::string secondStart = hasSectionLine(firstPart) ? header + "*\n" : header;
-
-  const PajekRecords whole = readPajekRecords(text);
   const PajekRecords first = readPajekRecords(header + firstPart);
+  const Tables firstTables = tables(header + firstPart);
+
+  // The first part is the start of the whole: a refusal there is the whole's.
+  if (!first.refused.empty()) {
+    FUZZ_CHECK(whole.refused == first.refused, "refused in the first part: " + fuzz::show(text));
+    FUZZ_CHECK(whole.vertices == first.vertices && whole.arcs == first.arcs,
+               "records up to a refusal: " + fuzz::show(text));
+    FUZZ_CHECK(firstTables.refused == first.refused, "tables refused in the first part: " + fuzz::show(text));
+    return 0;
+  }
+
+  // Not refused, a section line of the first part opened the arcs.
+  const bool inArcs = hasSectionLine(firstPart);
+  const std::string secondStart = inArcs ? header + "*Arcs\n" : header;
   const PajekRecords second = readPajekRecords(secondStart + secondPart);
+  const Tables secondTables = tables(secondStart + secondPart);
+  const std::size_t firstPartLines = static_cast<std::size_t>(std::count(firstPart.begin(), firstPart.end(), '\n'));
+  // The second part's own lines come after its header and the "*Arcs" line
+  // put before them; in the whole, after the header and the first part.
+  const std::string secondRefused = shiftLine(second.refused, firstPartLines, inArcs ? 1 : 0);
+  FUZZ_CHECK(whole.refused == secondRefused, "refused in the second part: " + fuzz::show(text));
+  FUZZ_CHECK(secondTables.refused == second.refused, "tables refused in the second part: " + fuzz::show(text));
+
   FUZZ_CHECK(whole.vertices == joined(first.vertices, second.vertices), "vertices: " + fuzz::show(text));
   FUZZ_CHECK(whole.arcs == joined(first.arcs, second.arcs), "arcs: " + fuzz::show(text));
-
-  const Tables wholeTables = tables(text);
-  const Tables firstTables = tables(header + firstPart);
-  const Tables secondTables = tables(secondStart + secondPart);
+  if (!whole.refused.empty()) return 0;
   FUZZ_CHECK(wholeTables.nodes == firstTables.nodes + body(secondTables.nodes), "nodes: " + fuzz::show(text));
   FUZZ_CHECK(wholeTables.links == firstTables.links + body(secondTables.links), "links: " + fuzz::show(text));
   return 0;

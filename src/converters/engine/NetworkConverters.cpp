@@ -4,6 +4,7 @@
 
 #include "converters/engine/OutputPaths.h"
 #include "converters/tables/NetworkTables.h"
+#include "exceptions/IoErrors.h"
 #include "log/Log.h"
 #include "platform/TextOutputFile.h"
 #include "text/EngineErrors.h"
@@ -79,11 +80,19 @@ bool netToCsv(std::string inputPath, std::string nodesPath, std::string linksPat
     plan.addOutput(nodesPath);
     if (refusesClash(plan.clashOf(linksPath))) return false;
 
+    // A section the reader refuses shows only once part of the tables is
+    // written: the unfinished tables are then dropped, and the earlier ones
+    // stay as they were.
     std::unique_ptr<platform::TextOutputFile> nodes;
     std::unique_ptr<platform::TextOutputFile> links;
     if (!nodesPath.empty()) nodes = createTable(nodesPath, "node");
     if (!linksPath.empty()) links = createTable(linksPath, "link");
-    writePajekTables(text, nodes.get(), links.get());
+    try {
+      writePajekTables(text, nodes.get(), links.get());
+    } catch (parsing_error& refused) {
+      refused << err_filename(inputPath);
+      throw;
+    }
     if (nodes) closeTable(*nodes, nodesPath, "node");
     if (links) closeTable(*links, linksPath, "link");
     return true;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "converters/tables/NetworkTables.h"
+#include "exceptions/IoErrors.h"
 #include "platform/FileIdentity.h"
 #include "platform/TextOutputFile.h"
 #include "platform/WritePlan.h"
@@ -18,8 +19,9 @@ namespace {
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 
 // Both tables of the network file, in memory; false when the file cannot be
-// opened (a folder never opens). A read that fails, memory that runs out for
-// the tables among them, throws (std::ios_base::failure, std::bad_alloc):
+// opened (a folder never opens). Throws parsing_error for a section the
+// reader does not take; a read that fails, memory that runs out for the
+// tables among them, throws too (std::ios_base::failure, std::bad_alloc):
 // half a network is no table to write.
 bool readTables(const std::string& path, std::ostringstream& nodes, std::ostringstream& links) {
   if (platform::isFolder(path)) return false;
@@ -76,6 +78,11 @@ int exportPajekTables(const std::string& inputPath, std::ostream& console) {
       console << "Error: Cannot open file '" << inputPath << "'" << std::endl;
       return 1;
     }
+  } catch (const parsing_error& refused) {
+    // Tables of part of the network would pass for the whole: none is
+    // written.
+    console << "Error: Cannot read file '" << inputPath << "': " << refused.what() << std::endl;
+    return 1;
   } catch (const std::bad_alloc&) {
     console << "Error: Out of memory while reading file '" << inputPath << "'" << std::endl;
     return 1;

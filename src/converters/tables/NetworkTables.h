@@ -30,9 +30,11 @@ void writeThreeColumnTable(std::istream& in, std::ostream& table);
 // around labels among it); weights are copied, and an arc line without one
 // gives a record with an empty weight. A null table is not wanted: its
 // records are read through and nothing is written for it. The network is read
-// a line at a time (corvane::PajekReader): a line starting with '*' ends the
-// vertices, whatever the "*Vertices" line claims, and a faulty line spoils
-// only its own record.
+// a line at a time (corvane::PajekReader): the "*Arcs" or "*Edges" line ends
+// the vertices, whatever the "*Vertices" line claims, and a faulty line
+// spoils only its own record. A section of another kind throws parsing_error
+// with part of the tables written: callers keep them from files until the
+// whole network is read.
 void writePajekTables(std::istream& in, std::ostream* nodes, std::ostream* links);
 
 #endif

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "devscore/engine/InputText.h"
+#include "exceptions/IoErrors.h"
 #include "log/Log.h"
 #include "platform/TextOutputFile.h"
 #include "text/EngineErrors.h"
@@ -64,6 +65,10 @@ void DevscoreBase::readInput(const std::string& path, std::size_t listIdx) {
     // Each record takes a line at most: room for them all up front.
     stats->reserve(listIdx, text.lineCount());
     readList(text.stream(), listIdx);
+  } catch (parsing_error& refused) {
+    // The readers see a stream; which file it was is known here.
+    refused << err_filename(path);
+    throw;
   } catch (...) {
     rethrowReadFailure(path, "");
   }

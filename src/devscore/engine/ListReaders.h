@@ -29,11 +29,13 @@ void readPairList(std::istream& in, FrequencyLists& stats, std::size_t listIdx);
 
 // A Pajek network, read a line at a time (corvane::PajekReader): after the
 // "*Vertices" line, whose count is not used, vertex lines of a number and a
-// label (its double quotes kept, bytes below 32 removed) up to the first line
-// that starts with '*', then arc lines of source, target and weight. An arc's
-// key is the source's label, one space and the target's label (empty for a
-// number without a vertex line); a negative weight is skipped, a missing or
-// unreadable one counts as 0. A faulty line affects no other line.
+// label (its double quotes kept, bytes below 32 removed) up to the "*Arcs" or
+// "*Edges" line, then arc lines of source, target and weight. An arc's key is
+// the source's label, one space and the target's label (empty for a number
+// without a vertex line); a negative weight is skipped, a missing or
+// unreadable one counts as 0. A faulty line affects no other line. A section
+// of another kind ("*Matrix", "*Arcslist", ...) throws parsing_error, the
+// list then holding part of the network.
 void readPajekNetwork(std::istream& in, FrequencyLists& stats, std::size_t listIdx);
 
 #endif

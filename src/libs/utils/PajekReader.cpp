@@ -1,11 +1,34 @@
 #include "utils/PajekReader.h"
 
+#include "exceptions/IoErrors.h"
 #include "utils/ByteClass.h"
 #include "utils/StreamFunc.h"
+#include "utils/StringFunc.h"
 
 namespace corvane {
 
-PajekReader::PajekReader(std::istream& in) : in(in), inArcs(false) { readTextLine(in, line); }
+namespace {
+
+// The first field of a line, empty for a line of blanks.
+std::string firstFieldOf(const std::string& line) {
+  std::size_t start = 0;
+  while (start < line.size() && isSpaceByte(line[start])) ++start;
+  std::size_t end = start;
+  while (end < line.size() && !isSpaceByte(line[end])) ++end;
+  return line.substr(start, end - start);
+}
+
+// Arcs and edges have lines of one shape (source, target, weight); an edge is
+// read in the direction its line gives.
+bool opensArcs(const std::string& keyword) { return keyword == "*arcs" || keyword == "*edges"; }
+
+}  // namespace
+
+PajekReader::PajekReader(std::istream& in) : in(in), lineNumber(0), inArcs(false) {
+  if (!readTextLine(in, line)) return;
+  ++lineNumber;
+  if (toLowerCaseCpy(firstFieldOf(line)) == "*network" && readTextLine(in, line)) ++lineNumber;
+}
 
 bool PajekReader::nextVertex(std::string& number, std::string& label) {
   if (inArcs) return false;
@@ -34,6 +57,7 @@ bool PajekReader::nextArc(std::string& source, std::string& target, std::string&
 
 bool PajekReader::nextLine(std::string* const* fields, std::size_t count) {
   while (readTextLine(in, line)) {
+    ++lineNumber;
     std::size_t found = 0;
     std::size_t pos = 0;
     const std::size_t end = line.size();
@@ -52,6 +76,14 @@ bool PajekReader::nextLine(std::string* const* fields, std::size_t count) {
   return false;
 }
 
-bool PajekReader::isSectionLine(const std::string& firstField) { return !firstField.empty() && firstField[0] == '*'; }
+bool PajekReader::isSectionLine(const std::string& firstField) const {
+  if (firstField.empty() || firstField[0] != '*') return false;
+  if (opensArcs(toLowerCaseCpy(firstField))) return true;
+  // "*Arcslist" and "*Edgeslist" lines name a source and all its targets,
+  // "*Matrix" rows hold a weight per target: read as arcs, either would give
+  // links that are not in the network.
+  BOOST_THROW_EXCEPTION(parsing_error("Unsupported Pajek section " + firstField + " in line " +
+                                      std::to_string(lineNumber) + " (only *Vertices, *Arcs and *Edges are read)"));
+}
 
 }  // namespace corvane

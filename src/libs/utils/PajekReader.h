@@ -1,10 +1,11 @@
 // Reads a Pajek network one line at a time: the vertex records up to the
-// first line that starts with '*', then the arc records. Each record is the
-// first fields of one line, so a line with a field missing, one field too
-// many or a field that does not read spoils only itself: files of other tools
-// (arcs without weights, labels with blanks, vertex counts that do not match)
-// cannot shift the records after them. Shared by every program that takes a
-// network apart into tables or frequency lists.
+// "*Arcs" or "*Edges" line, then the arc records. Each record is the first
+// fields of one line, so a line with a field missing, one field too many or a
+// field that does not read spoils only itself: files of other tools (arcs
+// without weights, labels with blanks, vertex counts that do not match)
+// cannot shift the records after them. A section of another kind ("*Matrix",
+// "*Arcslist", a second network) is refused rather than read as arcs. Shared
+// by every program that takes a network apart into tables or frequency lists.
 #ifndef CORVANE_UTILS_PAJEKREADER_H
 #define CORVANE_UTILS_PAJEKREADER_H
 
@@ -18,32 +19,39 @@ class PajekReader {
  public:
   // The stream stands at the network's first line (after a byte-order mark),
   // the "*Vertices" line, which is read and dropped: the count it announces
-  // is never trusted.
+  // is never trusted. A "*Network" line before it (any case, as every
+  // keyword here) is dropped with it.
   explicit PajekReader(std::istream& in);
 
   PajekReader(const PajekReader&) = delete;
   PajekReader& operator=(const PajekReader&) = delete;
 
   // The number and label fields of the next vertex line (the label empty when
-  // the line has one field only). False once a line whose first field starts
-  // with '*' (the "*Arcs" line, whatever the count said) has ended the vertex
-  // section, and at the end of the text. Lines without fields are skipped.
+  // the line has one field only). False once the "*Arcs" or "*Edges" line
+  // (whatever the count said) has ended the vertex section, and at the end of
+  // the text. Lines without fields are skipped.
   bool nextVertex(std::string& number, std::string& label);
 
   // The source, target and weight fields of the next arc line, those the line
-  // lacks empty. Vertex lines not yet read are passed over first. Later lines
-  // whose first field starts with '*' ("*Edges") hold no arc and are skipped,
-  // as are lines without fields. False at the end of the text.
+  // lacks empty. Vertex lines not yet read are passed over first. Further
+  // "*Arcs" and "*Edges" lines hold no arc and are skipped, as are lines
+  // without fields. False at the end of the text.
   bool nextArc(std::string& source, std::string& target, std::string& weight);
+
+  // Both throw parsing_error, naming the section and its line, at a line
+  // whose first field starts with '*' and is none of the keywords above: its
+  // lines are not vertices and not arcs of the kind read here.
 
  private:
   // Splits the next line that holds a field into up to `count` fields (the
   // rest of `fields` emptied). False at the end of the text.
   bool nextLine(std::string* const* fields, std::size_t count);
-  static bool isSectionLine(const std::string& firstField);
+  // Whether the first field opens a section; throws for one not read here.
+  bool isSectionLine(const std::string& firstField) const;
 
   std::istream& in;
   std::string line;
+  std::size_t lineNumber;
   bool inArcs;
 };
 

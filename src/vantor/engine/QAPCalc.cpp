@@ -15,6 +15,8 @@ void QAPCalc::seed(std::uint64_t value) { shuffler.seed(value); }
 void QAPCalc::clear() {
   x.clear();
   y.clear();
+  scaledX = 0;
+  scaledY = 0;
 }
 
 void QAPCalc::align(const PairWeightMap& first, const PairWeightMap& second) {
@@ -98,14 +100,52 @@ double QAPCalc::pearson(double sx, double sy, double sxx, double syy, double sxy
   const double a = n * sxx - sx * sx;
   const double b = n * syy - sy * sy;
   const double spread = std::sqrt(a * b);
+  // Scaled lists have their spread scaled by 2^-(scaledX + scaledY), so the
+  // least spread is too: lists of large weights keep the test the weights as
+  // read would get. Unscaled, this is 1e-10 exactly.
+  const double least = std::ldexp(1e-10, -(scaledX + scaledY));
   // A negative product gives NaN, which fails the test as well.
-  if (spread > 1e-10) return numerator / spread;
+  if (spread > least) return numerator / spread;
   return 0.0;
 }
 
-double QAPCalc::correlation() const {
-  double sx, sy, sxx, syy, sxy;
+bool QAPCalc::formulaFits(double sx, double sy, double sxx, double syy, double sxy) const {
+  const double n = static_cast<double>(x.size());
+  // An overflow anywhere in the formula leaves an infinity or a NaN in one of
+  // these two (infinity minus infinity is NaN), and only then.
+  const double numerator = n * sxy - sx * sy;
+  const double a = n * sxx - sx * sx;
+  const double b = n * syy - sy * sy;
+  return std::isfinite(numerator) && std::isfinite(a * b);
+}
+
+int QAPCalc::scaleToUnit(std::vector<double>& t) {
+  double largest = 0.0;
+  for (double w : t) largest = std::max(largest, w);
+  if (!(largest > 0.0)) return 0;
+  int exponent = 0;
+  std::frexp(largest, &exponent);
+  // A power of two scales without rounding, so r and the order of the dot
+  // products stay those of the weights as read; only weights more than about
+  // 1e308 times below the largest lose digits, and they weigh nothing in the
+  // sums beside it.
+  for (double& w : t) w = std::ldexp(w, -exponent);
+  return exponent;
+}
+
+void QAPCalc::correlationSums(double& sx, double& sy, double& sxx, double& syy, double& sxy) {
   sums(sx, sy, sxx, syy, sxy);
+  if (formulaFits(sx, sy, sxx, syy, sxy)) return;
+  // With both largest weights below 1 every sum is at most n and every
+  // product of the formula at most n^4, far inside the range.
+  scaledX += scaleToUnit(x);
+  scaledY += scaleToUnit(y);
+  sums(sx, sy, sxx, syy, sxy);
+}
+
+double QAPCalc::correlation() {
+  double sx, sy, sxx, syy, sxy;
+  correlationSums(sx, sy, sxx, syy, sxy);
   return pearson(sx, sy, sxx, syy, sxy);
 }
 

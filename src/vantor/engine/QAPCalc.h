@@ -34,9 +34,19 @@ class QAPCalc {
   void sums(double& sx, double& sy, double& sxx, double& syy, double& sxy) const;
   double dot() const;
 
-  // 0.0 when either list has no spread (or rounding made it negative).
+  // The five sums that the correlation and the permutation test start from:
+  // those of sums(), unless the correlation's formula overflows on them
+  // (weights near or above 1e154, or products of two large spreads). Then
+  // both lists are first scaled by powers of two to a largest weight in
+  // [0.5, 1), which leaves r as it is, and stay so: every later dot() is
+  // formed on the same scale as the observed one.
+  void correlationSums(double& sx, double& sy, double& sxx, double& syy, double& sxy);
+
+  // 0.0 when either list has no spread (or rounding made it negative). The
+  // spread is measured on the weights as read, scaled or not.
   double pearson(double sx, double sy, double sxx, double syy, double sxy) const;
-  double correlation() const;
+  // pearson() of correlationSums(), so it may scale the lists.
+  double correlation();
 
   // False when every weight of the list is the same, and so for fewer than
   // two: Pearson's r is not defined unless both lists vary. Decided from the
@@ -59,9 +69,18 @@ class QAPCalc {
   };
   void addSums(std::size_t begin, std::size_t end, Sums& total) const;
   void addDot(std::size_t begin, std::size_t end, double& total) const;
+  // Whether every step of pearson() on these sums stays within the range of
+  // double.
+  bool formulaFits(double sx, double sy, double sxx, double syy, double sxy) const;
+  // Scales t to a largest weight in [0.5, 1); returns the power of two taken
+  // off (0 for a list without a positive weight).
+  static int scaleToUnit(std::vector<double>& t);
 
   std::vector<double> x;
   std::vector<double> y;
+  // The powers of two that correlationSums() took off x and y.
+  int scaledX = 0;
+  int scaledY = 0;
   UniformShuffle shuffler;
 };
 

@@ -146,8 +146,11 @@ bool VantorBase::compare(const VantorInfo& info) {
 }
 
 void VantorBase::runQAP(QAPCalc& calc, int count, double& pearson, double& probability, int& notHigher) {
+  // Sums of weights too large for the formula come from scaled lists, and
+  // the permutations below then reorder the scaled x: observed and permuted
+  // dot products are compared on one scale.
   double sx, sy, sxx, syy, observed;
-  calc.sums(sx, sy, sxx, syy, observed);
+  calc.correlationSums(sx, sy, sxx, syy, observed);
   pearson = calc.pearson(sx, sy, sxx, syy, observed);
 
   // Reordering x leaves sx, sxx, sy and syy alone, so a permutation's

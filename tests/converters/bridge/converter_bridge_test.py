@@ -47,6 +47,9 @@ def prepare_inputs():
     write("in16.ptg", b"\xff\xfe" + netfiles.ptg_text([(1, 2, 5), (2, 1, 3)]).encode("utf-16-le"))
     write("in.net", netfiles.pajek_text(NET_NAMES, NET_ARCS))
     write("in16.net", b"\xfe\xff" + netfiles.pajek_text(NET_NAMES, NET_ARCS).encode("utf-16-be"))
+    write("named.net", "*Network two words\r\n" + netfiles.pajek_text(NET_NAMES, NET_ARCS))
+    write("matrix.net", "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Matrix\r\n0 2\r\n3 0\r\n")
+    write("matrix.csv", b"earlier table")
     write("a.pr", netfiles.pr_text(PAIRS[:20]))
     write("sub/b.pr", netfiles.pr_text(PAIRS[20:]))
     write("chain.pr", netfiles.pr_text(CHAIN))
@@ -98,6 +101,8 @@ def define_scenarios():
     scenario("nodes", options("type nettocsvnode", "infile in.net", "outfile nodes.csv"))
     scenario("links", options("type NetToCsvLink", "infile in.net", "outfile links.csv"))
     scenario("net16", options("type nettocsvlink", "infile in16.net", "outfile links16.csv"))
+    scenario("named-net", options("type nettocsvnode", "infile named.net", "outfile named.csv"))
+    scenario("matrix", options("type nettocsvlink", "infile matrix.net", "outfile matrix.csv"))
     for steps in range(5):
         for focal in (["café"], ["w07", "w40", "absent"], ["中文", "w22"]):
             folder = "nx-%d-%d" % (steps, len(focal))
@@ -208,6 +213,14 @@ def check_scenarios(results, logs, console):
     check_equal(read("links.csv"), BOM + console["ARC_in.csv"], "links: OrdmeshExport's table with a mark")
     outcome("net16", 0, SUCCESS)
     netfiles.check_table("links16.csv", links, "net16")
+    # A network line before the vertices goes with them.
+    outcome("named-net", 0, SUCCESS)
+    check_equal(read("named.csv"), read("nodes.csv"), "named-net: the nodes of the network")
+    # A section whose lines are not arcs is refused; the earlier table stays.
+    outcome("matrix", 0, FAILED)
+    check_equal(logs["matrix"][-3:], ["e Unsupported Pajek section *Matrix in line 4 (only *Vertices, *Arcs and *Edges "
+                                      "are read)", "\tFilename: matrix.net", FAILED], "matrix: log")
+    check_equal(read("matrix.csv"), b"earlier table", "matrix: earlier table kept")
 
     for name, text in SCENARIOS:
         if not name.startswith("nx-"):

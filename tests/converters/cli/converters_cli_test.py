@@ -509,21 +509,46 @@ OTHER_TOOLS = {
     # A vertex count below and above the vertex lines.
     "fewer": (2, ['1 "alpha"', '2 "beta"', '3 "gamma"'], ["3 1 2", "1 3 7"]),
     "more": (9, ['1 "alpha"', '2 "beta"'], ["2 1 1.5"]),
+    # A network line first (its vertex lines used to become links).
+    "network": (3, ['1 "alpha"', '2 "beta"', '3 "gamma"'], ["1 2 4", "3 1 2"]),
+    # Lower-case keywords, labels without quotes, coordinates and shapes, as
+    # networkx writes an undirected network.
+    "lowercase": (3, ["1 alpha 0.0 0.0 ellipse", "2 beta 0.0 0.0 ellipse", "3 gamma 0.0 0.0 ellipse"],
+                  ["1 2 4", "2 3 1.5"]),
+}
+# The lines around the records: the line before the vertices line, if any,
+# and the keywords of the two sections.
+OTHER_TOOLS_SHAPE = {
+    "network": ("*Network two words", "*Vertices", "*Arcs"),
+    "lowercase": (None, "*vertices", "*edges"),
+}
+
+# Sections whose lines are not arcs: a list of arcs, of edges and a matrix.
+# They are refused, naming the file and the section's line (the first used
+# to become one arc 1,2,3, the last two links with empty labels).
+REFUSED_SECTIONS = {
+    "arcslist": (["*Vertices 4", '1 "a"', '2 "b"', '3 "c"', '4 "d"', "*Arcslist", "1 2 3 4"], "*Arcslist in line 6"),
+    "edgeslist": (["*Network n", "*Vertices 2", '1 "a"', '2 "b"', "*Arcs", "1 2 1", "*edgeslist", "1 2"],
+                  "*edgeslist in line 7"),
+    "matrix": (["*Vertices 2", '1 "a"', '2 "b"', "*Matrix", "0 2", "3 0"], "*Matrix in line 4"),
 }
 
 
 def other_tools_text(name, count=None):
     announced, vertices, arcs = OTHER_TOOLS[name]
+    network, vertices_word, arcs_word = OTHER_TOOLS_SHAPE.get(name, (None, "*Vertices", "*Arcs"))
     count = announced if count is None else count
-    return "".join(line + "\r\n" for line in ["*Vertices %d" % count] + vertices + ["*Arcs"] + arcs)
+    lines = ([network] if network else []) + ["%s %d" % (vertices_word, count)] + vertices + [arcs_word] + arcs
+    return "".join(line + "\r\n" for line in lines)
 
 
 def networkx_links(name):
     """(source id, target id) of every arc, as networkx reads the file with
-    its true vertex count, in a fixed order."""
+    its true vertex count, in a fixed order; an edge from the lower id."""
     graph = nx.parse_pajek(other_tools_text(name, len(OTHER_TOOLS[name][1])).replace("\r", ""))
     ids = {node: data["id"] for node, data in graph.nodes(data=True)}
-    return sorted((ids[u], ids[v]) for u, v in graph.edges())
+    ends = [(ids[u], ids[v]) for u, v in graph.edges()]
+    return sorted(ends if graph.is_directed() else [tuple(sorted(pair)) for pair in ends])
 
 
 def test_pajek_from_other_tools():
@@ -545,6 +570,22 @@ def test_pajek_from_other_tools():
     check_equal(rows[2:], [["1", "2", ""], ["2", "3", ""], ["3", "1", ""], ["1", "3", ""]], "unweighted links")
     rows, _ = netfiles.read_table("VTX_fewer.csv", with_bom=False)
     check_equal(rows[2:], [["1", "alpha"], ["2", "beta"], ["3", "gamma"]], "count below the vertex lines")
+    for name in ("network", "lowercase"):
+        rows, _ = netfiles.read_table("VTX_%s.csv" % name, with_bom=False)
+        check_equal(rows[2:], [["1", "alpha"], ["2", "beta"], ["3", "gamma"]], "%s: vertices" % name)
+
+    # No table of part of a network: the error, exit 1, earlier tables kept.
+    for name, (lines, section) in REFUSED_SECTIONS.items():
+        text = "".join(line + "\r\n" for line in lines)
+        check(netfiles.expected_pajek_tables(text) is None, "%s: a refused section (fixture)" % name)
+        write(name + ".net", text)
+        write("ARC_%s.csv" % name, b"earlier table")
+        status, out = run("OrdmeshExport", [name + ".net"])
+        check_equal((status, out), (1, "Error: Cannot read file '%s.net': Unsupported Pajek section %s (only *Vertices,"
+                                       " *Arcs and *Edges are read)\n%s" % (name, section, TERMINATED)),
+                    "%s: refused" % name)
+        check(not os.path.exists("VTX_%s.csv" % name), "%s: no node table" % name)
+        check_equal(read_bytes("ARC_%s.csv" % name), b"earlier table", "%s: earlier link table kept" % name)
 
 
 def test_ordmeshexport_links_little():

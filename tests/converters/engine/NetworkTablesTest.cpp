@@ -72,7 +72,7 @@ BOOST_AUTO_TEST_CASE(pajek_without_arcs_line) {
 }
 
 BOOST_AUTO_TEST_CASE(pajek_vertex_count_beyond_the_records) {
-  // The count is never trusted: the '*' line ends the vertices, the text the arcs.
+  // The count is never trusted: the "*Arcs" line ends the vertices, the text the arcs.
   const PajekTables tables = pajek("*Vertices 4000000000\n1 \"a\"\n*Arcs\n1 1 2\n1 1\n");
   BOOST_TEST(tables.nodes == kNodeHeader + "1,a\n");
   BOOST_TEST(tables.links == kLinkHeader + "1,1,2\n1,1,\n");
@@ -91,7 +91,7 @@ BOOST_AUTO_TEST_CASE(pajek_lines_of_other_tools) {
       // Fewer vertices announced than listed; a vertex line with coordinates.
       {"*Vertices 1\n1 \"a\" 0.1 0.2\n2 \"b\"\n*Arcs\n2 1 3\n", "1,a\n2,b\n", "2,1,3\n"},
       // A weight that is no number is copied; a line of one field, a line
-      // with a field too many and a later '*' line change no other record.
+      // with a field too many and a later "*Edges" line change no other record.
       {"*Vertices 2\n1 \"a\"\n2\n*Arcs\n1 2 abc\n2\n2 1 4 c Blue\n*Edges\n1 1 5\n", "1,a\n",
        "1,2,abc\n2,1,4\n1,1,5\n"},
   };

@@ -126,6 +126,15 @@ def test_failures(bridge):
     check(exchange_lines(folder)[-2:] == ["e Failed to open file", "\tFilename: missing.wrd"],
           f"missing input: {exchange_lines(folder)}")
 
+    # So is a network with a section whose lines are not arcs: no table.
+    folder = prepare("matrix", "pairnet", "type pairnet\nfile1 a.net\nfile2 b.net\nout out.txt\n")
+    write_lines(os.path.join(folder, "b.net"), ["*Vertices 2", '1 "a"', '2 "b"', "*Matrix", "0 2", "3 0"])
+    results, _, _ = bridge.run(folder)
+    check(results == [0], f"matrix: results {results}")
+    check(exchange_lines(folder)[-2:] == ["e Unsupported Pajek section *Matrix in line 4 (only *Vertices, *Arcs and "
+                                          "*Edges are read)", "\tFilename: b.net"], f"matrix: {exchange_lines(folder)}")
+    check(not os.path.exists(os.path.join(folder, "out.txt")), "matrix: a table was written")
+
 
 def test_overwrites(bridge):
     # A table or run log that would overwrite a file of the call is refused

@@ -219,13 +219,36 @@ OTHER_TOOLS = {
     # Vertex counts below and above the vertex lines.
     "fewer": (2, ["alpha", "beta", "gamma"], ["3 1 2", "1 3 7", "2 2 1"]),
     "more": (9, ["alpha", "beta"], ["2 1 1.5", "1 2 3"]),
+    # A network line first (its vertex lines used to become links).
+    "network": (3, ["alpha", "beta", "gamma"], ["1 2 4", "3 1 2"]),
+    # Lower-case keywords, and edges (each from its lower number, so that
+    # networkx names it in the direction of its line).
+    "lowercase": (2, ["alpha", "beta"], ["1 2 3", "1 1 5"]),
+}
+# The line before the vertices line, if any, and the keywords of the two
+# sections.
+OTHER_TOOLS_SHAPE = {
+    "network": ("*Network two words", "*Vertices", "*Arcs"),
+    "lowercase": (None, "*vertices", "*edges"),
+}
+
+# Sections whose lines are not arcs are refused, naming the file and the
+# section's line: "1 2 3 4" used to be one link "a" "b" of frequency 3, matrix
+# rows links of empty labels.
+REFUSED_SECTIONS = {
+    "arcslist": (["*Vertices 4", '1 "a"', '2 "b"', '3 "c"', '4 "d"', "*Arcslist", "1 2 3 4"], "*Arcslist in line 6"),
+    "edgeslist": (["*Vertices 2", '1 "a"', '2 "b"', "*EDGESLIST", "1 2"], "*EDGESLIST in line 4"),
+    "matrix": (["*Network m", "*Vertices 2", '1 "a"', '2 "b"', "*Arcs", "1 2 1", "*Matrix", "0 2", "3 0"],
+               "*Matrix in line 7"),
 }
 
 
 def other_tools_lines(name, count=None):
     announced, labels, arcs = OTHER_TOOLS[name]
+    network, vertices_word, arcs_word = OTHER_TOOLS_SHAPE.get(name, (None, "*Vertices", "*Arcs"))
     vertices = ['%d "%s"' % (number, label) for number, label in enumerate(labels, 1)]
-    return ["*Vertices %d" % (announced if count is None else count)] + vertices + ["*Arcs"] + arcs
+    return (([network] if network else []) + ["%s %d" % (vertices_word, announced if count is None else count)] +
+            vertices + [arcs_word] + arcs)
 
 
 def test_other_tools(programs):
@@ -240,6 +263,19 @@ def test_other_tools(programs):
         check(code == 0, f"{name}: exit {code}")
         rows = {key: figures[:2] for key, figures, _ in table_rows(name + ".txt")}
         check(rows == want, f"{name}: frequencies {rows}, expected {want}")
+
+    # No table from part of a network: the error on the console and in the
+    # run log, exit 1, an earlier table kept; the first input or the second.
+    for name, (lines, section) in REFUSED_SECTIONS.items():
+        write_lines(name + ".net", lines)
+        error = ("ERROR: Unsupported Pajek section %s (only *Vertices, *Arcs and *Edges are read)\n"
+                 "\tFilename: %s.net\n" % (section, name))
+        for inputs in ((name + ".net", "omega.net"), ("omega.net", name + ".net")):
+            write_bytes("kept.txt", b"earlier table")
+            code, out, _ = run(programs.pairnet, *inputs, "kept.txt")
+            check((code, out[out.find("\nERROR"):]) == (1, "\n" + error), f"{inputs}: exit {code}, console {out!r}")
+            check(read_bytes(inputs[0] + ".log").endswith(error.replace("\n", "\r\n").encode()), f"{inputs}: run log")
+            check(read_bytes("kept.txt") == b"earlier table", f"{inputs}: the earlier table is kept")
 
 
 def test_arguments(programs):

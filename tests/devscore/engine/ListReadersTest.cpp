@@ -90,8 +90,8 @@ BOOST_AUTO_TEST_CASE(pajek_networks) {
       // A label with a blank, or a vertex line with more fields, keeps its
       // first word and spoils nothing after it.
       {"*Vertices 2\n1 \"new york\"\n2 \"b\" 0.5 0.5\n*Arcs\n1 2 7\n", {{"\"new \"b\"", 7}}},
-      // The vertex section ends at the first line starting with '*', whatever
-      // count the first line announced; a later '*' line ("*Edges") is no arc.
+      // The vertex section ends at the "*Arcs" line, whatever count the first
+      // line announced; a later "*Edges" line is no arc.
       {"*Vertices 2147483647\n1 \"a\"\n*Arcs\n1 1 1\n", {{"\"a\" \"a\"", 1}}},
       {"*Vertices 1\n1 \"a\"\n2 \"b\"\n*Arcs\n2 1 3\n*Edges\n1 2 4\n",
        {{"\"b\" \"a\"", 3}, {"\"a\" \"b\"", 4}}},

@@ -1,5 +1,6 @@
 // Every record corvane::PajekReader takes from a text, each with its fields
-// joined by one separator, for the self-checks and the fuzz target to compare.
+// joined by one separator, and the refusal that ended it, if any, for the
+// self-checks and the fuzz target to compare.
 #ifndef CORVANE_TESTS_SUPPORT_PAJEKRECORDS_H
 #define CORVANE_TESTS_SUPPORT_PAJEKRECORDS_H
 
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "exceptions/IoErrors.h"
 #include "utils/PajekReader.h"
 
 namespace corvane_test {
@@ -16,6 +18,8 @@ struct PajekRecords {
   std::vector<std::string> arcs;
   // Whether a read after the last record still found nothing.
   bool endStays = true;
+  // The message of the parsing_error that ended the reading, if one did.
+  std::string refused;
 };
 
 // Without `withVertices` only the arcs are asked for. Fields never hold a
@@ -27,8 +31,13 @@ inline PajekRecords readPajekRecords(const std::string& text, bool withVertices 
   std::string first;
   std::string second;
   std::string third;
-  while (withVertices && network.nextVertex(first, second)) found.vertices.push_back(first + separator + second);
-  while (network.nextArc(first, second, third)) found.arcs.push_back(first + separator + second + separator + third);
+  try {
+    while (withVertices && network.nextVertex(first, second)) found.vertices.push_back(first + separator + second);
+    while (network.nextArc(first, second, third)) found.arcs.push_back(first + separator + second + separator + third);
+  } catch (const parsing_error& error) {
+    found.refused = error.what();
+    return found;
+  }
   found.endStays = !network.nextVertex(first, second) && !network.nextArc(first, second, third) && first.empty();
   return found;
 }

@@ -5,7 +5,8 @@ Usage: vantor_cli_test.py <Vantor executable> <group>
 
 Runs the real executable in the current folder (a fresh scratch folder with
 HOME and XDG_STATE_HOME inside it). Correlations are checked against
-numpy.corrcoef, probabilities against the exact share of higher permutations
+numpy.corrcoef, and those of weights too large for their sums against
+scipy.stats.pearsonr; probabilities against the exact share of higher permutations
 found by enumerating every order of networks of at most 8 pairs, and the
 comparisons without a correlation against scipy.stats.pearsonr, which calls
 such inputs constant.
@@ -168,6 +169,59 @@ def test_correlation():
     m = result(["--pr1", "base.pr", "--pr2", "copy.pr", "-p", "100"])
     if m:
         check_equal((m["higher"], m["p"]), ("0", "0.000"), "base against its copy: nothing higher")
+
+
+def test_large_weights():
+    """Weights whose sums or squares leave the range of double still give
+    their r, checked with scipy.stats.pearsonr. (Before, `a b 1e160`,
+    `c d 2e160`, `e f 3e160` against 5, 3, 1 printed r 0.000 and exited 0.)
+    A network with every weight multiplied by a power of two gives the very
+    lines of the network itself, r and permutation counts alike, as scaling
+    by a power of two changes no digit of any sum."""
+    three = [("a", "b"), ("c", "d"), ("e", "f")]
+    small = dict(zip(three, [5, 3, 1]))
+    write_pairs("small.pr", small)
+    cases = [
+        # (name, weights of the first network, of the second, scale for scipy)
+        ("1e150", dict(zip(three, [1e150, 2e150, 3e150])), small, 1),
+        ("1e160", dict(zip(three, [1e160, 2e160, 3e160])), small, 1),
+        # Sums that fit, but the product of the two spreads does not.
+        ("both 1e100", dict(zip(three, [1e100, 2e100, 3e100])), dict(zip(three, [5e100, 3e100, 1e100])), 1),
+        # Near the largest double: the plain sum overflows numpy as well, so
+        # scipy gets these weights divided by 2^1000, which leaves r alone.
+        ("1e308", dict(zip(three, [1e308, 1.5e308, 1.7e308])), small, 2.0 ** -1000),
+        # The smallest weight taken beside the largest ones.
+        ("1e-5 to 1e300", dict(zip(three + [("g", "h")], [1e300, 1e-5, 3e299, 2e300])),
+         dict(zip(three + [("g", "h")], [4, 7, 1, 9])), 1),
+    ]
+    for name, first, second, scale in cases:
+        write_pairs("one.pr", first)
+        write_pairs("two.pr", second)
+        x, y = aligned(first, second)
+        expected = scipy.stats.pearsonr([v * scale for v in x], y).statistic
+        for pr1, pr2 in (("one.pr", "two.pr"), ("two.pr", "one.pr")):
+            m = result(["--pr1", pr1, "--pr2", pr2, "-p", "0"])
+            if m:
+                check(abs(float(m["r"]) - expected) <= 0.0005 + 1e-12,
+                      "%s (%s first): r %s, scipy %.6f" % (name, pr1, m["r"], expected))
+
+    rng = random.Random(20250101)
+    for size, shared, power in ((3, 3, 530), (60, 45, 600), (2500, 2000, 520), (700, 500, 900)):
+        first, second = random_networks(rng, size, shared, words=max(40, int(math.sqrt(size * 3))))
+        write_pairs("one.pr", first)
+        write_pairs("two.pr", second)
+        write_pairs("one-large.pr", {pair: weight * 2.0 ** power for pair, weight in first.items()})
+        write_pairs("two-large.pr", {pair: weight * 2.0 ** 500 for pair, weight in second.items()})
+        seed = ["-p", "300", "--seed", str(size)]
+        want = run(["--pr1", "one.pr", "--pr2", "two.pr"] + seed)
+        x, y = aligned(first, second)
+        m = RESULT.match(want[1])
+        check(m is not None and abs(float(m["r"]) - scipy.stats.pearsonr(x, y).statistic) <= 0.0005 + 1e-12,
+              "size %d: r against scipy" % size)
+        for pr1, pr2 in (("one-large.pr", "two.pr"), ("one.pr", "two-large.pr"), ("one-large.pr", "two-large.pr")):
+            status, out = run(["--pr1", pr1, "--pr2", pr2] + seed)
+            check_equal((status, out.replace("   %s\n   %s\n" % (pr1, pr2), "   one.pr\n   two.pr\n", 1)), want,
+                        "size %d, %s against %s: the lines of the unscaled networks" % (size, pr1, pr2))
 
 
 def exact_share_higher(x, y):
@@ -338,6 +392,9 @@ def test_undefined():
         # Equal weights that meet absent pairs of the other network vary once
         # lined up.
         "half.pr": {("alpha", "beta"): 4, ("delta", "alpha"): 4},
+        # The same with weights whose squares leave the range of double.
+        "flat-large.pr": {pair: 3e200 for pair in network},
+        "half-large.pr": {("alpha", "beta"): 3e200, ("delta", "alpha"): 3e200},
     }
     for name, weights in networks.items():
         write_pairs(name, weights)
@@ -360,6 +417,8 @@ def test_undefined():
         ("growing.pr", "decimal-flat.pr", ["--seed", "3"]),
         # Without permutations the probability is n/a for want of a correlation.
         ("flat.pr", "network.pr", ["-p", "0"]),
+        ("flat-large.pr", "network.pr", []),
+        ("network.pr", "flat-large.pr", []),
     ]
     for pr1, pr2, extra in cases:
         args = ["--pr1", pr1, "--pr2", pr2] + extra
@@ -368,7 +427,7 @@ def test_undefined():
         status, out = run(args)
         check_equal((status, out), (1, undefined_text(pr1, pr2, x, y)), "%s: n/a results" % args)
 
-    for pr1, pr2 in (("half.pr", "network.pr"), ("network.pr", "half.pr")):
+    for pr1, pr2 in (("half.pr", "network.pr"), ("network.pr", "half.pr"), ("half-large.pr", "network.pr")):
         x, y = aligned(networks[pr1], networks[pr2])
         check(not pearson_undefined(x, y), "%s, %s: scipy finds r undefined" % (pr1, pr2))
         m = result(["--pr1", pr1, "--pr2", pr2, "-p", "100", "--seed", "1"])
@@ -389,6 +448,7 @@ GROUPS = {
     "help": test_help,
     "arguments": test_arguments,
     "correlation": test_correlation,
+    "largeweights": test_large_weights,
     "probability": test_probability,
     "files": test_files,
     "undefined": test_undefined,

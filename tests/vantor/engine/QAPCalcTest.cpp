@@ -207,6 +207,57 @@ BOOST_AUTO_TEST_CASE(a_list_varies_when_two_of_its_weights_differ) {
   }
 }
 
+// Multiplying a list by a power of two changes no digit of r, so weights
+// whose sums overflow must give r of the same weights made small, bit for bit,
+// and every permuted dot product must fall on the same side of the observed
+// one. Lists whose formula fits are left as they are.
+BOOST_AUTO_TEST_CASE(weights_beyond_the_range_of_the_sums_give_the_r_of_smaller_ones) {
+  const struct {
+    const char* what;
+    int powerX;
+    int powerY;
+    bool scaled;
+  } cases[] = {
+      {"squares of x overflow", 600, 0, true},
+      {"the product of the spreads overflows", 330, 330, true},
+      {"the largest weights", 1000, 1000, true},
+      {"large weights that fit", 400, 0, false},
+  };
+  for (const auto& c : cases) {
+    BOOST_TEST_CONTEXT(c.what) {
+      QAPCalc small;
+      fill(small, 3000, 21);
+      PairWeightMap a;
+      PairWeightMap b;
+      for (std::size_t i = 0; i < small.getX().size(); ++i) {
+        // Keys that sort in index order keep the positions of `small`.
+        std::string key = std::to_string(i);
+        key.insert(0, 6 - key.size(), '0');
+        a.insert(key, std::ldexp(small.getX()[i], c.powerX));
+        b.insert(key, std::ldexp(small.getY()[i], c.powerY));
+      }
+      QAPCalc large;
+      large.align(a, b);
+      const Weights asRead = large.getX();
+      const double r = small.correlation();
+      const double rLarge = large.correlation();
+      BOOST_TEST(std::memcmp(&r, &rLarge, sizeof r) == 0, r << " against " << rLarge);
+      BOOST_TEST((large.getX() != asRead) == c.scaled);
+
+      double sx, sy, sxx, syy, observed, observedLarge;
+      small.correlationSums(sx, sy, sxx, syy, observed);
+      large.correlationSums(sx, sy, sxx, syy, observedLarge);
+      small.seed(8);
+      large.seed(8);
+      for (int k = 0; k < 50; ++k) {
+        small.permute();
+        large.permute();
+        BOOST_TEST((small.dot() <= observed) == (large.dot() <= observedLarge));
+      }
+    }
+  }
+}
+
 BOOST_AUTO_TEST_CASE(a_rounding_negative_spread_gives_zero_not_nan) {
   QAPCalc calc;
   fill(calc, 3, 1);

@@ -1,5 +1,6 @@
 // The line-bound Pajek reader: which lines are vertices and which arcs, the
-// fields each record gets, and that no line reaches into another.
+// fields each record gets, the sections it refuses, and that no line reaches
+// into another.
 #include <string>
 #include <vector>
 
@@ -53,6 +54,65 @@ BOOST_AUTO_TEST_CASE(takes_one_record_per_line) {
       const PajekRecords found = readAll(c.text);
       BOOST_TEST(found.vertices == c.vertices, boost::test_tools::per_element());
       BOOST_TEST(found.arcs == c.arcs, boost::test_tools::per_element());
+    }
+  }
+}
+
+// Pajek keywords have any case; a "*Network" line may come first.
+BOOST_AUTO_TEST_CASE(a_network_line_goes_with_the_header_and_keywords_have_any_case) {
+  const std::vector<Case> cases = {
+      {"a network line", "*Network kjv\r\n*Vertices 2\r\n1\t\"a\"\r\n2\t\"b\"\r\n*Arcs\r\n1\t2\t5\r\n",
+       {"1|\"a\"", "2|\"b\""}, {"1|2|5"}},
+      {"a network line in capitals, without a name", "*NETWORK\n*Vertices 1\n1 a\n*Arcs\n1 1 2\n", {"1|a"},
+       {"1|1|2"}},
+      {"keywords in lower and upper case", "*vertices 2\n1 a\n2 b\n*edges\n1 2 3\n*ARCS\n2 1 4\n",
+       {"1|a", "2|b"}, {"1|2|3", "2|1|4"}},
+      {"edges first", "*Vertices 2\n1 a\n2 b\n*Edges\n1 2 3\n", {"1|a", "2|b"}, {"1|2|3"}},
+      {"a network line alone", "*Network x\n", {}, {}},
+  };
+  for (const Case& c : cases) {
+    BOOST_TEST_CONTEXT(c.name) {
+      const PajekRecords found = readAll(c.text);
+      BOOST_TEST(found.refused == "");
+      BOOST_TEST(found.vertices == c.vertices, boost::test_tools::per_element());
+      BOOST_TEST(found.arcs == c.arcs, boost::test_tools::per_element());
+    }
+  }
+}
+
+// Lists of arcs and matrix rows have lines of another shape: "1 2 3 4" is
+// three arcs from 1, not one arc of weight 3. They, and any other section,
+// end the reading with their name and line, whatever came before.
+BOOST_AUTO_TEST_CASE(sections_of_other_kinds_are_refused_with_their_name_and_line) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> vertices;
+    std::vector<std::string> arcs;
+    const char* section;
+  } cases[] = {
+      {"an arcs list", "*Vertices 4\n1 a\n2 b\n3 c\n4 d\n*Arcslist\n1 2 3 4\n", {"1|a", "2|b", "3|c", "4|d"}, {},
+       "*Arcslist in line 6"},
+      {"an edges list after arcs, in lower case", "*Vertices 2\n1 a\n2 b\n*Arcs\n1 2 1\n\n*edgeslist\n1 2\n",
+       {"1|a", "2|b"}, {"1|2|1"}, "*edgeslist in line 7"},
+      {"a matrix", "*Network m\r\n*Vertices 2\r\n1 a\r\n2 b\r\n*Matrix\r\n0 1\r\n1 0\r\n", {"1|a", "2|b"}, {},
+       "*Matrix in line 5"},
+      {"a second network", "*Network one\n*Vertices 1\n1 a\n*Arcs\n1 1 1\n*Network two\n*Vertices 1\n1 b\n",
+       {"1|a"}, {"1|1|1"}, "*Network in line 6"},
+      {"vertices again", "*Vertices 1\n1 a\n*Arcs\n1 1 1\n*Vertices 1\n1 b\n", {"1|a"}, {"1|1|1"},
+       "*Vertices in line 5"},
+      {"a network line after the vertices line", "*Vertices 1\n*Network x\n1 a\n", {}, {}, "*Network in line 2"},
+      {"a lone star", "*Vertices 1\n1 a\n*\n1 1 1\n", {"1|a"}, {}, "* in line 3"},
+  };
+  for (const auto& c : cases) {
+    BOOST_TEST_CONTEXT(c.name) {
+      const PajekRecords found = readAll(c.text);
+      BOOST_TEST(found.refused == std::string("Unsupported Pajek section ") + c.section +
+                                      " (only *Vertices, *Arcs and *Edges are read)");
+      BOOST_TEST(found.vertices == c.vertices, boost::test_tools::per_element());
+      BOOST_TEST(found.arcs == c.arcs, boost::test_tools::per_element());
+      // A caller that asks for the arcs alone meets the same refusal.
+      BOOST_TEST(readAll(c.text, false).refused == found.refused);
     }
   }
 }
