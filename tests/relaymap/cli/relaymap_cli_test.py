@@ -174,6 +174,18 @@ def test_list():
     check_equal(sorted(os.listdir(".")), ["blank.txt", "empty.txt", "folder.txt", "net.ptg", "net.wtg"],
                 "a list without networks writes nothing")
 
+    # A text given as the list: its lines name no network, so none of them
+    # gets a log (a file of a line's log name stays as it was); their errors
+    # are on the console, and the run fails.
+    fresh_folder("textlist")
+    write_bytes("story.txt", "Chapter one\nThe river rose.\nsummary\n")
+    write_bytes("summary.relaymap.log", "my notes\n")
+    status, out, _ = run(["-s", "a", "-t", "c", "-f", "story.txt"])
+    check_equal(status, 1, "text as list: exit status")
+    check_equal(out.count("ERROR: Failed to open file"), 3, "text as list: each line's error on the console")
+    check_equal(sorted(os.listdir(".")), ["story.txt", "summary.relaymap.log"], "text as list: no file written")
+    check_equal(read_bytes("summary.relaymap.log"), b"my notes\n", "text as list: summary.relaymap.log untouched")
+
 
 def test_outputs():
     fresh_folder("outputs")
