@@ -1,0 +1,48 @@
+#include "relaymap/engine/LinkOrder.h"
+
+#include <algorithm>
+#include <cfloat>
+
+#include "relaymap/engine/DistanceTable.h"
+
+namespace {
+
+// The computed estimate of a link, rounded twice, is at least (distance +
+// weight + rest) less three units of rounding, and the sum of weight and rest
+// the order was made with lies at most one unit above theirs; four units of
+// DBL_EPSILON cover both and the rounding of this test itself.
+const double kBelow = 1.0 - 4.0 * DBL_EPSILON;
+
+}  // namespace
+
+LinkOrder::LinkOrder(const RelaymapGraph& graph, const DistanceTable& table)
+    : graph(graph),
+      table(table),
+      offsets(static_cast<std::size_t>(graph.vertexCount()) + 1, 0),
+      ordered(static_cast<std::size_t>(graph.vertexCount()), false) {
+  for (int v = 0; v < graph.vertexCount(); ++v) {
+    offsets[static_cast<std::size_t>(v) + 1] = offsets[static_cast<std::size_t>(v)] + graph.outEdges(v).size();
+  }
+  // Left uninitialised: only the vertices the search expands touch their part.
+  links.reset(new RelaymapGraph::Edge[offsets.back()]);
+}
+
+RelaymapGraph::EdgeRange LinkOrder::outEdges(int v) {
+  const std::size_t index = static_cast<std::size_t>(v);
+  RelaymapGraph::Edge* first = links.get() + offsets[index];
+  RelaymapGraph::Edge* last = links.get() + offsets[index + 1];
+  if (!ordered[index]) {
+    const RelaymapGraph::EdgeRange edges = graph.outEdges(v);
+    std::copy(edges.begin(), edges.end(), first);
+    // Stable: links of equal sum keep their ascending neighbour order.
+    std::stable_sort(first, last, [this](const RelaymapGraph::Edge& a, const RelaymapGraph::Edge& b) {
+      return a.weight + table.distance(a.neighbour) < b.weight + table.distance(b.neighbour);
+    });
+    ordered[index] = true;
+  }
+  return RelaymapGraph::EdgeRange(first, last);
+}
+
+bool LinkOrder::beyond(double distance, const RelaymapGraph::Edge& from, double bound) const {
+  return (distance + (from.weight + table.distance(from.neighbour))) * kBelow > bound;
+}
