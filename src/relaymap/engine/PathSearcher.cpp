@@ -185,6 +185,10 @@ PathSearcher::CutOutcome PathSearcher::listWithCut(int numberOfPaths, int maxPat
     if (!run(numberOfPaths, maxPathSize, maxPathWeight, table, pass)) {
       return ceiling == infinity ? CutOutcome::OutgrewWithoutCeiling : CutOutcome::Outgrew;
     }
+    // Below a ceiling that held fewer chains than wanted, the chains found
+    // belong to the list, and a choice that could change their order would
+    // come again under any higher ceiling.
+    if (watch.choiceMatters() && results.size() < wanted) return CutOutcome::HeapDecides;
     if (pass.ceilingCut && !(results.size() >= wanted && pass.bound < ceiling * (1.0 - margin))) {
       ceiling = nextCeiling(first, pass, wanted);
       continue;

@@ -175,11 +175,13 @@ BOOST_AUTO_TEST_CASE(WhereChainsTieThePlainSearchsOrderWins) {
   }
   const Letters example(names, pairs);
   const std::vector<std::string> plainOrder = {"sxt", "syt", "szt", "sxyt", "syxt"};
-  checkChains(example.chains('s', 't', 40, 6, DBL_MAX), plainOrder);
 
   PathSearcher searcher(0, 1, example.graph.get());
   searcher.search(40, 6, DBL_MAX);
   BOOST_CHECK(searcher.listing() == PathSearcher::Listing::Plain);
+  std::vector<std::string> listed;
+  for (const RelaymapPath& path : searcher.getPaths()) listed.push_back(path.toString(""));
+  checkChains(listed, plainOrder);
   searcher.setStrategy(PathSearcher::Strategy::CutOnly);
   searcher.search(40, 6, DBL_MAX);
   BOOST_CHECK(searcher.listing() == PathSearcher::Listing::CutOrder);
