@@ -18,6 +18,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/bench-common.sh
+. bench/relaymap-common.sh
 root=$(pwd)
 runs=${RUNS:-5}
 sizes=${SIZES:-"20 60 200"}
@@ -37,16 +38,8 @@ for size in $sizes; do
   for case in "seed target" "target seed"; do
     set -- $case
     label="-s $1 -t $2 -l 20"
-    : > times.txt
-    : > peaks.txt
-    for ((r = 0; r < runs; r++)); do
-      /usr/bin/time -f "%e %M" -o run.txt "$relaymap" -s "$1" -t "$2" -l 20 -n 40 -f "$name-list.txt" > console.txt
-      read -r seconds kilobytes < run.txt
-      echo "$seconds" >> times.txt
-      echo "$kilobytes" >> peaks.txt
-    done
-    chains=$(sed -n '/^All paths/,$p' "$name.relaymap.txt" | grep -c '^\[')
-    printf '%-10s %6s %-22s %6s %12.2f %10.0f %7s\n' "$size words" "$pairs" "$label" "$runs" "$(median < times.txt)" \
-      "$(median < peaks.txt | awk '{ print $1 / 1024 }')" "$chains"
+    relaymap_runs "$name" "$runs" -s "$1" -t "$2" -l 20 -n 40
+    printf '%-10s %6s %-22s %6s %12.2f %10.0f %7s\n' "$size words" "$pairs" "$label" "$runs" "$seconds" "$megabytes" \
+      "$chains"
   done
 done

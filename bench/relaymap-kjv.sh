@@ -30,6 +30,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/bench-common.sh
+. bench/relaymap-common.sh
 root=$(pwd)
 runs=${RUNS:-5}
 only=${ONLY:-1 2 3 4 5 6 7}
@@ -65,16 +66,8 @@ queries=(
 printf '%-3s %-5s %-34s %-5s %5s %10s %10s %7s\n' "#" network query ties runs "median (s)" "peak (MB)" chains
 for number in $only; do
   IFS='|' read -r network ties query <<< "${queries[$((number - 1))]}"
-  : > times.txt
-  : > peaks.txt
-  for ((r = 0; r < runs; r++)); do
-    # shellcheck disable=SC2086 # the query is a list of options
-    /usr/bin/time -f "%e %M" -o run.txt "$relaymap" $query -f "$network-list.txt" > console.txt
-    read -r seconds kilobytes < run.txt
-    echo "$seconds" >> times.txt
-    echo "$kilobytes" >> peaks.txt
-  done
-  chains=$(sed -n '/^All paths/,$p' "$network.relaymap.txt" | grep -c '^\[')
-  printf '%-3s %-5s %-34s %-5s %5s %10.2f %10.0f %7s\n' "$number" "$network" "$query" "$ties" "$runs" \
-    "$(median < times.txt)" "$(median < peaks.txt | awk '{ print $1 / 1024 }')" "$chains"
+  # shellcheck disable=SC2086 # the query is a list of options
+  relaymap_runs "$network" "$runs" $query
+  printf '%-3s %-5s %-34s %-5s %5s %10.2f %10.0f %7s\n' "$number" "$network" "$query" "$ties" "$runs" "$seconds" \
+    "$megabytes" "$chains"
 done

@@ -7,10 +7,11 @@
 
 namespace {
 
-// The computed estimate of a link, rounded twice, is at least (distance +
-// weight + rest) less three units of rounding, and the sum of weight and rest
-// the order was made with lies at most one unit above theirs; four units of
-// DBL_EPSILON cover both and the rounding of this test itself.
+// The search's estimate of a link, (distance + weight) + rest, is rounded
+// twice, so it lies at most two units of rounding (DBL_EPSILON / 2 each)
+// below the exact sum; this test's own value, (distance + (weight + rest))
+// times the factor, is rounded three times. Taking eight units off covers
+// all five: whenever the test's value exceeds the bound, so does the estimate.
 const double kBelow = 1.0 - 4.0 * DBL_EPSILON;
 
 }  // namespace

@@ -61,7 +61,8 @@ const double kFirstCeiling = 1.0 / 16;
 // estimate is (d + w) + h(u), its parent's d + h(v), and the distance table
 // makes h(v) at most h(u) + w as rounded; each of these sums of non-negative
 // numbers is rounded to within a relative DBL_EPSILON / 2, so one link can
-// lower the estimate by at most four such units. Twice that, to be safe.
+// lower the estimate by at most four such units, 2 DBL_EPSILON. The margin
+// allows four times that per link, and one link more.
 double ceilingMargin(int maxPathSize, int vertexCount) {
   const double links = std::min(std::max(maxPathSize, 0), vertexCount);
   return 8.0 * (links + 1.0) * DBL_EPSILON;
