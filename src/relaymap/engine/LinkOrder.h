@@ -26,6 +26,12 @@ class LinkOrder {
   // (distance + weight) + the neighbour's distance, in doubles.
   bool beyond(double distance, const RelaymapGraph::Edge& from, double bound) const;
 
+  // How many of v's links, added to a partial chain of weight `distance`,
+  // surely give an estimate above `low` and at most `high` as the search
+  // computes it; links the estimate lies too close to either to tell are
+  // not counted. v's links must have been ordered (outEdges).
+  std::size_t between(double distance, int v, double low, double high) const;
+
  private:
   const RelaymapGraph& graph;
   const DistanceTable& table;

@@ -89,6 +89,13 @@ struct PathSearcher::Pass {
   // The bound at the end: the weight bound, or the heaviest of the chains
   // found once the wanted number was reached.
   double bound = 0.0;
+  // The work the cut search may still do, shared by its passes: a link
+  // looked at counts one, taking a partial chain from the heap four.
+  std::uint64_t* work = nullptr;
+  // Under a ceiling: the children the plain search would hold once it
+  // passed the ceiling, counted where they surely lie above it and within
+  // the weight bound.
+  std::uint64_t plainHolds = 0;
   // The children pushed, and of them those whose estimate is at most `low`,
   // halfway between the first chain's weight and the ceiling: how fast the
   // work grows with the ceiling.
@@ -127,10 +134,13 @@ void PathSearcher::search(int numberOfPaths, int maxPathSize, double maxPathWeig
   const DistanceTable table(graph, target);
   PathViability viability(*graph, target, maxPathSize);
   // The cut search without a ceiling is the same run as the one that follows
-  // a plain search beyond the bound; when it outgrew the bound, that would too.
+  // a plain search beyond the bound; when it outgrew the bound, that would
+  // too. A plain search known to outgrow the bound need not run: the cut
+  // search that follows it gives the list.
   bool cutOutgrew = false;
+  bool plainOutgrows = false;
   if (strategy == Strategy::CutFirst) {
-    const CutOutcome outcome = listWithCut(numberOfPaths, maxPathSize, maxPathWeight, table, viability);
+    const CutOutcome outcome = listWithCut(numberOfPaths, maxPathSize, maxPathWeight, table, viability, plainOutgrows);
     if (outcome == CutOutcome::Listed) {
       listedBy = Listing::Cut;
       sortPaths();
@@ -138,9 +148,9 @@ void PathSearcher::search(int numberOfPaths, int maxPathSize, double maxPathWeig
     }
     cutOutgrew = outcome == CutOutcome::OutgrewWithoutCeiling;
   }
-  if (strategy != Strategy::CutOnly) {
+  if (strategy != Strategy::CutOnly && !plainOutgrows) {
     Pass plain;
-    if (run(numberOfPaths, maxPathSize, maxPathWeight, table, plain)) {
+    if (run(numberOfPaths, maxPathSize, maxPathWeight, table, plain) == RunEnd::Finished) {
       listedBy = Listing::Plain;
       sortPaths();
       return;
@@ -148,7 +158,7 @@ void PathSearcher::search(int numberOfPaths, int maxPathSize, double maxPathWeig
   }
   Pass cut;
   cut.viability = &viability;
-  if (cutOutgrew || !run(numberOfPaths, maxPathSize, maxPathWeight, table, cut)) {
+  if (cutOutgrew || run(numberOfPaths, maxPathSize, maxPathWeight, table, cut) != RunEnd::Finished) {
     BOOST_THROW_EXCEPTION(search_bound_error(boundText(memoryBound)));
   }
   listedBy = Listing::CutOrder;
@@ -163,14 +173,27 @@ void PathSearcher::search(int numberOfPaths, int maxPathSize, double maxPathWeig
 // until that chain was found the partial chains leading to it kept every
 // estimate above the ceiling from leaving the heap, and afterwards those
 // could add nothing. Otherwise the ceiling is raised and the pass run again.
+//
+// Where the chains lie far out and the partial chains before them are legion,
+// the passes could run much longer than the plain search takes to fill the
+// memory bound, and such a query is one the plain search often cannot run at
+// all. So the passes together may do about as much work as the plain search
+// does to fill the bound (it looks at a link for each partial chain it
+// holds); then the searches that ran before the cut search ran first follow.
+// A pass that found fewer chains than wanted has expanded every partial chain
+// that the plain search expands before it passes the ceiling, and the plain
+// search then holds every child of them that lies above the ceiling: when
+// those are more than the bound holds, the plain search would outgrow it.
 PathSearcher::CutOutcome PathSearcher::listWithCut(int numberOfPaths, int maxPathSize, double maxPathWeight,
-                                                  const DistanceTable& table, PathViability& viability) {
+                                                  const DistanceTable& table, PathViability& viability,
+                                                  bool& plainOutgrows) {
   const std::uint32_t wanted = static_cast<std::uint32_t>(numberOfPaths);
   const double infinity = std::numeric_limits<double>::infinity();
   const double first = table.distance(seed);
   double ceiling = numberOfPaths > 0 && table.reaches(seed) && first > 0.0 ? first * (1.0 + kFirstCeiling) : infinity;
   const double margin = ceilingMargin(maxPathSize, graph->vertexCount());
   LinkOrder order(*graph, table);
+  std::uint64_t work = memoryBound / partialChainBytes();
   for (;;) {
     if (!(ceiling < maxPathWeight)) ceiling = infinity;
     TieWatch watch;
@@ -178,14 +201,16 @@ PathSearcher::CutOutcome PathSearcher::listWithCut(int numberOfPaths, int maxPat
     pass.viability = &viability;
     pass.ceiling = ceiling;
     pass.watch = &watch;
+    pass.work = &work;
     if (ceiling != infinity) {
       pass.order = &order;
       pass.low = first + (ceiling - first) / 2;
     }
     ++passes;
-    if (!run(numberOfPaths, maxPathSize, maxPathWeight, table, pass)) {
-      return ceiling == infinity ? CutOutcome::OutgrewWithoutCeiling : CutOutcome::Outgrew;
-    }
+    const RunEnd end = run(numberOfPaths, maxPathSize, maxPathWeight, table, pass);
+    if (end == RunEnd::Outgrew && ceiling == infinity) return CutOutcome::OutgrewWithoutCeiling;
+    if (end != RunEnd::Finished) return CutOutcome::GaveUp;
+    if (results.size() < wanted && pass.plainHolds > memoryBound / partialChainBytes()) plainOutgrows = true;
     // Below a ceiling that held fewer chains than wanted, the chains found
     // belong to the list, and a choice that could change their order would
     // come again under any higher ceiling.
@@ -237,8 +262,8 @@ double PathSearcher::nextCeiling(double first, const Pass& pass, std::uint32_t w
 // is what the second search needs.
 void PathSearcher::dropResults() { std::vector<RelaymapPath>().swap(results); }
 
-bool PathSearcher::run(int numberOfPaths, int maxPathSize, double maxPathWeight, const DistanceTable& table,
-                       Pass& pass) {
+PathSearcher::RunEnd PathSearcher::run(int numberOfPaths, int maxPathSize, double maxPathWeight,
+                                       const DistanceTable& table, Pass& pass) {
   dropResults();
   const std::uint32_t wanted = static_cast<std::uint32_t>(numberOfPaths);
   const std::uint64_t perPartialChain = partialChainBytes();
@@ -255,7 +280,14 @@ bool PathSearcher::run(int numberOfPaths, int maxPathSize, double maxPathWeight,
   while (!heap.empty()) {
     if (perPartialChain * pool.capacity() + foundBytes > memoryBound) {
       dropResults();
-      return false;
+      return RunEnd::Outgrew;
+    }
+    if (pass.work != nullptr) {
+      if (*pass.work < 4) {
+        dropResults();
+        return RunEnd::OutOfWork;
+      }
+      *pass.work -= 4;
     }
     const double priority = heap.topPriority();
     SearchNode* node = heap.top();
@@ -280,12 +312,20 @@ bool PathSearcher::run(int numberOfPaths, int maxPathSize, double maxPathWeight,
       for (const SearchNode* on = node; on != nullptr; on = on->getParent()) onChain.insert(on->getVertex());
       if (viability != nullptr) viability->beginExpansion(node);
       const double reached = node->getDistance();
-      for (const RelaymapGraph::Edge& edge :
-           order != nullptr ? order->outEdges(node->getVertex()) : graph->outEdges(node->getVertex())) {
+      const RelaymapGraph::EdgeRange edges =
+          order != nullptr ? order->outEdges(node->getVertex()) : graph->outEdges(node->getVertex());
+      if (order != nullptr && results.size() < wanted) {
+        // Less the links into the chain itself, which the plain search skips.
+        const std::size_t above = order->between(reached, node->getVertex(), pass.ceiling, maxPathWeight);
+        const std::size_t onIt = static_cast<std::size_t>(node->getDepth()) + 1;
+        if (above > onIt) pass.plainHolds += above - onIt;
+      }
+      for (const RelaymapGraph::Edge& edge : edges) {
         if (order != nullptr &&
             (order->beyond(reached, edge, bound) || (pass.ceilingCut && order->beyond(reached, edge, pass.ceiling)))) {
           break;
         }
+        if (pass.work != nullptr && *pass.work > 0) --*pass.work;
         const int u = edge.neighbour;
         if (onChain.contains(u) || !table.reaches(u)) continue;
         const double distance = reached + edge.weight;
@@ -307,7 +347,7 @@ bool PathSearcher::run(int numberOfPaths, int maxPathSize, double maxPathWeight,
     if (node->hasNoChildren()) pool.release(node);
   }
   pass.bound = bound;
-  return true;
+  return RunEnd::Finished;
 }
 
 void PathSearcher::sortPaths() {

@@ -92,13 +92,17 @@ class PathSearcher {
 
  private:
   struct Pass;
-  enum class CutOutcome { Listed, HeapDecides, Outgrew, OutgrewWithoutCeiling };
+  enum class CutOutcome { Listed, HeapDecides, GaveUp, OutgrewWithoutCeiling };
+  // How a run ended; unless Finished, its results were emptied.
+  enum class RunEnd { Finished, Outgrew, OutOfWork };
 
+  // `plainOutgrows` is set when a pass showed that the plain search would
+  // outgrow the memory bound.
   CutOutcome listWithCut(int numberOfPaths, int maxPathSize, double maxPathWeight, const DistanceTable& table,
-                         PathViability& viability);
+                         PathViability& viability, bool& plainOutgrows);
   double nextCeiling(double first, const Pass& pass, std::uint32_t wanted) const;
-  // One best-first search; false when it outgrew the memory bound (results emptied).
-  bool run(int numberOfPaths, int maxPathSize, double maxPathWeight, const DistanceTable& table, Pass& pass);
+  // One best-first search.
+  RunEnd run(int numberOfPaths, int maxPathSize, double maxPathWeight, const DistanceTable& table, Pass& pass);
   void dropResults();
 
   const RelaymapGraph* graph;

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <map>
 #include <random>
+#include <string>
 #include <tuple>
 
 #include "NetworkText.h"
@@ -305,6 +306,73 @@ BOOST_AUTO_TEST_CASE(TheCutSearchFirstListsWhatThePlainSearchLists) {
   BOOST_TEST_MESSAGE("cut " << listings[PathSearcher::Listing::Cut] << ", plain " << listings[PathSearcher::Listing::Plain]
                             << ", ties " << tieRounds << ", raised ceilings " << raised << ", cut order identical " << identicalCutOrders
                             << " of 240");
+}
+
+// A random network of `core` words (word 1 is the seed's) with a trap of
+// `trap` words that lead back only to the seed, and every core word links
+// into the trap. Every partial chain into the trap is a dead end: the plain
+// search holds them, the cut search never does. A small trap is joined every
+// way, so that the plain search also walks chains within it.
+std::vector<Pair> trappedPairs(std::mt19937& random, int core, int trap, const std::vector<double>& frequencies) {
+  std::uniform_int_distribution<std::size_t> pick(0, frequencies.size() - 1);
+  std::vector<Pair> pairs = relaymaptest::randomPairs(random, core, core * (2 + static_cast<int>(random() % 4)),
+                                                      frequencies, true);
+  for (int a = core + 1; a <= core + trap; ++a) {
+    for (int b = core + 1; b <= core + trap && trap <= 16; ++b) {
+      if (a != b) pairs.push_back(Pair{a, b, frequencies[pick(random)]});
+    }
+    pairs.push_back(Pair{a, 1, frequencies[pick(random)]});
+  }
+  for (int a = 1; a <= core; ++a) {
+    for (int b = core + 1; b <= core + trap; ++b) pairs.push_back(Pair{a, b, frequencies[pick(random)]});
+  }
+  return pairs;
+}
+
+// Under bounds of a few blocks of partial chains: wherever the searches give
+// up early (the cut search's work runs out, or its passes show that the plain
+// search cannot fit), the cut search first must still end as the plain search
+// first does, with the same list to the byte or the same error.
+BOOST_AUTO_TEST_CASE(UnderASmallBoundBothStrategiesEndAlike) {
+  std::mt19937 random(4242);
+  const std::vector<std::vector<double>> frequencySets = {{1}, {1, 2}, {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37}};
+  const std::vector<std::uint64_t> bounds = {512u << 10, 1u << 20, 3u << 20};
+  std::map<std::string, int> endings;
+  for (int round = 0; round < 120; ++round) {
+    const int core = 10 + static_cast<int>(random() % 30);
+    const int trap = round % 2 == 0 ? 6 + static_cast<int>(random() % 11) : 50 + static_cast<int>(random() % 250);
+    auto graph = makeGraph(core + trap, trappedPairs(random, core, trap, frequencySets[static_cast<std::size_t>(round) % 3]));
+    const int target = 1 + static_cast<int>(random() % static_cast<unsigned>(core - 1));
+    const int count = 1 + static_cast<int>(random() % 2000);
+    const int maxLinks = 3 + static_cast<int>(random() % 8);
+    const std::uint64_t bound = bounds[static_cast<std::size_t>(round / 3) % bounds.size()];
+
+    std::vector<std::string> outcomes;
+    for (PathSearcher::Strategy strategy : {PathSearcher::Strategy::PlainFirst, PathSearcher::Strategy::CutFirst}) {
+      PathSearcher searcher(0, target, graph.get());
+      searcher.setStrategy(strategy);
+      searcher.setMemoryBound(bound);
+      std::string outcome;
+      try {
+        searcher.search(count, maxLinks, DBL_MAX);
+        for (const RelaymapPath& path : searcher.getPaths()) outcome += path.toString(" ") + "\n";
+      } catch (const search_bound_error&) {
+        outcome = "outgrew";
+      }
+      if (strategy == PathSearcher::Strategy::PlainFirst) {
+        ++endings[outcome == "outgrew" ? "outgrew" : searcher.listing() == PathSearcher::Listing::CutOrder ? "cut order" : "plain"];
+      }
+      outcomes.push_back(outcome);
+    }
+    BOOST_CHECK_EQUAL(outcomes[1], outcomes[0]);
+  }
+  // The plain search fitted, outgrew the bound before the cut search listed,
+  // and outgrew it with the cut search too.
+  BOOST_CHECK_GT(endings["plain"], 10);
+  BOOST_CHECK_GT(endings["cut order"], 10);
+  BOOST_CHECK_GT(endings["outgrew"], 3);
+  BOOST_TEST_MESSAGE("plain " << endings["plain"] << ", cut order " << endings["cut order"] << ", outgrew "
+                              << endings["outgrew"] << " of 120");
 }
 
 BOOST_AUTO_TEST_SUITE_END()
