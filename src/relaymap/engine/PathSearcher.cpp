@@ -1,15 +1,20 @@
 #include "relaymap/engine/PathSearcher.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "platform/UsableMemory.h"
 #include "relaymap/engine/DistanceTable.h"
+#include "relaymap/engine/LinkOrder.h"
 #include "relaymap/engine/NodeHeap.h"
 #include "relaymap/engine/PathViability.h"
 #include "relaymap/engine/RelaymapGraph.h"
 #include "relaymap/engine/SearchNodePool.h"
 #include "relaymap/engine/StampSet.h"
+#include "relaymap/engine/TieWatch.h"
 
 namespace {
 
@@ -48,7 +53,56 @@ std::string boundText(std::uint64_t bytes) {
   return text.str();
 }
 
+// The first ceiling lies this far above the first chain's weight, relative to it.
+const double kFirstCeiling = 1.0 / 16;
+
+// How far below its parent's estimate a partial chain's can come through
+// rounding, relative to it, over the most links a chain can add. A child's
+// estimate is (d + w) + h(u), its parent's d + h(v), and the distance table
+// makes h(v) at most h(u) + w as rounded; each of these sums of non-negative
+// numbers is rounded to within a relative DBL_EPSILON / 2, so one link can
+// lower the estimate by at most four such units, 2 DBL_EPSILON. The margin
+// allows four times that per link, and one link more.
+double ceilingMargin(int maxPathSize, int vertexCount) {
+  const double links = std::min(std::max(maxPathSize, 0), vertexCount);
+  return 8.0 * (links + 1.0) * DBL_EPSILON;
+}
+
 }  // namespace
+
+// What one run of the search is given, and what it reports back.
+struct PathSearcher::Pass {
+  // Cut dead ends when given: a child that cannot reach the target is never pushed.
+  PathViability* viability = nullptr;
+  // Skip the children whose estimate exceeds it.
+  double ceiling = std::numeric_limits<double>::infinity();
+  // Walk each word's links lightest estimate first and stop at the bound;
+  // otherwise in ascending neighbour order, which the plain search's heap
+  // order of equal weights follows.
+  LinkOrder* order = nullptr;
+  // Watch the heap's choices between equal priorities.
+  TieWatch* watch = nullptr;
+
+  // A child within the bound that could still be completed was skipped for
+  // the ceiling.
+  bool ceilingCut = false;
+  // The bound at the end: the weight bound, or the heaviest of the chains
+  // found once the wanted number was reached.
+  double bound = 0.0;
+  // The work the cut search may still do, shared by its passes: a link
+  // looked at counts one, taking a partial chain from the heap four.
+  std::uint64_t* work = nullptr;
+  // Under a ceiling: the children the plain search would hold once it
+  // passed the ceiling, counted where they surely lie above it and within
+  // the weight bound.
+  std::uint64_t plainHolds = 0;
+  // The children pushed, and of them those whose estimate is at most `low`,
+  // halfway between the first chain's weight and the ceiling: how fast the
+  // work grows with the ceiling.
+  double low = 0.0;
+  std::uint64_t pushed = 0;
+  std::uint64_t pushedLow = 0;
+};
 
 PathSearcher::PathSearcher() : PathSearcher(0, 0, nullptr) {}
 
@@ -57,8 +111,9 @@ PathSearcher::PathSearcher(int seed, int target, const RelaymapGraph* graph)
       seed(seed),
       target(target),
       memoryBound(defaultMemoryBound()),
-      cutFromStart(false),
-      usedCut(false) {}
+      strategy(Strategy::CutFirst),
+      listedBy(Listing::None),
+      passes(0) {}
 
 std::uint64_t PathSearcher::defaultMemoryBound() { return platform::usableMemory() / 2; }
 
@@ -70,20 +125,136 @@ std::vector<RelaymapPath> PathSearcher::takePaths() {
 
 void PathSearcher::search(int numberOfPaths, int maxPathSize, double maxPathWeight) {
   dropResults();
-  usedCut = false;
+  listedBy = Listing::None;
+  passes = 0;
   if (graph == nullptr || seed < 0 || seed >= graph->vertexCount() || target < 0 ||
       target >= graph->vertexCount()) {
     return;
   }
   const DistanceTable table(graph, target);
-  if (cutFromStart || !run(numberOfPaths, maxPathSize, maxPathWeight, table, nullptr)) {
-    PathViability viability(*graph, target, maxPathSize);
-    usedCut = true;
-    if (!run(numberOfPaths, maxPathSize, maxPathWeight, table, &viability)) {
-      BOOST_THROW_EXCEPTION(search_bound_error(boundText(memoryBound)));
+  PathViability viability(*graph, target, maxPathSize);
+  // The cut search without a ceiling is the same run as the one that follows
+  // a plain search beyond the bound; when it outgrew the bound, that would
+  // too. A plain search known to outgrow the bound need not run: the cut
+  // search that follows it gives the list.
+  bool cutOutgrew = false;
+  bool plainOutgrows = false;
+  if (strategy == Strategy::CutFirst) {
+    const CutOutcome outcome = listWithCut(numberOfPaths, maxPathSize, maxPathWeight, table, viability, plainOutgrows);
+    if (outcome == CutOutcome::Listed) {
+      listedBy = Listing::Cut;
+      sortPaths();
+      return;
+    }
+    cutOutgrew = outcome == CutOutcome::OutgrewWithoutCeiling;
+  }
+  if (strategy != Strategy::CutOnly && !plainOutgrows) {
+    Pass plain;
+    if (run(numberOfPaths, maxPathSize, maxPathWeight, table, plain) == RunEnd::Finished) {
+      listedBy = Listing::Plain;
+      sortPaths();
+      return;
     }
   }
+  Pass cut;
+  cut.viability = &viability;
+  if (cutOutgrew || run(numberOfPaths, maxPathSize, maxPathWeight, table, cut) != RunEnd::Finished) {
+    BOOST_THROW_EXCEPTION(search_bound_error(boundText(memoryBound)));
+  }
+  listedBy = Listing::CutOrder;
   sortPaths();
+}
+
+// The cut search, under a ceiling while the bound can tighten below it. A
+// pass under a ceiling gives the list of the search without one when it cut
+// nothing for the ceiling, or when it found the wanted number of chains and
+// the last of them lies so far below the ceiling that no chain cut for it
+// could have come back below the bound through rounding (ceilingMargin):
+// until that chain was found the partial chains leading to it kept every
+// estimate above the ceiling from leaving the heap, and afterwards those
+// could add nothing. Otherwise the ceiling is raised and the pass run again.
+//
+// Where the chains lie far out and the partial chains before them are legion,
+// the passes could run much longer than the plain search takes to fill the
+// memory bound, and such a query is one the plain search often cannot run at
+// all. So the passes together may do about as much work as the plain search
+// does to fill the bound (it looks at a link for each partial chain it
+// holds); then the searches that ran before the cut search ran first follow.
+// A pass that found fewer chains than wanted has expanded every partial chain
+// that the plain search expands before it passes the ceiling, and the plain
+// search then holds every child of them that lies above the ceiling: when
+// those are more than the bound holds, the plain search would outgrow it.
+PathSearcher::CutOutcome PathSearcher::listWithCut(int numberOfPaths, int maxPathSize, double maxPathWeight,
+                                                  const DistanceTable& table, PathViability& viability,
+                                                  bool& plainOutgrows) {
+  const std::uint32_t wanted = static_cast<std::uint32_t>(numberOfPaths);
+  const double infinity = std::numeric_limits<double>::infinity();
+  const double first = table.distance(seed);
+  double ceiling = numberOfPaths > 0 && table.reaches(seed) && first > 0.0 ? first * (1.0 + kFirstCeiling) : infinity;
+  const double margin = ceilingMargin(maxPathSize, graph->vertexCount());
+  LinkOrder order(*graph, table);
+  std::uint64_t work = memoryBound / partialChainBytes();
+  for (;;) {
+    if (!(ceiling < maxPathWeight)) ceiling = infinity;
+    TieWatch watch;
+    Pass pass;
+    pass.viability = &viability;
+    pass.ceiling = ceiling;
+    pass.watch = &watch;
+    pass.work = &work;
+    if (ceiling != infinity) {
+      pass.order = &order;
+      pass.low = first + (ceiling - first) / 2;
+    }
+    ++passes;
+    const RunEnd end = run(numberOfPaths, maxPathSize, maxPathWeight, table, pass);
+    if (end == RunEnd::Outgrew && ceiling == infinity) return CutOutcome::OutgrewWithoutCeiling;
+    if (end != RunEnd::Finished) return CutOutcome::GaveUp;
+    if (results.size() < wanted && pass.plainHolds > memoryBound / partialChainBytes()) plainOutgrows = true;
+    // Below a ceiling that held fewer chains than wanted, the chains found
+    // belong to the list, and a choice that could change their order would
+    // come again under any higher ceiling.
+    if (watch.choiceMatters() && results.size() < wanted) return CutOutcome::HeapDecides;
+    if (pass.ceilingCut && !(results.size() >= wanted && pass.bound < ceiling * (1.0 - margin))) {
+      ceiling = nextCeiling(first, pass, wanted);
+      continue;
+    }
+    return watch.choiceMatters() ? CutOutcome::HeapDecides : CutOutcome::Listed;
+  }
+}
+
+// The next ceiling. Both the number of chains within a weight and the work of
+// a pass grow about exponentially with the weight, the work faster, so an
+// overshoot costs more than one more pass. The ceiling goes to where the
+// chains found, extrapolated from how fast the heavier half of them came,
+// would reach a quarter more than the wanted number, but no further than
+// where the pushes, extrapolated alike, would reach four times this pass's;
+// so the passes before the last take at most about a third of its work. The
+// excess over the first chain's weight grows at least by a sixteenth and at
+// most eightfold.
+double PathSearcher::nextCeiling(double first, const Pass& pass, std::uint32_t wanted) const {
+  const double excess = pass.ceiling - first;
+  double growth = 8.0;
+  if (pass.pushedLow > 0 && pass.pushed > pass.pushedLow) {
+    const double rate = std::log(static_cast<double>(pass.pushed) / static_cast<double>(pass.pushedLow)) /
+                        (pass.ceiling - pass.low);
+    growth = std::min(growth, 1.0 + std::log(4.0) / rate / excess);
+  }
+  const std::size_t found = results.size();
+  if (found >= 4) {
+    std::vector<double> weights;
+    weights.reserve(found);
+    for (const RelaymapPath& path : results) weights.push_back(path.getWeight());
+    std::sort(weights.begin(), weights.end());
+    const double middle = weights[found / 2 - 1];
+    const double last = weights.back();
+    if (last > middle) {
+      const double rate = std::log(static_cast<double>(found) / static_cast<double>(found / 2)) / (last - middle);
+      const double aimed = last + std::log(1.25 * static_cast<double>(wanted) / static_cast<double>(found)) / rate;
+      growth = std::min(growth, (aimed - first) / excess);
+    }
+  }
+  return first + excess * std::min(std::max(growth, 1.0625), 8.0);
 }
 
 // The plain search's results are freed before the cut search starts, not
@@ -91,25 +262,37 @@ void PathSearcher::search(int numberOfPaths, int maxPathSize, double maxPathWeig
 // is what the second search needs.
 void PathSearcher::dropResults() { std::vector<RelaymapPath>().swap(results); }
 
-bool PathSearcher::run(int numberOfPaths, int maxPathSize, double bound, const DistanceTable& table,
-                       PathViability* viability) {
+PathSearcher::RunEnd PathSearcher::run(int numberOfPaths, int maxPathSize, double maxPathWeight,
+                                       const DistanceTable& table, Pass& pass) {
   dropResults();
   const std::uint32_t wanted = static_cast<std::uint32_t>(numberOfPaths);
   const std::uint64_t perPartialChain = partialChainBytes();
   std::uint64_t foundBytes = 0;
+  double bound = maxPathWeight;
   double worst = -1.0;
   SearchNodePool pool;
   NodeHeap heap;
   StampSet onChain(graph->vertexCount());
+  PathViability* const viability = pass.viability;
+  LinkOrder* const order = pass.order;
   heap.push(0.0, pool.root(seed, 0.0));
 
   while (!heap.empty()) {
     if (perPartialChain * pool.capacity() + foundBytes > memoryBound) {
       dropResults();
-      return false;
+      return RunEnd::Outgrew;
     }
+    if (pass.work != nullptr) {
+      if (*pass.work < 4) {
+        dropResults();
+        return RunEnd::OutOfWork;
+      }
+      *pass.work -= 4;
+    }
+    const double priority = heap.topPriority();
     SearchNode* node = heap.top();
     heap.pop();
+    if (pass.watch != nullptr) pass.watch->popped(priority, heap);
     if (node->getVertex() == target) {
       if (bound < node->getDistance()) {
         pool.release(node);
@@ -118,7 +301,9 @@ bool PathSearcher::run(int numberOfPaths, int maxPathSize, double bound, const D
       results.push_back(node->toPath(graph));
       foundBytes += foundChainBytes(results.back());
       if (node->getDistance() > worst) worst = node->getDistance();
-      if (results.size() == wanted) bound = worst;
+      const bool tightens = results.size() == wanted;
+      if (tightens) bound = worst;
+      if (pass.watch != nullptr) pass.watch->accepted(tightens);
       pool.release(node);
       continue;
     }
@@ -126,19 +311,43 @@ bool PathSearcher::run(int numberOfPaths, int maxPathSize, double bound, const D
       onChain.renew();
       for (const SearchNode* on = node; on != nullptr; on = on->getParent()) onChain.insert(on->getVertex());
       if (viability != nullptr) viability->beginExpansion(node);
-      for (const RelaymapGraph::Edge& edge : graph->outEdges(node->getVertex())) {
+      const double reached = node->getDistance();
+      const RelaymapGraph::EdgeRange edges =
+          order != nullptr ? order->outEdges(node->getVertex()) : graph->outEdges(node->getVertex());
+      if (order != nullptr && results.size() < wanted) {
+        // Less the links into the chain itself, which the plain search skips.
+        const std::size_t above = order->between(reached, node->getVertex(), pass.ceiling, maxPathWeight);
+        const std::size_t onIt = static_cast<std::size_t>(node->getDepth()) + 1;
+        if (above > onIt) pass.plainHolds += above - onIt;
+      }
+      for (const RelaymapGraph::Edge& edge : edges) {
+        if (order != nullptr &&
+            (order->beyond(reached, edge, bound) || (pass.ceilingCut && order->beyond(reached, edge, pass.ceiling)))) {
+          break;
+        }
+        if (pass.work != nullptr && *pass.work > 0) --*pass.work;
         const int u = edge.neighbour;
         if (onChain.contains(u) || !table.reaches(u)) continue;
-        const double distance = node->getDistance() + edge.weight;
+        const double distance = reached + edge.weight;
         const double estimate = distance + table.distance(u);
         if (estimate > bound) continue;
-        if (viability != nullptr && u != target && !viability->viable(u, node->getDepth() + 1)) continue;
+        const bool aboveCeiling = estimate > pass.ceiling;
+        if (aboveCeiling && pass.ceilingCut) continue;
+        const bool completable = u == target || viability == nullptr || viability->viable(u, node->getDepth() + 1);
+        if (aboveCeiling) {
+          pass.ceilingCut = completable;
+          continue;
+        }
+        if (!completable) continue;
         heap.push(estimate, pool.child(node, u, distance));
+        ++pass.pushed;
+        if (estimate <= pass.low) ++pass.pushedLow;
       }
     }
     if (node->hasNoChildren()) pool.release(node);
   }
-  return true;
+  pass.bound = bound;
+  return RunEnd::Finished;
 }
 
 void PathSearcher::sortPaths() {

@@ -4,17 +4,23 @@
 // only chains as heavy as the heaviest of them are still taken, so ties at
 // that weight are all listed.
 //
-// The search holds its partial chains and the chains it found within a memory
-// bound, by default half of what the process can count on. Within it the
-// search runs plainly, and chains of exactly equal weight come in the order
-// the heap's rules give. A search that outgrows the bound is typically one
-// that keeps extending partial chains that can never be completed (fewer
-// chains exist than were asked for, and the rest of the component is walked
-// path by path); it starts again and this time cuts every partial chain that
-// can no longer reach the target within the link limit without revisiting one
-// of its words. The cut finds the same chains; only the relative order of
-// chains of equal weight, which the heap's state decides, can differ. A search
-// that outgrows the bound even so ends with search_bound_error.
+// Which chains are listed, and their order wherever their weights differ, do
+// not depend on the heap: only chains of exactly equal weight come in the
+// order its rules give, and every partial chain ever pushed shapes that order.
+// So the search first runs cut: it drops every partial chain that can no
+// longer reach the target within the link limit without revisiting one of
+// its words, keeps only partial chains whose estimate stays below a ceiling
+// (raised, and the search run again, while that finds too few chains) and
+// watches whether the heap ever chose between entries of equal priority in a
+// way that could change the list (TieWatch). When it never did, the list is
+// the plain search's. Otherwise the plain search runs, which keeps every
+// partial chain, and its order of equal weights is the list's.
+//
+// Every search holds its partial chains and the chains it found within a
+// memory bound, by default half of what the process can count on. When the
+// plain search outgrows it, the cut search runs again without a ceiling and
+// lists chains of equal weight in its own order; a search that outgrows the
+// bound even so ends with search_bound_error.
 #ifndef CORVANE_RELAYMAP_ENGINE_PATHSEARCHER_H
 #define CORVANE_RELAYMAP_ENGINE_PATHSEARCHER_H
 
@@ -38,6 +44,20 @@ struct search_bound_error : virtual invalid_argument_error {
 
 class PathSearcher {
  public:
+  // Which searches run (self-checks and benchmarks compare them).
+  enum class Strategy {
+    CutFirst,    // the cut search, the plain one only where the heap's order decides
+    PlainFirst,  // the plain search, the cut one only when it outgrows the bound
+    CutOnly,     // the cut search without a ceiling, in its own order of equal weights
+  };
+  // Which search made the last list.
+  enum class Listing {
+    None,      // none ran: no network, or a seed or target outside it
+    Cut,       // the cut search, whose list is the plain search's
+    Plain,     // the plain search
+    CutOrder,  // the cut search without a ceiling, in its own order of equal weights
+  };
+
   PathSearcher();
   PathSearcher(int seed, int target, const RelaymapGraph* graph);
 
@@ -64,16 +84,25 @@ class PathSearcher {
   // Half of the memory the process can count on.
   static std::uint64_t defaultMemoryBound();
 
-  // Whether the search cuts dead ends from its start, without trying the
-  // plain search first (self-checks compare the two).
-  void setCutFromStart(bool cut) { cutFromStart = cut; }
-  // Whether the last search had to cut (tests and benchmarks ask).
-  bool cutDeadEnds() const { return usedCut; }
+  void setStrategy(Strategy chosen) { strategy = chosen; }
+  Listing listing() const { return listedBy; }
+  // How many times the last search ran the cut search under a ceiling or
+  // watching the heap's choices (one pass per ceiling).
+  int cutPasses() const { return passes; }
 
  private:
-  // One best-first search; false when it outgrew the memory bound (results emptied).
-  bool run(int numberOfPaths, int maxPathSize, double bound, const DistanceTable& table,
-           PathViability* viability);
+  struct Pass;
+  enum class CutOutcome { Listed, HeapDecides, GaveUp, OutgrewWithoutCeiling };
+  // How a run ended; unless Finished, its results were emptied.
+  enum class RunEnd { Finished, Outgrew, OutOfWork };
+
+  // `plainOutgrows` is set when a pass showed that the plain search would
+  // outgrow the memory bound.
+  CutOutcome listWithCut(int numberOfPaths, int maxPathSize, double maxPathWeight, const DistanceTable& table,
+                         PathViability& viability, bool& plainOutgrows);
+  double nextCeiling(double first, const Pass& pass, std::uint32_t wanted) const;
+  // One best-first search.
+  RunEnd run(int numberOfPaths, int maxPathSize, double maxPathWeight, const DistanceTable& table, Pass& pass);
   void dropResults();
 
   const RelaymapGraph* graph;
@@ -81,8 +110,9 @@ class PathSearcher {
   int target;
   std::vector<RelaymapPath> results;
   std::uint64_t memoryBound;
-  bool cutFromStart;
-  bool usedCut;
+  Strategy strategy;
+  Listing listedBy;
+  int passes;
 };
 
 #endif

@@ -66,7 +66,10 @@ bool PathViability::followShortestHops(int u) {
 // A depth-first search from u around the chain. When it finds the target (or
 // a vertex known to reach it), every vertex on its stack reaches it too; when
 // it fails, every vertex it visited is cut off from it for this chain, which
-// settles the siblings that lie in the same region at once.
+// settles the siblings that lie in the same region at once. It tries each
+// vertex's links that come nearer the target before the others, so that a
+// search that succeeds mostly walks straight to the target instead of
+// wandering through the hub words first.
 bool PathViability::searchAround(int u) {
   visited.renew();
   walked.clear();
@@ -77,13 +80,17 @@ bool PathViability::searchAround(int u) {
   while (!stack.empty()) {
     const int x = stack.back().first;
     const RelaymapGraph::EdgeRange edges = graph.outEdges(x);
-    const int index = stack.back().second;
-    if (static_cast<std::size_t>(index) == edges.size()) {
+    const std::size_t count = edges.size();
+    const std::size_t index = stack.back().second;
+    if (index == 2 * count) {
       stack.pop_back();
       continue;
     }
     ++stack.back().second;
-    const int y = edges.begin()[index].neighbour;
+    const int y = edges.begin()[index % count].neighbour;
+    // Two sweeps over the links: the nearer ones, then the rest.
+    const bool nearer = hops[static_cast<std::size_t>(y)] < hops[static_cast<std::size_t>(x)];
+    if (nearer != (index < count)) continue;
     if (y == target || reaches.contains(y)) {
       for (const auto& entry : stack) reaches.insert(entry.first);
       return true;

@@ -45,7 +45,8 @@ class PathViability {
   StampSet cutOff;
   StampSet visited;
   std::vector<int> walked;
-  std::vector<std::pair<int, int>> stack;  // (vertex, next out-link to try)
+  // (vertex, next out-link to try: the nearer ones first, then the others)
+  std::vector<std::pair<int, std::size_t>> stack;
 };
 
 #endif

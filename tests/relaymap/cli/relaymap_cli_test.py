@@ -621,6 +621,32 @@ def test_order():
             compared += expected is not None
     check(compared > 100, "too few random networks with chains: %d" % compared)
 
+    # Networks whose weights seldom tie (frequencies 1 to 99), with four hub
+    # words, and many chains wanted: the searches that list them run under
+    # ceilings raised pass by pass, and their lists are still the plain
+    # search's.
+    bases = []
+    for i in range(40):
+        word_count = rng.randint(12, 24)
+        pairs = []
+        for _ in range(rng.randint(3 * word_count, 6 * word_count)):
+            a = rng.randint(1, word_count)
+            b = rng.randint(1, 4) if rng.random() < 0.4 else rng.randint(1, word_count)
+            if a != b:
+                pairs.append((a, b, rng.randint(1, 99)))
+        base = "hubs%d" % i
+        write_network(base, [("w%d" % k, 3) for k in range(word_count)], pairs)
+        bases.append(base)
+    write_bytes("list.txt", "".join(base + ".wtg\n" for base in bases))
+    run(["-l", "6", "-n", "150", "-s", "w0", "-t", "w1", "-f", "list.txt"])
+    long_lists = 0
+    for base in bases:
+        expected = literal_list(base, "w0", "w1", 150, 6)
+        got = read_bytes(base + ".relaymap.txt") if os.path.exists(base + ".relaymap.txt") else None
+        check_equal(got, expected, "%s: path list" % base)
+        long_lists += expected is not None and expected.count(b"\r\n[") > 60
+    check(long_lists > 10, "too few networks with many chains: %d" % long_lists)
+
 
 # The memory the bound test gives the program, in kilobytes: the search may
 # take half of it.

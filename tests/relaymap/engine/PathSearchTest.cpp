@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <map>
 #include <random>
+#include <string>
+#include <tuple>
 
 #include "NetworkText.h"
 #include "relaymap/engine/PathSearcher.h"
@@ -133,8 +135,10 @@ BOOST_AUTO_TEST_CASE(PathsCarryTheirSums) {
 
 // The seed's only neighbour is the target's only neighbour: every other
 // partial chain from the seed runs into a dense component and can never come
-// back. The plain search would walk every simple path of the component.
-BOOST_AUTO_TEST_CASE(DeadEndsAreCutWhenThePlainSearchOutgrowsTheBound) {
+// back. The plain search would walk every simple path of the component and
+// outgrow a small bound; with one chain there is no tie, so the cut search's
+// list is the list, also under that bound.
+BOOST_AUTO_TEST_CASE(WithoutTiesTheCutSearchListsUnderABoundThePlainOneOutgrows) {
   const int clique = 14;
   std::vector<Pair> pairs;
   for (int a = 1; a <= clique; ++a) {
@@ -146,10 +150,68 @@ BOOST_AUTO_TEST_CASE(DeadEndsAreCutWhenThePlainSearchOutgrowsTheBound) {
   PathSearcher searcher(0, target - 1, graph.get());
   searcher.setMemoryBound(4u << 20);
   searcher.search(40, 20, DBL_MAX);
-  BOOST_CHECK(searcher.cutDeadEnds());
+  BOOST_CHECK(searcher.listing() == PathSearcher::Listing::Cut);
   const std::vector<RelaymapPath> paths = searcher.getPaths();
   BOOST_REQUIRE_EQUAL(paths.size(), 1u);
-  BOOST_CHECK_EQUAL(paths[0].size(), 2u);
+  BOOST_CHECK_EQUAL(paths[0].toString(" "), "w0 w14");
+
+  // The plain search first: it outgrows the bound and the cut search follows.
+  searcher.setStrategy(PathSearcher::Strategy::PlainFirst);
+  searcher.search(40, 20, DBL_MAX);
+  BOOST_CHECK(searcher.listing() == PathSearcher::Listing::CutOrder);
+  BOOST_REQUIRE_EQUAL(searcher.getPaths().size(), 1u);
+}
+
+// The example network of the user's page: three routes of equal weight from s
+// to t and two more of equal weight, s also in a clique that leads nowhere.
+// The plain search lists the ties in the order its heap gives; the cut search
+// holds other partial chains and gives another order, so the plain one runs.
+BOOST_AUTO_TEST_CASE(WhereChainsTieThePlainSearchsOrderWins) {
+  const std::string names = "stxyzabcdefghijklm";
+  std::vector<std::tuple<char, char, double>> pairs = {{'s', 'x', 1}, {'s', 'y', 1}, {'s', 'z', 1}, {'x', 't', 1},
+                                                       {'y', 't', 1}, {'z', 't', 1}, {'x', 'y', 1}};
+  const std::string clique = "sabcdefghijklm";
+  for (std::size_t i = 0; i < clique.size(); ++i) {
+    for (std::size_t j = i + 1; j < clique.size(); ++j) pairs.emplace_back(clique[i], clique[j], 2);
+  }
+  const Letters example(names, pairs);
+  const std::vector<std::string> plainOrder = {"sxt", "syt", "szt", "sxyt", "syxt"};
+
+  PathSearcher searcher(0, 1, example.graph.get());
+  searcher.search(40, 6, DBL_MAX);
+  BOOST_CHECK(searcher.listing() == PathSearcher::Listing::Plain);
+  std::vector<std::string> listed;
+  for (const RelaymapPath& path : searcher.getPaths()) listed.push_back(path.toString(""));
+  checkChains(listed, plainOrder);
+  searcher.setStrategy(PathSearcher::Strategy::CutOnly);
+  searcher.search(40, 6, DBL_MAX);
+  BOOST_CHECK(searcher.listing() == PathSearcher::Listing::CutOrder);
+  std::vector<std::string> cutOrder;
+  for (const RelaymapPath& path : searcher.getPaths()) cutOrder.push_back(path.toString(""));
+  BOOST_CHECK(cutOrder != plainOrder);
+  std::sort(cutOrder.begin(), cutOrder.end());
+  std::vector<std::string> sortedPlain = plainOrder;
+  std::sort(sortedPlain.begin(), sortedPlain.end());
+  BOOST_CHECK(cutOrder == sortedPlain);
+}
+
+// Ten routes of distinct weights from s to t, seven wanted: the first
+// ceiling, just above the lightest route, holds one, so it is raised until
+// the seventh is found below it.
+BOOST_AUTO_TEST_CASE(TheCeilingIsRaisedUntilTheWantedChainsLieBelowIt) {
+  std::vector<Pair> fan;
+  for (int i = 0; i < 10; ++i) {
+    fan.push_back(Pair{1, i + 3, static_cast<double>(40 - 3 * i)});
+    fan.push_back(Pair{i + 3, 2, static_cast<double>(41 - 3 * i)});
+  }
+  auto graph = makeGraph(12, fan);
+  PathSearcher searcher(0, 1, graph.get());
+  searcher.search(7, 20, 20.0);
+  BOOST_CHECK(searcher.listing() == PathSearcher::Listing::Cut);
+  BOOST_CHECK_GT(searcher.cutPasses(), 1);
+  std::vector<std::string> got;
+  for (const RelaymapPath& path : searcher.getPaths()) got.push_back(path.toString(" "));
+  checkChains(got, {"w0 w2 w1", "w0 w3 w1", "w0 w4 w1", "w0 w5 w1", "w0 w6 w1", "w0 w7 w1", "w0 w8 w1"});
 }
 
 // Chains that really exist cannot be cut: when more of them tie than the
@@ -167,53 +229,150 @@ BOOST_AUTO_TEST_CASE(ASearchBeyondTheBoundEvenWithTheCutFails) {
   BOOST_CHECK_EXCEPTION(searcher.search(1, 2, DBL_MAX), search_bound_error, [](const search_bound_error& e) {
     return std::string(e.what()) == "The search for strings outgrew its memory bound of 3 MB.";
   });
-  BOOST_CHECK(searcher.cutDeadEnds());
+  BOOST_CHECK(searcher.listing() == PathSearcher::Listing::None);
   BOOST_CHECK(searcher.getPaths().empty());
 
-  // Within a bound that holds them, every tied chain is listed.
+  // Within a bound that holds them, every tied chain is listed, in the plain
+  // search's order.
   searcher.setMemoryBound(PathSearcher::defaultMemoryBound());
   searcher.search(1, 2, DBL_MAX);
-  BOOST_CHECK(!searcher.cutDeadEnds());
+  BOOST_CHECK(searcher.listing() == PathSearcher::Listing::Plain);
   BOOST_CHECK_EQUAL(searcher.getPaths().size(), std::size_t(routes));
 }
 
-// The cut search against the plain one on random networks: the same chains
-// with the same weights; chains of equal weight as the same set.
-BOOST_AUTO_TEST_CASE(CutSearchFindsThePlainSearchsChains) {
+// The three strategies on random networks, from few words with many equal
+// weights to some dozens of words with weights that rarely tie: the cut
+// search first gives the plain search's list to the byte, order included;
+// the cut search alone gives the same chains with the same weights, chains of
+// equal weight as the same set.
+BOOST_AUTO_TEST_CASE(TheCutSearchFirstListsWhatThePlainSearchLists) {
   std::mt19937 random(31337);
-  const std::vector<std::vector<double>> frequencySets = {{1, 2, 4, 8}, {3, 4, 5, 7, 11}, {1}};
-  int identicalOrders = 0;
-  for (int round = 0; round < 150; ++round) {
-    const int words = 3 + static_cast<int>(random() % 9);
-    const int links = static_cast<int>(random() % (2 * words + 2));
+  const std::vector<std::vector<double>> frequencySets = {
+      {1, 2, 4, 8}, {1}, {3, 4, 5, 7, 11}, {1, 2}, {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37}};
+  std::map<PathSearcher::Listing, int> listings;
+  int raised = 0;
+  int identicalCutOrders = 0;
+  int tieRounds = 0;
+  for (int round = 0; round < 240; ++round) {
+    const int words = round / 5 % 2 == 0 ? 3 + static_cast<int>(random() % 9) : 10 + static_cast<int>(random() % 30);
+    const int links = words + static_cast<int>(random() % (3 * words));
     auto graph = makeGraph(words, relaymaptest::randomPairs(random, words, links,
-                                                            frequencySets[static_cast<std::size_t>(round) % 3],
+                                                            frequencySets[static_cast<std::size_t>(round) % 5],
                                                             round % 3 == 2));
     const int seed = static_cast<int>(random() % static_cast<unsigned>(words));
     const int target = static_cast<int>(random() % static_cast<unsigned>(words));
-    const int count = 1 + static_cast<int>(random() % 50);
-    const int maxLinks = 1 + static_cast<int>(random() % 8);
-    const double maxWeight = round % 2 == 0 ? DBL_MAX : 2.5;
+    const int count = 1 + static_cast<int>(random() % 60);
+    const int maxLinks = 1 + static_cast<int>(random() % 7);
+    const double maxWeight = round / 10 % 2 == 0 ? DBL_MAX : 2.5;
 
-    PathSearcher plain(seed, target, graph.get());
-    plain.search(count, maxLinks, maxWeight);
-    PathSearcher cut(seed, target, graph.get());
-    cut.setCutFromStart(true);
-    cut.search(count, maxLinks, maxWeight);
-    BOOST_CHECK(!plain.cutDeadEnds());
-    BOOST_CHECK(cut.cutDeadEnds());
-
-    const std::vector<RelaymapPath> expected = plain.getPaths();
-    const std::vector<RelaymapPath> got = cut.getPaths();
-    BOOST_REQUIRE_EQUAL(got.size(), expected.size());
-    BOOST_CHECK(groups(got) == groups(expected));
-    bool sameOrder = true;
-    for (std::size_t i = 0; i < got.size(); ++i) {
-      sameOrder = sameOrder && got[i].toString(" ") == expected[i].toString(" ");
+    std::vector<std::vector<RelaymapPath>> lists;
+    for (PathSearcher::Strategy strategy :
+         {PathSearcher::Strategy::PlainFirst, PathSearcher::Strategy::CutFirst, PathSearcher::Strategy::CutOnly}) {
+      PathSearcher searcher(seed, target, graph.get());
+      searcher.setStrategy(strategy);
+      searcher.search(count, maxLinks, maxWeight);
+      lists.push_back(searcher.getPaths());
+      if (strategy == PathSearcher::Strategy::CutFirst) {
+        ++listings[searcher.listing()];
+        if (searcher.cutPasses() > 1) ++raised;
+      }
     }
-    if (sameOrder) ++identicalOrders;
+    const std::vector<RelaymapPath>& plain = lists[0];
+    for (std::size_t i = 1; i < plain.size(); ++i) {
+      if (plain[i].getWeight() == plain[i - 1].getWeight()) {
+        ++tieRounds;
+        break;
+      }
+    }
+    BOOST_REQUIRE_EQUAL(lists[1].size(), plain.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+      BOOST_CHECK_EQUAL(lists[1][i].toString(" "), plain[i].toString(" "));
+      BOOST_CHECK_EQUAL(lists[1][i].getWeight(), plain[i].getWeight());
+    }
+    BOOST_REQUIRE_EQUAL(lists[2].size(), plain.size());
+    BOOST_CHECK(groups(lists[2]) == groups(plain));
+    bool sameOrder = true;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+      sameOrder = sameOrder && lists[2][i].toString(" ") == plain[i].toString(" ");
+    }
+    if (sameOrder) ++identicalCutOrders;
   }
-  BOOST_TEST_MESSAGE("identical orders: " << identicalOrders << " of 150");
+  // Both ways through the searcher and raised ceilings were taken, and the
+  // cut search's own order differed from the plain one's often enough.
+  BOOST_CHECK_GT(listings[PathSearcher::Listing::Cut], 100);
+  BOOST_CHECK_GT(listings[PathSearcher::Listing::Plain], 15);
+  BOOST_CHECK_GT(raised, 40);
+  BOOST_CHECK_LT(identicalCutOrders, 235);
+  BOOST_TEST_MESSAGE("cut " << listings[PathSearcher::Listing::Cut] << ", plain " << listings[PathSearcher::Listing::Plain]
+                            << ", ties " << tieRounds << ", raised ceilings " << raised << ", cut order identical " << identicalCutOrders
+                            << " of 240");
+}
+
+// A random network of `core` words (word 1 is the seed's) with a trap of
+// `trap` words that lead back only to the seed, and every core word links
+// into the trap. Every partial chain into the trap is a dead end: the plain
+// search holds them, the cut search never does. A small trap is joined every
+// way, so that the plain search also walks chains within it.
+std::vector<Pair> trappedPairs(std::mt19937& random, int core, int trap, const std::vector<double>& frequencies) {
+  std::uniform_int_distribution<std::size_t> pick(0, frequencies.size() - 1);
+  std::vector<Pair> pairs = relaymaptest::randomPairs(random, core, core * (2 + static_cast<int>(random() % 4)),
+                                                      frequencies, true);
+  for (int a = core + 1; a <= core + trap; ++a) {
+    for (int b = core + 1; b <= core + trap && trap <= 16; ++b) {
+      if (a != b) pairs.push_back(Pair{a, b, frequencies[pick(random)]});
+    }
+    pairs.push_back(Pair{a, 1, frequencies[pick(random)]});
+  }
+  for (int a = 1; a <= core; ++a) {
+    for (int b = core + 1; b <= core + trap; ++b) pairs.push_back(Pair{a, b, frequencies[pick(random)]});
+  }
+  return pairs;
+}
+
+// Under bounds of a few blocks of partial chains: wherever the searches give
+// up early (the cut search's work runs out, or its passes show that the plain
+// search cannot fit), the cut search first must still end as the plain search
+// first does, with the same list to the byte or the same error.
+BOOST_AUTO_TEST_CASE(UnderASmallBoundBothStrategiesEndAlike) {
+  std::mt19937 random(4242);
+  const std::vector<std::vector<double>> frequencySets = {{1}, {1, 2}, {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37}};
+  const std::vector<std::uint64_t> bounds = {512u << 10, 1u << 20, 3u << 20};
+  std::map<std::string, int> endings;
+  for (int round = 0; round < 120; ++round) {
+    const int core = 10 + static_cast<int>(random() % 30);
+    const int trap = round % 2 == 0 ? 6 + static_cast<int>(random() % 11) : 50 + static_cast<int>(random() % 250);
+    auto graph = makeGraph(core + trap, trappedPairs(random, core, trap, frequencySets[static_cast<std::size_t>(round) % 3]));
+    const int target = 1 + static_cast<int>(random() % static_cast<unsigned>(core - 1));
+    const int count = 1 + static_cast<int>(random() % 2000);
+    const int maxLinks = 3 + static_cast<int>(random() % 8);
+    const std::uint64_t bound = bounds[static_cast<std::size_t>(round / 3) % bounds.size()];
+
+    std::vector<std::string> outcomes;
+    for (PathSearcher::Strategy strategy : {PathSearcher::Strategy::PlainFirst, PathSearcher::Strategy::CutFirst}) {
+      PathSearcher searcher(0, target, graph.get());
+      searcher.setStrategy(strategy);
+      searcher.setMemoryBound(bound);
+      std::string outcome;
+      try {
+        searcher.search(count, maxLinks, DBL_MAX);
+        for (const RelaymapPath& path : searcher.getPaths()) outcome += path.toString(" ") + "\n";
+      } catch (const search_bound_error&) {
+        outcome = "outgrew";
+      }
+      if (strategy == PathSearcher::Strategy::PlainFirst) {
+        ++endings[outcome == "outgrew" ? "outgrew" : searcher.listing() == PathSearcher::Listing::CutOrder ? "cut order" : "plain"];
+      }
+      outcomes.push_back(outcome);
+    }
+    BOOST_CHECK_EQUAL(outcomes[1], outcomes[0]);
+  }
+  // The plain search fitted, outgrew the bound before the cut search listed,
+  // and outgrew it with the cut search too.
+  BOOST_CHECK_GT(endings["plain"], 10);
+  BOOST_CHECK_GT(endings["cut order"], 10);
+  BOOST_CHECK_GT(endings["outgrew"], 3);
+  BOOST_TEST_MESSAGE("plain " << endings["plain"] << ", cut order " << endings["cut order"] << ", outgrew "
+                              << endings["outgrew"] << " of 120");
 }
 
 BOOST_AUTO_TEST_SUITE_END()
