@@ -30,6 +30,17 @@ function(corvane_label_test name kind)
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
 
+# corvane_by_build(<var> <plain> <sanitized>)
+# Sets <var> to <sanitized> in a sanitizer build, to <plain> otherwise: a
+# test's size or mode where the sanitizers make the programs several times slower.
+function(corvane_by_build var plain sanitized)
+  if(CORVANE_SANITIZE)
+    set(${var} "${sanitized}" PARENT_SCOPE)
+  else()
+    set(${var} "${plain}" PARENT_SCOPE)
+  endif()
+endfunction()
+
 # corvane_probe(<name> LIBS <targets>...)
 # A Boost.Test self-check program from every .cpp file of the calling folder.
 function(corvane_probe name)
