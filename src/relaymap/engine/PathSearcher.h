@@ -17,10 +17,12 @@
 // partial chain, and its order of equal weights is the list's.
 //
 // Every search holds its partial chains and the chains it found within a
-// memory bound, by default half of what the process can count on. When the
-// plain search outgrows it, the cut search runs again without a ceiling and
-// lists chains of equal weight in its own order; a search that outgrows the
-// bound even so ends with search_bound_error.
+// memory bound, by default half of what the process can count on; the cut
+// search's passes together do at most about the work of filling it. When the
+// plain search outgrows the bound (or a pass showed that it would), the cut
+// search runs again without a ceiling and lists chains of equal weight in its
+// own order; a search that outgrows the bound even so ends with
+// search_bound_error.
 #ifndef CORVANE_RELAYMAP_ENGINE_PATHSEARCHER_H
 #define CORVANE_RELAYMAP_ENGINE_PATHSEARCHER_H
 
