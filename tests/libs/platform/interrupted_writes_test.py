@@ -111,6 +111,20 @@ def check_targets(bin_dir):
     check_equal(os.stat("target.csv").st_mode & 0o7777, 0o640, "link: the target's permission bits")
 
 
+def stop_once(command, how, outputs, complete, name):
+    """One run stopped as `how` says (see interrupt) over earlier outputs:
+    each output must then hold its earlier or its complete bytes, and no
+    temporary may be left. Returns whether a temporary stood at the signal."""
+    what = f"{name}, {signal.Signals(how[0]).name} {how[2]:.3f} s after the {how[1]}"
+    for output in outputs:
+        write_bytes(output, EARLIER)
+    caught = interrupt(command, how, what)
+    for output in outputs:
+        check(read_bytes(output) in (EARLIER, complete[output]), f"{what}: {output} holds its earlier or its complete bytes")
+    check_equal(temporaries(), [], f"{what}: no temporary left")
+    return caught
+
+
 def main(bin_dir, scale):
     check_targets(bin_dir)
     make_inputs(scale)
@@ -127,17 +141,14 @@ def main(bin_dir, scale):
         hows += [(signal.SIGINT, "start", took * share) for share in (0.8, 0.9, 0.97)]
         if name == "Tessel":
             hows += [(signal.SIGTERM, "temporary", 0), (signal.SIGHUP, "temporary", 0.01)]
-        caught_writing = 0
-        for how in hows:
-            what = f"{name}, {signal.Signals(how[0]).name} {how[2]:.3f} s after the {how[1]}"
-            for output in outputs:
-                write_bytes(output, EARLIER)
-            if interrupt(command, how, what):
-                caught_writing += 1
-            for output in outputs:
-                check(read_bytes(output) in (EARLIER, complete[output]),
-                      f"{what}: {output} holds its earlier or its complete bytes")
-            check_equal(temporaries(), [], f"{what}: no temporary left")
+        caught_writing = sum(stop_once(command, how, outputs, complete, name) for how in hows)
+        # A temporary may stand for less time than the watcher's poll, or
+        # the watcher may not be scheduled while it does, on a busy machine:
+        # stop further runs as a temporary appears until one is caught.
+        retries = 0
+        while caught_writing == 0 and retries < 30:
+            caught_writing += stop_once(command, (signal.SIGINT, "temporary", 0), outputs, complete, name)
+            retries += 1
         check(caught_writing > 0, f"{name}: stopped at least once while an output was being written")
     return report()
 
