@@ -165,15 +165,15 @@ BRIDGES = [
 
 def test_bridges(java, classes, libraries, allocation_limit):
     make_inputs()
-    spec = []
+    call_list = []
     for library, engine, option_file, log_file, options, outputs in BRIDGES:
-        spec += [f"{library} {engine} {option_file} {log_file}"] + options + [""]
+        call_list += [f"{library} {engine} {option_file} {log_file}"] + options + [""]
         for output in outputs:
             write_bytes(output, EARLIER)
-    write_bytes("calls.spec", "\n".join(spec))
+    write_bytes("call-list.txt", "\n".join(call_list))
     os.environ["CORVANE_TEST_ALLOCATION_LIMIT"] = str(16 * MB)
     preload = allocation_limit + (":" + os.environ["LD_PRELOAD"] if os.environ.get("LD_PRELOAD") else "")
-    done, problems = jvmrun.run_jvm(java, classes, "BridgeCalls", [libraries, "calls.spec"], ".",
+    done, problems = jvmrun.run_jvm(java, classes, "BridgeCalls", [libraries, "call-list.txt"], ".",
                                     preload=preload, timeout=600)
     check(not problems, f"the JVM ran the calls: {problems}")
     results = read_bytes("calls.txt").decode().split() if os.path.exists("calls.txt") else []

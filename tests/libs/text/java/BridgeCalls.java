@@ -7,11 +7,11 @@ import java.util.ArrayList;
 import java.util.List;
 
 /**
- * Runs the bridge calls a spec file lists, one after another in this JVM.
+ * Runs the bridge calls a call list names, one after another in this JVM.
  * A call is a block of lines: "library class optionFile logFile", then the
  * lines of its option file; an empty line ends the block. After call n the
  * log exchange file is copied to calls/n.log, and "n result" is written to
- * calls.txt. Arguments: the folder of the libraries, the spec file.
+ * calls.txt. Arguments: the folder of the libraries, the call list.
  */
 public class BridgeCalls {
     public static void main(String[] args) throws Exception {
