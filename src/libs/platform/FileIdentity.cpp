@@ -95,15 +95,20 @@ std::string resolvedPath(const std::string& path) {
   return walkPath(path, [](const fs::path&) {}).string();
 }
 
-bool passesThroughDevices(const std::string& path) {
-  if (path.empty()) return false;
+std::string resolvedPath(const std::string& path, bool& throughDevices) {
   std::error_code error;
-  if (isSystemPath(fs::absolute(path, error))) return true;
-  bool throughSystem = false;
-  const fs::path resolved = walkPath(path, [&throughSystem](const fs::path& link) {
-    if (isSystemPath(link)) throughSystem = true;
+  throughDevices = !path.empty() && isSystemPath(fs::absolute(path, error));
+  const fs::path resolved = walkPath(path, [&throughDevices](const fs::path& link) {
+    if (isSystemPath(link)) throughDevices = true;
   });
-  return throughSystem || isSystemPath(resolved);
+  throughDevices = throughDevices || (!path.empty() && isSystemPath(resolved));
+  return resolved.string();
+}
+
+bool passesThroughDevices(const std::string& path) {
+  bool throughDevices = false;
+  if (!path.empty()) resolvedPath(path, throughDevices);
+  return throughDevices;
 }
 
 PathIdentity identityOf(const std::string& path) {

@@ -28,6 +28,10 @@ bool mayRead(const std::string& path);
 // its absolute, normalised spelling.
 std::string resolvedPath(const std::string& path);
 
+// resolvedPath, and whether passesThroughDevices holds for the path, from
+// one walk along it.
+std::string resolvedPath(const std::string& path, bool& throughDevices);
+
 // True when the path, or a link on its way, names something under /dev or
 // /proc: a device, or a descriptor another process opened (/dev/stdout,
 // /dev/fd/3, /proc/self/fd/1), whose file and position are not ours to

@@ -50,9 +50,10 @@ int FileReplacement::open(const std::string& path) {
     return -1;
   }
   const int inPlace = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-  if (passesThroughDevices(path)) return ::open(path.c_str(), inPlace, 0666);
+  bool throughDevices = false;
+  const std::string reached = resolvedPath(path, throughDevices);
+  if (throughDevices) return ::open(path.c_str(), inPlace, 0666);
 
-  const std::string reached = resolvedPath(path);
   struct stat existing;
   const bool exists = ::stat(reached.c_str(), &existing) == 0;
   if (exists && !S_ISREG(existing.st_mode)) return ::open(path.c_str(), inPlace, 0666);
