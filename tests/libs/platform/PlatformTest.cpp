@@ -149,10 +149,10 @@ BOOST_AUTO_TEST_CASE(pipes_and_descriptors_are_written_in_place) {
   }
   reader.join();
   BOOST_TEST(received == "through\r\n");
-  BOOST_TEST(platform::passesThroughDevices("/dev/stdout"));
+  BOOST_TEST(platform::namesDescriptor("/dev/stdout"));
   ::symlink("/dev/stdout", (folder + "/out.txt").c_str());
-  BOOST_TEST(platform::passesThroughDevices(folder + "/out.txt"));
-  BOOST_TEST(!platform::passesThroughDevices(fifo));
+  BOOST_TEST(platform::namesDescriptor(folder + "/out.txt"));
+  BOOST_TEST(!platform::namesDescriptor(fifo));
 }
 
 // Logs are written in place: what was written before a run stopped stays.
