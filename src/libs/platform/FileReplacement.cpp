@@ -167,6 +167,24 @@ int FileReplacement::openTemporary(const std::string& folder, const std::string&
   return -1;
 }
 
+bool FileReplacement::flush(int fd) {
+  if (temporary.empty()) return true;
+  if (set == nullptr && !orphaned) return ::fsync(fd) == 0;
+  // Only a hint to start writing back: reachDisk() learns of any error.
+  static_cast<void>(::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE));
+  return true;
+}
+
+bool FileReplacement::reachDisk() const {
+  const int fd = ::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return synced;
+}
+
 bool FileReplacement::complete() {
   ReplacementSet* owner = set;
   const bool setEnded = orphaned;

@@ -1,8 +1,8 @@
 // One output file while it is written: a regular file, or a name not there
 // yet, is written whole or not at all. Its bytes go to a new temporary file
 // beside the file a write would reach, created with that file's permission
-// bits and given its owner and group, which reaches the disk and then takes
-// that file's place by a rename once it is complete. Until then the earlier
+// bits and given its owner and group, which reaches the disk (fsync) and
+// then takes that file's place by a rename once it is complete. Until then the earlier
 // file stays as it was, whatever stops the run. What cannot be renamed over
 // (a device, a FIFO, a socket, the name of an open descriptor such as
 // /dev/stdout) is written in place.
@@ -10,7 +10,9 @@
 // An output opened while a ReplacementSet is the calling thread's belongs
 // to that set: complete, it waits for the set's commit instead of taking its
 // place at once, and one that fails keeps the whole set from being
-// committed.
+// committed. Its bytes are only sent on their way to the disk when it is
+// closed; the set waits for all of them at once before the renames, which
+// costs a text of many sections far less than waiting for each file.
 #ifndef CORVANE_PLATFORM_FILEREPLACEMENT_H
 #define CORVANE_PLATFORM_FILEREPLACEMENT_H
 
@@ -45,6 +47,12 @@ class FileReplacement {
   // Whether the bytes go to a temporary.
   bool replaces() const { return !temporary.empty(); }
 
+  // Every byte is written to `fd`, the descriptor open() gave: a temporary
+  // outside a set reaches the disk now; one in a set starts on its way, and
+  // its set waits for it (reachDisk). False, with errno set, when the disk
+  // reports an error.
+  bool flush(int fd);
+
   // The output is written whole and its descriptor closed (a temporary
   // after it reached the disk). Outside a set a temporary takes its
   // output's place now; in a set it waits for the set's commit. False, with
@@ -66,6 +74,8 @@ class FileReplacement {
   friend class ReplacementSet;
 
   int openOutput(const std::string& path);
+  // Waits until a complete temporary, closed, is on the disk.
+  bool reachDisk() const;
   int openTemporary(const std::string& folder, const std::string& name, unsigned mode);
   void release();
   void leaveSet();

@@ -38,6 +38,17 @@ bool ReplacementSet::commit() {
     abandon();
     return false;
   }
+  // Every temporary on the disk first: a disk error then leaves every
+  // earlier output as it was.
+  for (const FileReplacement& output : completed) {
+    if (!output.reachDisk()) {
+      error_ = errno;
+      failedTarget_ = output.target();
+      failed = true;
+      abandon();
+      return false;
+    }
+  }
   {
     // A stop that comes meanwhile is taken once the last name is in place.
     const StopSignalsBlocked blocked;

@@ -33,19 +33,20 @@ class ReplacementSet {
   // The set the outputs opened on the calling thread join, or nullptr.
   static ReplacementSet* current();
 
-  // Every complete output takes its place. False, with nothing replaced,
-  // when an output of the set failed or is still being written; false when
-  // a rename failed (failedTarget() and error() say which and why: the
-  // outputs renamed before it are new, the rest stay as they were; the
-  // checks an output passes when it is opened leave little that can).
-  // Outputs opened afterwards form the set's next commit.
+  // Every complete output reaches the disk, then takes its place. False,
+  // with nothing replaced, when an output of the set failed or is still
+  // being written, or when the disk reports an error for one (failedTarget()
+  // and error() say which and why); false when a rename failed (the same
+  // say so: the outputs renamed before it are new, the rest stay as they
+  // were; the checks an output passes when it is opened leave little that
+  // can). Outputs opened afterwards form the set's next commit.
   bool commit();
 
   // Removes every complete temporary; no output changes.
   void abandon();
 
-  // The output whose rename failed, and the system's error number; empty
-  // and 0 when the commit failed because an output of the set did.
+  // The output whose flush or rename failed, and the system's error number;
+  // empty and 0 when the commit failed because an output of the set did.
   const std::string& failedTarget() const { return failedTarget_; }
   int error() const { return error_; }
 

@@ -59,7 +59,7 @@ bool CrlfFileBuf::close() {
   bool complete = writePending();
   // A temporary reaches the disk before it takes the output's name, so that
   // a power cut cannot leave that name on a file whose bytes never arrived.
-  if (complete && replacement_.replaces() && ::fsync(fd_) != 0) {
+  if (complete && !replacement_.flush(fd_)) {
     noteError(errno);
     complete = false;
   }
