@@ -39,7 +39,8 @@ class ReplacementSet {
   // and error() say which and why); false when a rename failed (the same
   // say so: the outputs renamed before it are new, the rest stay as they
   // were; the checks an output passes when it is opened leave little that
-  // can). Outputs opened afterwards form the set's next commit.
+  // can). Outputs opened after a commit form the set's next one; a set
+  // whose commit failed stays failed.
   bool commit();
 
   // Removes every complete temporary; no output changes.

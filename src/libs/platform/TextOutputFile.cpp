@@ -29,11 +29,12 @@ CrlfFileBuf::~CrlfFileBuf() {
 bool CrlfFileBuf::open(const std::string& path, std::ios::openmode mode, Placement placement) {
   if (fd_ >= 0) return false;
   error_ = 0;
-  if (isFolder(path)) {
+  appending_ = (mode & std::ios::app) != 0;
+  // An output's replacement refuses a folder itself, and tells its set.
+  if ((appending_ || placement == Placement::kInPlace) && isFolder(path)) {
     error_ = EISDIR;
     return false;
   }
-  appending_ = (mode & std::ios::app) != 0;
   if (appending_) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     // The put position tells where the next line lands.
