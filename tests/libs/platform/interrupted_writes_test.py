@@ -67,14 +67,16 @@ def make_inputs(folder, scale):
                     (3 << 20) // scale)
     write_bytes(os.path.join(folder, "text.txt"), text)
     write_bytes("list.txt", os.path.join(folder, "text.txt") + "\n")
-    # Half of those words in sections "@@1" to "@@8", one a line in turn.
+    # Half of those words in sections "@@1" to "@@8", 64 lines each in turn.
     lines = text[:len(text) // 2].split(b"\n")
     write_bytes(os.path.join(folder, "sections.txt"),
-                b"".join(b"@@%d\n%s\n" % (1 + i % SECTIONS, line) for i, line in enumerate(lines) if line))
+                b"".join((b"@@%d\n" % (1 + i // 64 % SECTIONS) if i % 64 == 0 else b"") + line + b"\n"
+                         for i, line in enumerate(lines) if line))
     write_bytes("section-list.txt", os.path.join(folder, "sections.txt") + "\n")
     write_bytes("select.txt", b"".join(b"3.%d.\n" % (i + 1) for i in range(SECTIONS)))
-    write_bytes("include-a.txt", b"".join(b"w%d\n" % i for i in range(0, vocabulary, 2)))
-    write_bytes("include-b.txt", b"".join(b"w%d\n" % i for i in range(0, vocabulary, 3)))
+    # A thousand words each: as many columns of the section matrix.
+    write_bytes("include-a.txt", b"".join(b"w%d\n" % i for i in range(0, 2000, 2)))
+    write_bytes("include-b.txt", b"".join(b"w%d\n" % i for i in range(0, 3000, 3)))
     write_bytes("dated.txt", repeated(lambda i: b"Diary, %s %d, %d: w%d w%d\n" % (
         (b"January", b"May", b"October")[i % 3], 1 + i % 28, 1990 + i % 25, i, i % 977), (3 << 18) // scale))
     write_bytes("a.pr", repeated(lambda i: b"w%d v%d %d\n" % (i, i % 977, 3 + i % 7), (1 << 19) // scale))
@@ -192,7 +194,7 @@ def stop_once(command, case, how, earlier, later):
     return caught
 
 
-def stop_case(bin_dir, case, signals_too):
+def stop_case(bin_dir, case, signals_too, scale):
     earlier = whole_run(bin_dir, case, "earlier")
     started = time.monotonic()
     later = whole_run(bin_dir, case, "later")
@@ -200,8 +202,11 @@ def stop_case(bin_dir, case, signals_too):
     check(all(earlier[output] != later[output] for output in case.outputs),
           f"{case.name}: every output differs between the two option sets")
     command = [os.path.join(bin_dir, case.program)] + case.later
-    hows = [(signal.SIGINT, "start", 0.02), (signal.SIGINT, "temporary", 0), (signal.SIGINT, "temporary", 0.005)]
-    hows += [(signal.SIGINT, "start", took * share) for share in (0.5, 0.95)]
+    # A sanitizer build (scaled down inputs) takes the fewer moments that
+    # reach the most code: its runs take several times as long.
+    hows = [(signal.SIGINT, "temporary", 0), (signal.SIGINT, "start", took * 0.5)]
+    if scale == 1:
+        hows += [(signal.SIGINT, "start", 0.02), (signal.SIGINT, "temporary", 0.005), (signal.SIGINT, "start", took * 0.95)]
     # As the second output starts, and as the last one does: the earlier
     # ones are complete by then.
     hows += [(signal.SIGINT, "seen", count) for count in sorted({2, len(case.outputs)}) if count <= len(case.outputs)]
@@ -222,7 +227,7 @@ def main(bin_dir, scale):
     os.makedirs("texts")
     make_inputs("texts", scale)
     for case in cases("texts", None, scale):
-        stop_case(bin_dir, case, case.name == "Tessel")
+        stop_case(bin_dir, case, case.name == "Tessel", scale)
 
     # A tmpfs under /dev is a file system like any other: outputs there are
     # replaced through temporaries beside them, and change together.
@@ -232,7 +237,7 @@ def main(bin_dir, scale):
         try:
             make_inputs(shm, scale)
             for case in cases(shm, shm, scale):
-                stop_case(bin_dir, case, False)
+                stop_case(bin_dir, case, False, scale)
         finally:
             shutil.rmtree(shm, ignore_errors=True)
     else:
