@@ -15,6 +15,7 @@
 #include "chronocut/markers/PeriodUnit.h"
 #include "exceptions/Assert.h"
 #include "log/Log.h"
+#include "platform/ReplacementSet.h"
 #include "platform/TextOutputFile.h"
 #include "text/EngineErrors.h"
 #include "text/StringStreams.h"
@@ -242,6 +243,9 @@ void Chronocut::markFile() {
     }
   }
 
+  // The marked text and its select list take their places together: a list
+  // of one run never stands beside the text of another.
+  platform::ReplacementSet outputs;
   writeFile(outputPath, "output text", marked, true);
   CORVANE_LOG(LOG_PROGRESS, "File was processed.");
 
@@ -250,4 +254,5 @@ void Chronocut::markFile() {
     writeFile(selectPath, "select list", selectList, false);
     CORVANE_LOG(LOG_PROGRESS, "File was written.");
   }
+  commitOutputs(outputs);
 }

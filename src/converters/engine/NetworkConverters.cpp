@@ -6,6 +6,7 @@
 #include "converters/tables/NetworkTables.h"
 #include "exceptions/IoErrors.h"
 #include "log/Log.h"
+#include "platform/ReplacementSet.h"
 #include "platform/TextOutputFile.h"
 #include "text/EngineErrors.h"
 #include "text/StringStreams.h"
@@ -82,7 +83,8 @@ bool netToCsv(std::string inputPath, std::string nodesPath, std::string linksPat
 
     // A section the reader refuses shows only once part of the tables is
     // written: the unfinished tables are then dropped, and the earlier ones
-    // stay as they were.
+    // stay as they were. Both tables take their places together.
+    platform::ReplacementSet tables;
     std::unique_ptr<platform::TextOutputFile> nodes;
     std::unique_ptr<platform::TextOutputFile> links;
     if (!nodesPath.empty()) nodes = createTable(nodesPath, "node");
@@ -95,7 +97,7 @@ bool netToCsv(std::string inputPath, std::string nodesPath, std::string linksPat
     }
     if (nodes) closeTable(*nodes, nodesPath, "node");
     if (links) closeTable(*links, linksPath, "link");
-    return true;
+    return commitOutputs(tables);
   } catch (...) {
     // An input or output error ends only this conversion; anything else is
     // the caller's to handle.

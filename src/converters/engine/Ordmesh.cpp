@@ -10,6 +10,7 @@
 #include "exceptions/Assert.h"
 #include "log/Log.h"
 #include "platform/FileIdentity.h"
+#include "platform/FailureReason.h"
 #include "platform/TextOutputFile.h"
 #include "streamfilters/InputFormatException.h"
 #include "text/EngineErrors.h"
@@ -48,8 +49,9 @@ bool Ordmesh::run(std::string inputPath, std::string outputPath, const platform:
       CORVANE_LOG(LOG_ERROR, "Cannot open file '" << inputPath << "' to read.");
       // The output is only judged, not created: nothing is written before
       // the input was read, yet one run still names both problems.
-      if (!couldCreateFile(outputPath)) {
-        CORVANE_LOG(LOG_ERROR, "Cannot open file '" << outputPath << "' to write.");
+      int reason = 0;
+      if (!couldCreateFile(outputPath, reason)) {
+        CORVANE_LOG(LOG_ERROR, platform::withReason("Cannot open file '" + outputPath + "' to write.", reason));
       }
       return false;
     }
@@ -90,14 +92,14 @@ bool Ordmesh::readNetwork(std::istream& in, const std::string& inputPath, PairGr
 bool Ordmesh::writeExtract(const PairGraph& neighbourhood, const std::string& outputPath, bool withBom) const {
   platform::TextOutputFile out(outputPath);
   if (!out.good()) {
-    CORVANE_LOG(LOG_ERROR, "Cannot open file '" << outputPath << "' to write.");
+    CORVANE_LOG(LOG_ERROR, platform::withReason("Cannot open file '" + outputPath + "' to write.", out.error()));
     return false;
   }
   if (withBom) writeBOM(out);
   writePajek(neighbourhood, out, get(&PairVertex::name, neighbourhood), get(&PairEdge::weight, neighbourhood));
   out.close();
   if (!out.good()) {
-    CORVANE_LOG(LOG_ERROR, "Cannot write file '" << outputPath << "'.");
+    CORVANE_LOG(LOG_ERROR, platform::withReason("Cannot write file '" + outputPath + "'.", out.error()));
     return false;
   }
   return true;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -14,12 +15,20 @@ bool refusesClash(const std::optional<platform::WritePlan::Clash>& clash) {
   return true;
 }
 
-bool couldCreateFile(const std::string& path) {
-  if (path.empty() || platform::isFolder(path)) return false;
+bool couldCreateFile(const std::string& path, int& reason) {
+  reason = EISDIR;
+  if (path.empty() || path.back() == '/' || platform::isFolder(path)) return false;
   std::error_code error;
-  if (std::filesystem::exists(path, error)) return ::access(path.c_str(), W_OK) == 0;
+  const bool exists = std::filesystem::exists(path, error);
+  reason = error.value();
   if (error) return false;
   std::string folder = std::filesystem::path(path).parent_path().string();
   if (folder.empty()) folder = ".";
-  return platform::isFolder(folder) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+  if (!exists && !platform::isFolder(folder)) {
+    reason = std::filesystem::exists(folder, error) ? ENOTDIR : ENOENT;
+    return false;
+  }
+  const bool creatable = exists ? ::access(path.c_str(), W_OK) == 0 : ::access(folder.c_str(), W_OK | X_OK) == 0;
+  reason = creatable ? 0 : errno;
+  return creatable;
 }

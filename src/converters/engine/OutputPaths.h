@@ -15,7 +15,8 @@ bool refusesClash(const std::optional<platform::WritePlan::Clash>& clash);
 
 // Whether a file could be created or replaced at `path`, judged without
 // opening it: an existing file must be writable and not a folder, a new one
-// needs an existing, writable folder.
-bool couldCreateFile(const std::string& path);
+// needs an existing, writable folder. When not, `reason` is the system's
+// error number for it.
+bool couldCreateFile(const std::string& path, int& reason);
 
 #endif

@@ -8,7 +8,9 @@
 
 #include "converters/tables/NetworkTables.h"
 #include "exceptions/IoErrors.h"
+#include "platform/FailureReason.h"
 #include "platform/FileIdentity.h"
+#include "platform/ReplacementSet.h"
 #include "platform/TextOutputFile.h"
 #include "platform/WritePlan.h"
 #include "utils/StreamFunc.h"
@@ -34,6 +36,10 @@ bool readTables(const std::string& path, std::ostringstream& nodes, std::ostring
   return true;
 }
 
+void reportUnwritten(const std::string& path, int reason, std::ostream& console) {
+  console << platform::withReason("Error: Cannot write file '" + path + "'", reason) << std::endl;
+}
+
 bool writeTable(const std::string& path, const std::string& table, std::ostream& console) {
   platform::TextOutputFile out(path);
   if (out.good()) {
@@ -41,7 +47,7 @@ bool writeTable(const std::string& path, const std::string& table, std::ostream&
     out.close();
   }
   if (out.good()) return true;
-  console << "Error: Cannot write file '" << path << "'" << std::endl;
+  reportUnwritten(path, out.error(), console);
   return false;
 }
 
@@ -93,7 +99,12 @@ int exportPajekTables(const std::string& inputPath, std::ostream& console) {
 
   const ExportTablePaths paths = exportTablePaths(inputPath);
   if (refusesTablePaths(inputPath, paths, console)) return 1;
+  // Both tables take their places together, or neither does.
+  platform::ReplacementSet tables;
   const bool nodesWritten = writeTable(paths.nodes, nodes.str(), console);
   const bool linksWritten = writeTable(paths.links, links.str(), console);
-  return nodesWritten && linksWritten ? 0 : 1;
+  if (!nodesWritten || !linksWritten) return 1;
+  if (tables.commit()) return 0;
+  if (!tables.failedTarget().empty()) reportUnwritten(tables.failedTarget(), tables.error(), console);
+  return 1;
 }

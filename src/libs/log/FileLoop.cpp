@@ -10,6 +10,8 @@
 #include "log/LogHandler.h"
 #include "log/LogHandlerScope.h"
 #include "log/StreamLogHandler.h"
+#include "platform/FailureReason.h"
+#include "platform/ReplacementSet.h"
 #include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
 
@@ -100,7 +102,9 @@ bool FileLoop::runOne(const std::string& file) {
     CORVANE_LOG(LOG_ERROR, "File " << file << " was not processed!");
     return false;
   }
-  const bool wentThrough = watchProcess(file);
+  // Every output of the input changes with the others, or none does.
+  platform::ReplacementSet outputs;
+  const bool wentThrough = watchProcess(file) && commitOutputs(outputs, file);
   // Recorded whether or not the file went through: some of its outputs may
   // be on disk either way.
   for (const std::string& output : planned) plan.addOutput(output, file);
@@ -112,6 +116,17 @@ bool FileLoop::watchProcess(const std::string& file) {
   LogHandlerScope watching(watch);
   const bool wentThrough = process(file);
   return wentThrough && !watch->sawFailure();
+}
+
+bool FileLoop::commitOutputs(platform::ReplacementSet& outputs, const std::string& file) {
+  if (outputs.commit()) return true;
+  if (!outputs.failedTarget().empty()) {
+    CORVANE_LOG(LOG_ERROR, platform::withReason("Output " + outputs.failedTarget() + " of " + file +
+                                                    " could not take the place of the earlier file.",
+                                                outputs.error()));
+    CORVANE_LOG(LOG_ERROR, "File " << file << " was not processed!");
+  }
+  return false;
 }
 
 bool FileLoop::inputsOpen(const std::string& file) const {

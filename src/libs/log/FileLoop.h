@@ -4,7 +4,9 @@
 // the log's error ends the run for the program's frame to report). A file
 // also fails when its run says so or logs an error line while it runs (a
 // writer that could not write one output logs that and goes on with the
-// others).
+// others). The outputs of a file form one platform::ReplacementSet: they
+// take their places together once the file went through, and a file that
+// failed leaves every earlier output as it was.
 #ifndef CORVANE_LOG_FILELOOP_H
 #define CORVANE_LOG_FILELOOP_H
 
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ReplacementSet.h"
 #include "platform/WritePlan.h"
 
 // Reads a list of input files, one a line, as the console programs take it:
@@ -73,6 +76,9 @@ class FileLoop {
   bool inputsOpen(const std::string& file) const;
   // Runs the engine on one file and watches its log for error lines.
   bool watchProcess(const std::string& file);
+  // Puts the outputs of a file that went through in place; false, with the
+  // reason logged, when one could not take its place.
+  bool commitOutputs(platform::ReplacementSet& outputs, const std::string& file);
 
   LogPathOf logPathOf;
   Process process;

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/FailureReason.h"
+
 namespace {
 
 const char* prefixOf(int level) {
@@ -17,7 +19,7 @@ const char* prefixOf(int level) {
 
 JavaLogHandler::JavaLogHandler(const std::string& path)
     : out(path, std::ios::out | std::ios::trunc, platform::Placement::kInPlace) {
-  if (!out.good()) throw std::invalid_argument("Failed to open file: " + path + " ");
+  if (!out.good()) throw std::invalid_argument(platform::withReason("Failed to open file: " + path + " ", out.error()));
 }
 
 JavaLogHandler::~JavaLogHandler() { out.close(); }

@@ -5,6 +5,7 @@
 
 #include "exceptions/Assert.h"
 #include "log/Log.h"
+#include "platform/FailureReason.h"
 #include "platform/TextOutputFile.h"
 
 namespace {
@@ -31,8 +32,9 @@ StreamLogHandler::StreamLogHandler(const std::string& path) : StreamLogHandler()
   platform::TextOutputFile* file =
       new platform::TextOutputFile(path, std::ios::out | std::ios::trunc, platform::Placement::kInPlace);
   if (!file->good()) {
+    const int reason = file->error();
     delete file;
-    throw std::invalid_argument("File could not be created: " + path);
+    throw std::invalid_argument(platform::withReason("File could not be created: " + path, reason));
   }
   setStream(file, true);
 }

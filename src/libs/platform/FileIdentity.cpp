@@ -63,18 +63,15 @@ fs::path walkPath(const std::string& path, OnLink onLink) {
   return resolved.lexically_normal();
 }
 
-bool isUnder(const fs::path& path, const fs::path& folder) {
-  const fs::path normal = path.lexically_normal();
+// A descriptor's name: /proc/<process>/fd/<n>, or the same below one of the
+// process's threads (/proc/<process>/task/<thread>/fd/<n>). /dev/fd and
+// /dev/stdout lead there through links.
+bool isDescriptorLink(const fs::path& link) {
+  const fs::path normal = link.lexically_normal();
   auto part = normal.begin();
-  for (const fs::path& name : folder) {
-    if (part == normal.end() || *part != name) return false;
-    ++part;
-  }
-  return true;
+  if (part == normal.end() || *part != "/" || ++part == normal.end() || *part != "proc") return false;
+  return normal.parent_path().filename() == "fd";
 }
-
-// Where the system keeps devices and the descriptors of running processes.
-bool isSystemPath(const fs::path& path) { return isUnder(path, "/dev") || isUnder(path, "/proc"); }
 
 }  // namespace
 
@@ -95,20 +92,17 @@ std::string resolvedPath(const std::string& path) {
   return walkPath(path, [](const fs::path&) {}).string();
 }
 
-std::string resolvedPath(const std::string& path, bool& throughDevices) {
-  std::error_code error;
-  throughDevices = !path.empty() && isSystemPath(fs::absolute(path, error));
-  const fs::path resolved = walkPath(path, [&throughDevices](const fs::path& link) {
-    if (isSystemPath(link)) throughDevices = true;
-  });
-  throughDevices = throughDevices || (!path.empty() && isSystemPath(resolved));
-  return resolved.string();
+std::string resolvedPath(const std::string& path, bool& namesDescriptor) {
+  namesDescriptor = false;
+  return walkPath(path, [&namesDescriptor](const fs::path& link) {
+    if (isDescriptorLink(link)) namesDescriptor = true;
+  }).string();
 }
 
-bool passesThroughDevices(const std::string& path) {
-  bool throughDevices = false;
-  if (!path.empty()) resolvedPath(path, throughDevices);
-  return throughDevices;
+bool namesDescriptor(const std::string& path) {
+  bool descriptor = false;
+  if (!path.empty()) resolvedPath(path, descriptor);
+  return descriptor;
 }
 
 PathIdentity identityOf(const std::string& path) {

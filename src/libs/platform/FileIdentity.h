@@ -28,15 +28,16 @@ bool mayRead(const std::string& path);
 // its absolute, normalised spelling.
 std::string resolvedPath(const std::string& path);
 
-// resolvedPath, and whether passesThroughDevices holds for the path, from
-// one walk along it.
-std::string resolvedPath(const std::string& path, bool& throughDevices);
+// resolvedPath, and whether a link on the way is the name of an open
+// descriptor (namesDescriptor), from one walk along the path.
+std::string resolvedPath(const std::string& path, bool& namesDescriptor);
 
-// True when the path, or a link on its way, names something under /dev or
-// /proc: a device, or a descriptor another process opened (/dev/stdout,
-// /dev/fd/3, /proc/self/fd/1), whose file and position are not ours to
-// replace. Never throws.
-bool passesThroughDevices(const std::string& path);
+// True when the path, or a link on its way, is the name of a descriptor
+// (/dev/stdout, /dev/fd/3, /proc/self/fd/1): the file and the position
+// behind it are whoever opened it, not a file of ours to replace. Other
+// paths under /dev and /proc (/dev/shm, /proc/self/cwd) name what they lead
+// to. Never throws.
+bool namesDescriptor(const std::string& path);
 
 // Where a write to a path would land, and which file is there now: taken
 // once per path, so that a long list of files can be compared without

@@ -8,9 +8,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <new>
+#include <utility>
 
 #include "platform/FileIdentity.h"
 #include "platform/PendingFiles.h"
+#include "platform/ReplacementSet.h"
 
 namespace platform {
 
@@ -19,6 +22,8 @@ namespace {
 // Room for the rest of a temporary's name within the 255 bytes a name may
 // have: a long output name is shortened in its temporary's name only.
 const std::size_t kNameRoom = 200;
+
+const int kInPlace = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
 
 // Tells the temporaries of one process apart, and those of two processes
 // that write into the same folder.
@@ -37,46 +42,102 @@ void splitPath(const std::string& path, std::string& folder, std::string& name) 
   name = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// In a folder with the sticky bit (/tmp), only the file's owner, the
+// folder's owner or a privileged process may rename over a file. Found out
+// before anything is written, so that the rename of a set never meets it.
+bool stickyFolderRefuses(const std::string& folder, const struct stat& existing) {
+  struct stat info;
+  if (::stat(folder.c_str(), &info) != 0 || (info.st_mode & S_ISVTX) == 0) return false;
+  const uid_t user = ::geteuid();
+  return user != 0 && existing.st_uid != user && info.st_uid != user;
+}
+
+// The new file's owner and group are the earlier file's. Only a privileged
+// process may give a file away; any other keeps the group where it belongs
+// to it, and otherwise the file is the user's, as a new one would be.
+void keepOwner(int fd, const struct stat& existing) {
+  struct stat made;
+  if (::fstat(fd, &made) != 0 || (made.st_uid == existing.st_uid && made.st_gid == existing.st_gid)) return;
+  if (::fchown(fd, existing.st_uid, existing.st_gid) == 0) return;
+  if (made.st_gid != existing.st_gid) static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), existing.st_gid));
+}
+
 }  // namespace
+
+FileReplacement::FileReplacement(FileReplacement&& other) noexcept
+    : temporary(std::move(other.temporary)), target_(std::move(other.target_)), ticket(other.ticket) {
+  // Only a complete output moves: it has left its set's outputs in writing.
+  other.temporary.clear();
+  other.target_.clear();
+  other.ticket = -1;
+}
 
 int FileReplacement::open(const std::string& path) {
   abandon();
-  if (path.empty()) {
-    errno = ENOENT;
+  ReplacementSet* joining = ReplacementSet::current();
+  const int fd = openOutput(path);
+  if (joining != nullptr) {
+    if (fd < 0) {
+      joining->fail();
+    } else {
+      joining->join(this);
+    }
+  }
+  return fd;
+}
+
+int FileReplacement::openOutput(const std::string& path) {
+  // A name that ends in '/' names a folder, as it does to the shell.
+  if (path.empty() || path.back() == '/') {
+    errno = path.empty() ? ENOENT : EISDIR;
     return -1;
   }
-  if (isFolder(path)) {
+  struct stat existing;
+  const bool exists = ::stat(path.c_str(), &existing) == 0;
+  // A link loop, or a file where a folder should be, is refused as opening
+  // it would be. A name not there yet (a dangling link too) is made.
+  if (!exists && errno != ENOENT) return -1;
+  if (exists && S_ISDIR(existing.st_mode)) {
     errno = EISDIR;
     return -1;
   }
-  const int inPlace = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-  bool throughDevices = false;
-  const std::string reached = resolvedPath(path, throughDevices);
-  if (throughDevices) return ::open(path.c_str(), inPlace, 0666);
-
-  struct stat existing;
-  const bool exists = ::stat(reached.c_str(), &existing) == 0;
-  if (exists && !S_ISREG(existing.st_mode)) return ::open(path.c_str(), inPlace, 0666);
-  // A file we may not write stays refused, as it would be written in place.
-  if (exists && ::access(reached.c_str(), W_OK) != 0) return -1;
+  bool descriptor = false;
+  const std::string reached = resolvedPath(path, descriptor);
+  // What cannot be renamed over is written where it is.
+  if (descriptor || (exists && !S_ISREG(existing.st_mode))) return ::open(path.c_str(), kInPlace, 0666);
 
   std::string folder;
   std::string name;
   splitPath(reached, folder, name);
-  const int fd = openTemporary(folder, name);
-  if (fd < 0) return -1;
-  if (exists && ::fchmod(fd, existing.st_mode & 07777) != 0) {
-    const int error = errno;
-    ::close(fd);
-    abandon();
-    errno = error;
-    return -1;
+  if (exists) {
+    // A file we may not write stays refused, as it would be written in place.
+    if (::access(reached.c_str(), W_OK) != 0) return -1;
+    if (stickyFolderRefuses(folder, existing)) {
+      errno = EPERM;
+      return -1;
+    }
   }
-  target = reached;
+  const int fd = openTemporary(folder, name, exists ? existing.st_mode & 0777 : 0666);
+  if (fd < 0) return -1;
+  if (exists) {
+    keepOwner(fd, existing);
+    // After the owner, which may take the set-id bits off; and exactly the
+    // earlier bits, which the creation mask may have narrowed.
+    if (::fchmod(fd, existing.st_mode & 07777) != 0) {
+      const int error = errno;
+      ::close(fd);
+      abandon();
+      errno = error;
+      return -1;
+    }
+  }
+  target_ = reached;
   return fd;
 }
 
-int FileReplacement::openTemporary(const std::string& folder, const std::string& name) {
+// Made with the output's permission bits from the start, so that no other
+// user may open it while a narrower output is written.
+int FileReplacement::openTemporary(const std::string& folder, const std::string& name, unsigned mode) {
   const std::string stem = folder + "/." + name.substr(0, kNameRoom);
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     const std::string candidate = stem + uniqueSuffix(attempt);
@@ -85,7 +146,11 @@ int FileReplacement::openTemporary(const std::string& folder, const std::string&
     // has it already is what a stopped run of an earlier process of that
     // number left behind.
     const int listed = PendingFiles::add(candidate);
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (listed < 0) {
+      errno = ENOMEM;
+      return -1;
+    }
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) {
       ticket = listed;
       temporary = candidate;
@@ -102,9 +167,53 @@ int FileReplacement::openTemporary(const std::string& folder, const std::string&
   return -1;
 }
 
+bool FileReplacement::flush(int fd) {
+  if (temporary.empty()) return true;
+  if (set == nullptr && !orphaned) return ::fsync(fd) == 0;
+  // Only a hint to start writing back: reachDisk() learns of any error.
+  static_cast<void>(::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE));
+  return true;
+}
+
+bool FileReplacement::reachDisk() const {
+  const int fd = ::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return synced;
+}
+
+bool FileReplacement::complete() {
+  ReplacementSet* owner = set;
+  const bool setEnded = orphaned;
+  leaveSet();
+  if (setEnded) {
+    // Its set was abandoned while it was written.
+    abandon();
+    errno = ECANCELED;
+    return false;
+  }
+  if (temporary.empty()) {
+    target_.clear();
+    return true;
+  }
+  if (owner == nullptr) return commit();
+  try {
+    owner->adopt(std::move(*this));
+  } catch (const std::bad_alloc&) {
+    owner->fail();
+    abandon();
+    errno = ENOMEM;
+    return false;
+  }
+  return true;
+}
+
 bool FileReplacement::commit() {
   if (temporary.empty()) return true;
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+  if (::rename(temporary.c_str(), target_.c_str()) != 0) {
     const int error = errno;
     abandon();
     errno = error;
@@ -115,9 +224,16 @@ bool FileReplacement::commit() {
 }
 
 void FileReplacement::abandon() {
-  if (temporary.empty()) return;
-  ::unlink(temporary.c_str());
+  if (set != nullptr) set->fail();
+  leaveSet();
+  orphaned = false;
+  if (!temporary.empty()) ::unlink(temporary.c_str());
   release();
+}
+
+void FileReplacement::leaveSet() {
+  if (set != nullptr) set->leave(this);
+  set = nullptr;
 }
 
 // Taken off the pending list only once the temporary is gone or renamed: a
@@ -126,7 +242,7 @@ void FileReplacement::release() {
   PendingFiles::forget(ticket);
   ticket = -1;
   temporary.clear();
-  target.clear();
+  target_.clear();
 }
 
 }  // namespace platform

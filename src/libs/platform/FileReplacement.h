@@ -1,8 +1,18 @@
-// An output file written whole or not at all: its bytes go to a new
-// temporary file beside the file a write would reach, which takes that file's
-// place by a rename once it is complete. Until then the earlier file stays as
-// it was, whatever stops the run. What is not a plain file (a FIFO, a
-// terminal, /dev/stdout) cannot be replaced and is written in place.
+// One output file while it is written: a regular file, or a name not there
+// yet, is written whole or not at all. Its bytes go to a new temporary file
+// beside the file a write would reach, created with that file's permission
+// bits and given its owner and group, which reaches the disk (fsync) and
+// then takes that file's place by a rename once it is complete. Until then the earlier
+// file stays as it was, whatever stops the run. What cannot be renamed over
+// (a device, a FIFO, a socket, the name of an open descriptor such as
+// /dev/stdout) is written in place.
+//
+// An output opened while a ReplacementSet is the calling thread's belongs
+// to that set: complete, it waits for the set's commit instead of taking its
+// place at once, and one that fails keeps the whole set from being
+// committed. Its bytes are only sent on their way to the disk when it is
+// closed; the set waits for all of them at once before the renames, which
+// costs a text of many sections far less than waiting for each file.
 #ifndef CORVANE_PLATFORM_FILEREPLACEMENT_H
 #define CORVANE_PLATFORM_FILEREPLACEMENT_H
 
@@ -10,40 +20,76 @@
 
 namespace platform {
 
+class ReplacementSet;
+
 class FileReplacement {
  public:
   FileReplacement() = default;
-  // Removes a temporary that never took its place.
+  // An output that was not completed is abandoned.
   ~FileReplacement() { abandon(); }
 
+  // Moves a complete temporary into its set.
+  FileReplacement(FileReplacement&& other) noexcept;
+  FileReplacement& operator=(FileReplacement&&) = delete;
   FileReplacement(const FileReplacement&) = delete;
   FileReplacement& operator=(const FileReplacement&) = delete;
 
   // A descriptor open for writing the output `path`: a fresh temporary in
-  // the folder of the file the path leads to (through any links), with the
-  // permission bits of the file it will replace; or, for an output that is
-  // not a plain file, the output itself, emptied. -1 with errno set when
-  // neither opens, as when the output itself is not writable. The caller
-  // closes the descriptor before commit() or abandon().
+  // the folder of the file the path leads to (through any links), or, for
+  // an output that cannot be renamed over, the output itself, emptied. -1
+  // with errno set when the output is refused as opening it would be: a
+  // name ending in '/' or a folder (EISDIR), a link loop (ELOOP), a file we
+  // may not write or replace (EACCES, EPERM, EROFS), a folder that does not
+  // exist (ENOENT). The caller closes the descriptor before complete() or
+  // abandon().
   int open(const std::string& path);
 
   // Whether the bytes go to a temporary.
   bool replaces() const { return !temporary.empty(); }
 
-  // The temporary takes the output's place. False, with errno set and the
-  // temporary removed, when the rename fails.
+  // Every byte is written to `fd`, the descriptor open() gave: a temporary
+  // outside a set reaches the disk now; one in a set starts on its way, and
+  // its set waits for it (reachDisk). False, with errno set, when the disk
+  // reports an error.
+  bool flush(int fd);
+
+  // The output is written whole and its descriptor closed (a temporary
+  // after it reached the disk). Outside a set a temporary takes its
+  // output's place now; in a set it waits for the set's commit. False, with
+  // errno set and the temporary removed, when that fails.
+  bool complete();
+
+  // The temporary takes the output's place now. False, with errno set and
+  // the temporary removed, when the rename fails.
   bool commit();
 
-  // Removes the temporary; the output stays as it was.
+  // Removes the temporary; the output stays as it was, and a set the output
+  // belongs to will not be committed.
   void abandon();
 
+  // Where the output lands.
+  const std::string& target() const { return target_; }
+
  private:
-  int openTemporary(const std::string& folder, const std::string& name);
+  friend class ReplacementSet;
+
+  int openOutput(const std::string& path);
+  // Waits until a complete temporary, closed, is on the disk.
+  bool reachDisk() const;
+  int openTemporary(const std::string& folder, const std::string& name, unsigned mode);
   void release();
+  void leaveSet();
 
   std::string temporary;
-  std::string target;
+  std::string target_;
   int ticket = -1;
+  // The set of an output still being written, and its neighbours among the
+  // set's outputs still being written.
+  ReplacementSet* set = nullptr;
+  FileReplacement* previousOpen = nullptr;
+  FileReplacement* nextOpen = nullptr;
+  // Its set ended before the output was complete.
+  bool orphaned = false;
 };
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include "platform/PendingFiles.h"
 
-#include <limits.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -8,21 +7,72 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
+
+#include "platform/StopSignals.h"
 
 namespace platform {
 
 namespace {
 
-// A run writes a handful of files at once; a slot holds one path in place, so
-// that the signal handler reads nothing that is ever freed.
-const int kSlots = 64;
+// The slots lie in blocks that double in size: block k holds kFirstBlock << k
+// slots, the first one static. A block, once made, is never moved or freed,
+// and a slot's path is replaced only while the slot is being filled, so the
+// signal handler reads nothing that is ever freed or half written.
+const int kFirstBlock = 64;
+const int kBlocks = 24;
 
 enum SlotState : int { kFree = 0, kFilling = 1, kListed = 2 };
 
-std::atomic<int> states[kSlots];
-char paths[kSlots][PATH_MAX];
+struct Slot {
+  std::atomic<int> state{kFree};
+  char* path = nullptr;
+  std::size_t capacity = 0;
+};
+
+Slot firstBlock[kFirstBlock];
+std::atomic<Slot*> blocks[kBlocks] = {firstBlock};
+
+// Every slot below it was taken when it was last moved: a set lists its
+// temporaries one after another, and each add() starts here instead of
+// passing all the slots taken before it.
+std::atomic<int> searchFrom{0};
 
 std::once_flag exitCleanup;
+
+int blockSize(int block) { return kFirstBlock << block; }
+int blockStart(int block) { return kFirstBlock * ((1 << block) - 1); }
+int blockOf(int ticket) { return 31 - __builtin_clz(static_cast<unsigned>(ticket / kFirstBlock + 1)); }
+
+// The block, made when it is not there yet; nullptr when memory ran out.
+Slot* blockAt(int block) {
+  Slot* slots = blocks[block].load(std::memory_order_acquire);
+  if (slots != nullptr) return slots;
+  Slot* made = new (std::nothrow) Slot[blockSize(block)];
+  if (made == nullptr) return nullptr;
+  if (blocks[block].compare_exchange_strong(slots, made, std::memory_order_acq_rel)) return made;
+  delete[] made;
+  return slots;
+}
+
+// Fills a slot this thread has just taken; false when memory ran out.
+bool fill(Slot& slot, const std::string& path) {
+  if (slot.capacity <= path.size()) {
+    char* room = new (std::nothrow) char[path.size() + 1];
+    if (room == nullptr) return false;
+    delete[] slot.path;
+    slot.path = room;
+    slot.capacity = path.size() + 1;
+  }
+  std::memcpy(slot.path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+void lowerSearchStart(int ticket) {
+  int start = searchFrom.load(std::memory_order_relaxed);
+  while (ticket < start && !searchFrom.compare_exchange_weak(start, ticket, std::memory_order_relaxed)) {
+  }
+}
 
 extern "C" void removeAtExit() { PendingFiles::removeAll(); }
 
@@ -50,31 +100,55 @@ int PendingFiles::add(const std::string& path) {
   // A bridge cannot catch its host's signals, but a host that exits while a
   // call still writes goes through exit().
   std::call_once(exitCleanup, [] { std::atexit(removeAtExit); });
-  if (path.size() >= PATH_MAX) return -1;
-  for (int i = 0; i < kSlots; ++i) {
-    int expected = kFree;
-    if (!states[i].compare_exchange_strong(expected, kFilling)) continue;
-    std::memcpy(paths[i], path.c_str(), path.size() + 1);
-    states[i].store(kListed);
-    return i;
+  const int start = searchFrom.load(std::memory_order_relaxed);
+  for (int block = blockOf(start); block < kBlocks; ++block) {
+    Slot* slots = blockAt(block);
+    if (slots == nullptr) return -1;
+    const int first = block == blockOf(start) ? start - blockStart(block) : 0;
+    for (int i = first; i < blockSize(block); ++i) {
+      Slot& slot = slots[i];
+      int expected = kFree;
+      if (slot.state.load(std::memory_order_relaxed) != kFree ||
+          !slot.state.compare_exchange_strong(expected, kFilling, std::memory_order_acquire)) {
+        continue;
+      }
+      if (!fill(slot, path)) {
+        slot.state.store(kFree, std::memory_order_release);
+        return -1;
+      }
+      slot.state.store(kListed, std::memory_order_release);
+      const int ticket = blockStart(block) + i;
+      int expectedStart = start;
+      searchFrom.compare_exchange_strong(expectedStart, ticket + 1, std::memory_order_relaxed);
+      return ticket;
+    }
   }
   return -1;
 }
 
 void PendingFiles::forget(int ticket) {
-  if (ticket >= 0 && ticket < kSlots) states[ticket].store(kFree);
+  if (ticket < 0) return;
+  const int block = blockOf(ticket);
+  if (block >= kBlocks) return;
+  Slot* slots = blocks[block].load(std::memory_order_acquire);
+  if (slots == nullptr) return;
+  slots[ticket - blockStart(block)].state.store(kFree, std::memory_order_release);
+  lowerSearchStart(ticket);
 }
 
 void PendingFiles::removeAll() {
-  for (int i = 0; i < kSlots; ++i) {
-    if (states[i].load() == kListed) ::unlink(paths[i]);
+  for (int block = 0; block < kBlocks; ++block) {
+    Slot* slots = blocks[block].load(std::memory_order_acquire);
+    if (slots == nullptr) continue;
+    for (int i = 0; i < blockSize(block); ++i) {
+      if (slots[i].state.load(std::memory_order_acquire) == kListed) ::unlink(slots[i].path);
+    }
   }
 }
 
 void PendingFiles::removeOnSignals() {
-  catchSignal(SIGINT);
-  catchSignal(SIGTERM);
-  catchSignal(SIGHUP);
+  for (int signal : stopSignals()) catchSignal(signal);
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace platform

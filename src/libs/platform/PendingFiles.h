@@ -1,7 +1,10 @@
-// The temporary files a run is still writing, so that a run that is stopped
-// from outside (Ctrl-C, a kill, a closed terminal) or that ends while one is
-// open leaves none of them behind. A temporary is listed from its creation
-// until it has taken its output's name or been removed.
+// The temporary files a run is still writing or holding for its set, so that
+// a run that is stopped from outside (Ctrl-C, a kill, a closed terminal, a
+// timer, a broken pipe) or that ends while one exists leaves none of them
+// behind. A temporary is listed from before its creation until it has taken
+// its output's name or been removed. The list grows with the run: a text of
+// many sections keeps thousands of temporaries until they take their names
+// together.
 #ifndef CORVANE_PLATFORM_PENDINGFILES_H
 #define CORVANE_PLATFORM_PENDINGFILES_H
 
@@ -11,8 +14,8 @@ namespace platform {
 
 class PendingFiles {
  public:
-  // Lists a temporary; returns a ticket for forget(), -1 when the list is
-  // full (the file is then not removed on a signal, nothing else changes).
+  // Lists a temporary; returns a ticket for forget(), or -1 when there is
+  // no memory left to list it (the file must then not be made).
   static int add(const std::string& path);
   // Takes a temporary off the list once it is gone or renamed.
   static void forget(int ticket);
@@ -20,10 +23,12 @@ class PendingFiles {
   // Removes every listed temporary. Safe inside a signal handler.
   static void removeAll();
 
-  // On SIGINT, SIGTERM and SIGHUP: removes every listed temporary, then dies
-  // of the signal as it would have without us. A signal the process was
-  // started ignoring stays ignored. For console programs only: a Java host
-  // owns the signals of its process.
+  // On every stopping signal (StopSignals.h): removes every listed
+  // temporary, then dies of the signal as it would have without us. A
+  // signal the process was started ignoring stays ignored. SIGXFSZ is
+  // ignored, so that a write past the file size limit fails and the run
+  // reports it. For console programs only: a Java host owns the signals of
+  // its process.
   static void removeOnSignals();
 };
 

@@ -4,12 +4,18 @@
 
 namespace platform {
 
+const std::vector<int>& stopSignals() {
+  // SIGXFSZ is not among them: a console run ignores it, so that a write
+  // past the file size limit fails with EFBIG and takes the error path.
+  static const std::vector<int> signals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGPIPE, SIGALRM,
+                                           SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF};
+  return signals;
+}
+
 StopSignalsBlocked::StopSignalsBlocked() {
   sigset_t stopping;
   ::sigemptyset(&stopping);
-  ::sigaddset(&stopping, SIGINT);
-  ::sigaddset(&stopping, SIGTERM);
-  ::sigaddset(&stopping, SIGHUP);
+  for (int signal : stopSignals()) ::sigaddset(&stopping, signal);
   ::pthread_sigmask(SIG_BLOCK, &stopping, &previous);
 }
 

@@ -16,7 +16,7 @@ const std::size_t kBufferSize = 1 << 16;
 
 }  // namespace
 
-CrlfFileBuf::CrlfFileBuf() : fd_(-1), appending_(false), failed_(false), buffer_(kBufferSize) {}
+CrlfFileBuf::CrlfFileBuf() : fd_(-1), appending_(false), failed_(false), error_(0), buffer_(kBufferSize) {}
 
 CrlfFileBuf::~CrlfFileBuf() {
   if (replacement_.replaces()) {
@@ -27,8 +27,14 @@ CrlfFileBuf::~CrlfFileBuf() {
 }
 
 bool CrlfFileBuf::open(const std::string& path, std::ios::openmode mode, Placement placement) {
-  if (fd_ >= 0 || isFolder(path)) return false;
+  if (fd_ >= 0) return false;
+  error_ = 0;
   appending_ = (mode & std::ios::app) != 0;
+  // An output's replacement refuses a folder itself, and tells its set.
+  if ((appending_ || placement == Placement::kInPlace) && isFolder(path)) {
+    error_ = EISDIR;
+    return false;
+  }
   if (appending_) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     // The put position tells where the next line lands.
@@ -38,7 +44,10 @@ bool CrlfFileBuf::open(const std::string& path, std::ios::openmode mode, Placeme
   } else {
     fd_ = replacement_.open(path);
   }
-  if (fd_ < 0) return false;
+  if (fd_ < 0) {
+    error_ = errno;
+    return false;
+  }
   failed_ = false;
   pending_.clear();
   setp(buffer_.data(), buffer_.data() + buffer_.size());
@@ -49,13 +58,18 @@ bool CrlfFileBuf::close() {
   if (fd_ < 0) return true;
   drain();
   bool complete = writePending();
+  // A temporary reaches the disk before it takes the output's name, so that
+  // a power cut cannot leave that name on a file whose bytes never arrived.
+  if (complete && !replacement_.flush(fd_)) {
+    noteError(errno);
+    complete = false;
+  }
   complete = closeDescriptor() && complete && !failed_;
-  if (replacement_.replaces()) {
-    if (complete) {
-      complete = replacement_.commit();
-    } else {
-      replacement_.abandon();
-    }
+  if (complete) {
+    complete = replacement_.complete();
+    if (!complete) noteError(errno);
+  } else {
+    replacement_.abandon();
   }
   failed_ = false;
   return complete;
@@ -73,6 +87,7 @@ void CrlfFileBuf::abandon() {
 
 bool CrlfFileBuf::closeDescriptor() {
   const bool closed = ::close(fd_) == 0;
+  if (!closed) noteError(errno);
   fd_ = -1;
   setp(nullptr, nullptr);
   return closed;
@@ -93,7 +108,10 @@ bool CrlfFileBuf::writePending() {
   while (left > 0 && !failed_) {
     const ssize_t written = ::write(fd_, data, left);
     if (written < 0) {
-      if (errno != EINTR) failed_ = true;
+      if (errno != EINTR) {
+        noteError(errno);
+        failed_ = true;
+      }
       continue;
     }
     data += written;
@@ -101,6 +119,10 @@ bool CrlfFileBuf::writePending() {
   }
   pending_.clear();
   return !failed_;
+}
+
+void CrlfFileBuf::noteError(int error) {
+  if (error_ == 0) error_ = error;
 }
 
 // Appending, the bytes wait for the next flush, which writes them at once.

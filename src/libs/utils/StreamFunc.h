@@ -10,6 +10,11 @@
 #include <ostream>
 #include <string>
 
+namespace platform {
+class ReplacementSet;
+class TextOutputFile;
+}  // namespace platform
+
 // Names the encoding of a stream that stands at its start: "UTF-8",
 // "UTF-32BE", "UTF-32LE", "UTF-16BE", "UTF-16LE", "UTF-7", "UTF-1",
 // "UTF-EBCDIC", "SCSU", "BOCU-1", "GB-18030", "ASCII" for an empty stream, or
@@ -81,6 +86,18 @@ void checkOpenedFile(const std::basic_ios<char>& stream, const std::string& file
                      const std::string& fileDescription);
 void checkWrittenFile(const std::ostream& stream, const std::string& fileName,
                       const std::string& fileDescription);
+// The same for an output file, whose error message then ends in the system's
+// reason ("File write error (No space left on device)", platform::withReason).
+void checkOpenedFile(const platform::TextOutputFile& file, const std::string& fileName,
+                     const std::string& fileDescription);
+void checkWrittenFile(const platform::TextOutputFile& file, const std::string& fileName,
+                      const std::string& fileDescription);
+
+// Puts a run's outputs in place together (platform::ReplacementSet::commit).
+// An output whose rename fails is a file_write_error tagged with its name
+// and ending in the system's reason. False, with nothing thrown, when an
+// output of the set failed before: its own error says so.
+bool commitOutputs(platform::ReplacementSet& outputs);
 
 // Makes a stream throw what goes wrong inside it instead of ending quietly:
 // memory that runs out during one of its operations comes out as

@@ -11,6 +11,7 @@
 #include "log/Log.h"
 #include "namefind/engine/NounListWriter.h"
 #include "namefind/engine/NounSearch.h"
+#include "platform/ReplacementSet.h"
 #include "platform/TextOutputFile.h"
 #include "platform/WritePlan.h"
 #include "text/EngineErrors.h"
@@ -43,6 +44,8 @@ bool NamefindBase::run(std::string inputPath, std::string listPath, std::string 
     refuseOverwrites(inputPath, listPath, replacementPath);
     TextStorage text = readInput(input, inputPath);
 
+    // The list and the replacement list take their places together.
+    platform::ReplacementSet outputs;
     platform::TextOutputFile list;
     platform::TextOutputFile replacement;
     if (!listPath.empty()) openOutput(list, listPath, kListDescription);
@@ -59,7 +62,7 @@ bool NamefindBase::run(std::string inputPath, std::string listPath, std::string 
       writeReplacement(replacement);
       closeOutput(replacement, replacementPath, kReplacementDescription);
     }
-    return true;
+    return commitOutputs(outputs);
   } catch (const std::exception& e) {
     // An error of no expected kind is logged with its own text.
     if (!logExpectedError(inputPath)) CORVANE_LOG(LOG_ERROR, e.what());

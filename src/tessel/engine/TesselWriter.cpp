@@ -7,6 +7,7 @@
 
 #include "exceptions/Assert.h"
 #include "log/Log.h"
+#include "platform/FailureReason.h"
 #include "tessel/engine/FrequencyFilters.h"
 #include "tessel/engine/StatisticsFiles.h"
 #include "tessel/engine/WordPairFiles.h"
@@ -115,9 +116,10 @@ void TesselWriter::openMatrix() {
     if (matrixFile.is_open()) {
       matrixFile.close();
     }
+    const int reason = matrixFile.error();
     matrixFile.clear();
     // The next unit tries again.
-    CORVANE_LOG(LOG_ERROR, "Failed to open file for writing matrix : " << fileName);
+    CORVANE_LOG(LOG_ERROR, platform::withReason("Failed to open file for writing matrix : " + fileName, reason));
     return;
   }
   if (printBom) {
@@ -131,7 +133,7 @@ void TesselWriter::openMatrix() {
 void TesselWriter::checkMatrix() {
   if (!matrixFailureLogged && matrixFile.fail()) {
     matrixFailureLogged = true;
-    CORVANE_LOG(LOG_ERROR, kMatrixFailure);
+    CORVANE_LOG(LOG_ERROR, platform::withReason(kMatrixFailure, matrixFile.error()));
   }
 }
 
@@ -256,7 +258,7 @@ bool TesselWriter::writeFileOf(const Graph& graph, const std::string& outputName
     written = !file.fail();
   }
   if (!written) {
-    CORVANE_LOG(LOG_ERROR, output.failure);
+    CORVANE_LOG(LOG_ERROR, platform::withReason(output.failure, file.error()));
   }
   return written;
 }

@@ -434,15 +434,16 @@ def group_failures():
               f"input {name}: existing outputs changed")
 
     rc, out, _ = run(base + ["--input", "in.txt", "--output", "nofolder/out.txt"])
-    check(rc == 1 and out.endswith("\nERROR: Problem with output text : Failed to open file\n"
+    check(rc == 1 and out.endswith("\nERROR: Problem with output text : Failed to open file (No such file or directory)\n"
                                    "\tFilename: nofolder/out.txt\n"), f"output folder missing: {out!r}")
     rc, out, _ = run(base + ["--input", "in.txt", "--output", "out.txt", "--select", "nofolder/sel.txt"])
-    check(rc == 1 and out.endswith("\nERROR: Problem with select list : Failed to open file\n"
+    check(rc == 1 and out.endswith("\nERROR: Problem with select list : Failed to open file (No such file or directory)\n"
                                    "\tFilename: nofolder/sel.txt\n"), f"select folder missing: {out!r}")
-    check(read_bytes("out.txt").startswith(BOM), "select folder missing: the marked text was not written")
+    # The marked text and its list change together: neither is written.
+    check(not os.path.exists("out.txt"), "select folder missing: the marked text was written alone")
     if os.path.exists("/dev/full"):
         rc, out, _ = run(base + ["--input", "in.txt", "--output", "/dev/full"])
-        check(rc == 1 and out.endswith("\nERROR: Problem with output text : File write error\n"
+        check(rc == 1 and out.endswith("\nERROR: Problem with output text : File write error (No space left on device)\n"
                                        "\tFilename: /dev/full\n"), f"full disk: rc {rc}, {out!r}")
 
 

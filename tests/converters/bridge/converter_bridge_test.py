@@ -294,7 +294,7 @@ def check_scenarios(results, logs, console):
     check_equal(read("keep.csv"), b"earlier table", "keep-output: existing table kept")
     if os.path.exists("/dev/full"):
         outcome("full-disk", 0, FAILED)
-        check("e Problem with output : File write error" in logs["full-disk"], "full-disk: %s" % logs["full-disk"])
+        check("e Problem with output : File write error (No space left on device)" in logs["full-disk"], "full-disk: %s" % logs["full-disk"])
 
     # Inputs that are FIFOs read whole, like the files.
     for name, table, same_as in (("fifo-arc", "fifo-arc.csv", "arc.csv"), ("fifo-vtx", "fifo-vtx.csv", "vtx.csv"),

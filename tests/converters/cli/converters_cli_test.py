@@ -149,12 +149,13 @@ def test_table_programs():
         # A table that cannot be created or written.
         status, out = run(program, [source, "no/such/folder/t.csv"])
         check_equal(status, 1, "%s unwritable table: exit status" % program)
-        check("ERROR: Problem with output : Failed to open file\n\tFilename: no/such/folder/t.csv\n" in out,
+        check("ERROR: Problem with output : Failed to open file (No such file or directory)\n"
+              "\tFilename: no/such/folder/t.csv\n" in out,
               "%s unwritable table: %r" % (program, out))
         if os.path.exists("/dev/full"):
             status, out = run(program, [source, "/dev/full"])
             check_equal(status, 1, "%s full disk: exit status" % program)
-            check("ERROR: Problem with output : File write error\n\tFilename: /dev/full\n" in out,
+            check("ERROR: Problem with output : File write error (No space left on device)\n\tFilename: /dev/full\n" in out,
                   "%s full disk: %r" % (program, out))
 
     system_log = os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")
@@ -238,10 +239,11 @@ def test_ordmesh_program():
     status, out = run_ordmesh("a", "missing.pr", "no/such/out.net")
     check_equal(status, 1, "missing input: exit status")
     check_equal(console_lines(out)[4:], ["ERROR: Cannot open file 'missing.pr' to read.",
-                                         "ERROR: Cannot open file 'no/such/out.net' to write."],
+                                         "ERROR: Cannot open file 'no/such/out.net' to write. (No such file or directory)"],
                 "missing input and output folder")
     status, out = run_ordmesh("a", "bom.pr", "no/such/out.net")
-    check_equal((status, console_lines(out)[4:]), (1, ["ERROR: Cannot open file 'no/such/out.net' to write."]),
+    check_equal((status, console_lines(out)[4:]),
+                (1, ["ERROR: Cannot open file 'no/such/out.net' to write. (No such file or directory)"]),
                 "output folder missing")
     os.mkdir("folder.pr")
     status, out = run_ordmesh("a", "folder.pr", "f.net")
@@ -259,7 +261,7 @@ def test_ordmesh_program():
     if os.path.exists("/dev/full"):
         status, out = run_ordmesh("a", "bom.pr", "/dev/full")
         check_equal(status, 1, "full disk: exit status")
-        check("ERROR: Cannot write file '/dev/full'.\n" in out, "full disk: %r" % out)
+        check("ERROR: Cannot write file '/dev/full'. (No space left on device)\n" in out, "full disk: %r" % out)
 
 
 def prose(size, seed=28):
@@ -492,11 +494,15 @@ def test_ordmeshexport():
         check_equal(kept, [] if earlier is None else [earlier, earlier], "tables are one file (%s): kept" % name)
 
     if os.path.exists("/dev/full"):
+        # The two tables change together: a link table that cannot be
+        # written keeps the earlier node table too.
         write("full.net", text)
+        write("VTX_full.csv", b"earlier nodes\n")
         os.symlink("/dev/full", "ARC_full.csv")
         status, out = run("OrdmeshExport", ["full.net"])
-        check_equal((status, out), (1, "Error: Cannot write file 'ARC_full.csv'\n" + TERMINATED), "full disk")
-        netfiles.check_table("VTX_full.csv", nodes, "full disk: node table still written", with_bom=False)
+        check_equal((status, out), (1, "Error: Cannot write file 'ARC_full.csv' (No space left on device)\n"
+                                    + TERMINATED), "full disk")
+        check_equal(read_bytes("VTX_full.csv"), b"earlier nodes\n", "full disk: the earlier node table kept")
 
 
 # Pajek files as other tools write them. The link tables are checked against

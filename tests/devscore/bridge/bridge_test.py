@@ -114,7 +114,7 @@ def test_failures(bridge):
     folder = prepare("no-run-log", "word", "type word\nfile1 no-folder/a.wrd\nfile2 b.wrd\nout out.txt\n")
     results, _, _ = bridge.run(folder)
     check(results == [1], f"run log: results {results}")
-    check(exchange_lines(folder) == ["e File could not be created: no-folder/a.wrd.log"],
+    check(exchange_lines(folder) == ["e File could not be created: no-folder/a.wrd.log (No such file or directory)"],
           f"run log: {exchange_lines(folder)}")
     check(not os.path.exists(os.path.join(folder, "out.txt")), "run log: a table was written")
 

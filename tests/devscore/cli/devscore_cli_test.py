@@ -317,13 +317,15 @@ def test_failures(programs):
     # The run log cannot be created: one error line, exit 1, nothing else.
     code, out, err = run(programs.pair, "no-folder/a.pr", "a.wrd", "out.txt")
     check(code == 1, f"run log in a missing folder: exit {code} {err}")
-    check(out == "\nERROR: File could not be created: no-folder/a.pr.log\n", f"run log console {out!r}")
+    check(out == "\nERROR: File could not be created: no-folder/a.pr.log (No such file or directory)\n",
+          f"run log console {out!r}")
     check(not os.path.exists("out.txt"), "run log missing: a table was written")
 
     # An output that cannot be created.
     code, out, _ = run(programs.word, "a.wrd", "a.wrd", "no-folder/out.txt")
     check(code == 1, f"output in a missing folder: exit {code}")
-    check("ERROR: Problem with output : Failed to open file\n\tFilename: no-folder/out.txt\n" in out,
+    check("ERROR: Problem with output : Failed to open file (No such file or directory)\n"
+          "\tFilename: no-folder/out.txt\n" in out,
           f"output console {out!r}")
 
     # An output that names one of the lists, however it is spelt, is refused
@@ -394,7 +396,7 @@ def test_pipes(programs):
         # a /dev/fd entry: refused before anything is read or written.
         with pipefeed.FdPipe(read_bytes(first)) as pipe:
             code, out, _ = pipefeed.run([program, pipe.path, second, "fd-first.txt"], pass_fds=[pipe.fd])
-            check(code == 1 and out == f"\nERROR: File could not be created: {pipe.path}.log\n",
+            check(code == 1 and out == f"\nERROR: File could not be created: {pipe.path}.log (No such file or directory)\n",
                   f"{name}, first input /dev/fd: exit {code}, console {out!r}")
         check(not os.path.exists("fd-first.txt"), f"{name}, first input /dev/fd: a table was written")
 

@@ -95,7 +95,8 @@ BOOST_AUTO_TEST_CASE(failures_are_logged_and_leave_no_table) {
 
   logged = logOf(engine, {"a.wrd", "a.wrd"}, "no-such-folder/out.txt", result);
   BOOST_TEST(!result);
-  BOOST_TEST(logged.find("ERROR: Problem with output : Failed to open file\n\tFilename: no-such-folder/out.txt") !=
+  BOOST_TEST(logged.find("ERROR: Problem with output : Failed to open file (No such file or directory)\n"
+                         "\tFilename: no-such-folder/out.txt") !=
                  std::string::npos,
              logged);
 

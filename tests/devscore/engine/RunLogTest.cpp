@@ -66,7 +66,8 @@ BOOST_AUTO_TEST_CASE(clashes_are_refused_before_the_log_is_made) {
 
 BOOST_AUTO_TEST_CASE(the_log_is_made_beside_the_first_input) {
   std::ofstream("q.wrd") << "WORD FREQUENCY\n";
-  BOOST_TEST(refusal({"no-folder/q.wrd", "q.wrd"}, "t.txt") == "File could not be created: no-folder/q.wrd.log");
+  BOOST_TEST(refusal({"no-folder/q.wrd", "q.wrd"}, "t.txt") ==
+             "File could not be created: no-folder/q.wrd.log (No such file or directory)");
   BOOST_TEST(Log::getInstance().handlerCount() == 0u);
 
   addRunLog({"q.wrd", "q.wrd"}, "t.txt");

@@ -122,7 +122,8 @@ BOOST_AUTO_TEST_CASE(a_file_without_its_log_fails_alone) {
   BOOST_TEST(loop.run({"a.txt", "b.txt"}) == false);
   BOOST_TEST(loop.processed == std::vector<std::string>{"b.txt"});
   BOOST_TEST(loop.errors() ==
-             (std::vector<std::string>{"E File could not be created: a.txt.log", "E File a.txt was not processed!"}));
+             (std::vector<std::string>{"E File could not be created: a.txt.log (Is a directory)",
+                                       "E File a.txt was not processed!"}));
 }
 
 // Where a program's own frame reports it, the log's error leaves the loop as
@@ -135,7 +136,8 @@ BOOST_AUTO_TEST_CASE(a_log_failure_can_be_passed_on) {
   corvane_test::LogCapture capture;
   BOOST_CHECK_EXCEPTION(loop.run({"a.txt", "b.txt", "c.txt"}), std::invalid_argument,
                         [&](const std::invalid_argument& e) {
-                          return std::string(e.what()) == "File could not be created: " + (folder / "b.txt.log");
+                          return std::string(e.what()) ==
+                                 "File could not be created: " + (folder / "b.txt.log") + " (Is a directory)";
                         });
   BOOST_TEST(loop.processed == std::vector<std::string>{"a.txt"});
   BOOST_TEST(capture.atLevel(LOG_ERROR).empty());

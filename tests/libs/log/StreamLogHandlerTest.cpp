@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LogScratch.h"
@@ -190,14 +191,15 @@ BOOST_AUTO_TEST_CASE(the_file_gets_console_lines_with_crlf_flushed_at_once) {
 
 BOOST_AUTO_TEST_CASE(a_file_that_cannot_be_created_is_reported_by_name) {
   logtest::ScratchFolder folder;
-  const std::vector<std::string> paths = {folder / "missing/input.txt.log", folder.path()};
-  for (const std::string& path : paths) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {folder / "missing/input.txt.log", "No such file or directory"}, {folder.path(), "Is a directory"}};
+  for (const auto& [path, reason] : cases) {
     BOOST_TEST_CONTEXT(path) {
       try {
         StreamLogHandler handler(path);
         BOOST_FAIL("creating the log must fail");
       } catch (const std::invalid_argument& e) {
-        BOOST_TEST(std::string(e.what()) == "File could not be created: " + path);
+        BOOST_TEST(std::string(e.what()) == "File could not be created: " + path + " (" + reason + ")");
       }
     }
   }

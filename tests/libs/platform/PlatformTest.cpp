@@ -1,55 +1,25 @@
 #include <boost/test/unit_test.hpp>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "FileBytes.h"
+#include "FolderEntries.h"
 #include "platform/FileIdentity.h"
 #include "platform/PageRelease.h"
 #include "platform/PendingFiles.h"
 #include "platform/StateDirectory.h"
 #include "platform/TextOutputFile.h"
 
-namespace {
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
-std::string freshFolder(const std::string& name) {
-  ::mkdir(name.c_str(), 0755);
-  return name;
-}
-
-// The names in a folder, sorted.
-std::vector<std::string> entries(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = ::opendir(folder.c_str())) {
-    while (const dirent* entry = ::readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-}  // namespace
+using corvane_test::readBytes;
+using corvane_test::writeBytes;
+using platform_test::entries;
+using platform_test::freshFolder;
 
 BOOST_AUTO_TEST_SUITE(text_output_file)
 
@@ -60,7 +30,7 @@ BOOST_AUTO_TEST_CASE(line_feeds_become_crlf_and_positions_count_file_bytes) {
   BOOST_TEST(out.tellp() == 3 + 5 + 2 + 5);
   out.close();
   BOOST_TEST(out.good());
-  BOOST_TEST(slurp("lines.txt") == "\xEF\xBB\xBFone\r\n\r\ntwo\r\n");
+  BOOST_TEST(readBytes("lines.txt") == "\xEF\xBB\xBFone\r\n\r\ntwo\r\n");
 }
 
 BOOST_AUTO_TEST_CASE(large_output_crosses_buffer_borders_intact) {
@@ -71,7 +41,7 @@ BOOST_AUTO_TEST_CASE(large_output_crosses_buffer_borders_intact) {
     expected += "word" + std::to_string(i) + "\r\n";
   }
   out.close();
-  BOOST_TEST(slurp("large.txt") == expected);
+  BOOST_TEST(readBytes("large.txt") == expected);
 }
 
 // An output takes its new content only when it is closed whole; until then,
@@ -80,15 +50,15 @@ BOOST_AUTO_TEST_CASE(large_output_crosses_buffer_borders_intact) {
 BOOST_AUTO_TEST_CASE(an_output_is_replaced_whole_or_not_at_all) {
   const std::string folder = freshFolder("whole");
   const std::string path = folder + "/out.txt";
-  writeFile(path, "old\r\n");
+  writeBytes(path, "old\r\n");
   {
     platform::TextOutputFile out(path);
     out << std::string(200000, 'x') << '\n';
     out.flush();
-    BOOST_TEST(slurp(path) == "old\r\n");
+    BOOST_TEST(readBytes(path) == "old\r\n");
     BOOST_TEST(entries(folder).size() == 2u);
   }
-  BOOST_TEST(slurp(path) == "old\r\n");
+  BOOST_TEST(readBytes(path) == "old\r\n");
   {
     platform::TextOutputFile out(path);
     out << "cut\n";
@@ -96,13 +66,13 @@ BOOST_AUTO_TEST_CASE(an_output_is_replaced_whole_or_not_at_all) {
     out.close();
     BOOST_TEST(out.fail());
   }
-  BOOST_TEST(slurp(path) == "old\r\n");
+  BOOST_TEST(readBytes(path) == "old\r\n");
   BOOST_TEST(entries(folder) == std::vector<std::string>{"out.txt"});
   platform::TextOutputFile out(path);
   out << "new\n";
   out.close();
   BOOST_TEST(out.good());
-  BOOST_TEST(slurp(path) == "new\r\n");
+  BOOST_TEST(readBytes(path) == "new\r\n");
   BOOST_TEST(entries(folder) == std::vector<std::string>{"out.txt"});
 }
 
@@ -110,25 +80,25 @@ BOOST_AUTO_TEST_CASE(an_output_is_replaced_whole_or_not_at_all) {
 // the link that leads to it; a file we may not write stays refused.
 BOOST_AUTO_TEST_CASE(a_replaced_output_keeps_its_mode_and_its_links) {
   const std::string folder = freshFolder("kept");
-  writeFile(folder + "/target.txt", "old");
+  writeBytes(folder + "/target.txt", "old");
   ::chmod((folder + "/target.txt").c_str(), 0640);
   ::symlink("target.txt", (folder + "/link.txt").c_str());
   platform::TextOutputFile out(folder + "/link.txt");
   out << "new";
   out.close();
-  BOOST_TEST(slurp(folder + "/target.txt") == "new");
+  BOOST_TEST(readBytes(folder + "/target.txt") == "new");
   struct stat info;
   BOOST_TEST(::lstat((folder + "/link.txt").c_str(), &info) == 0);
   BOOST_TEST(S_ISLNK(info.st_mode));
   BOOST_TEST(::stat((folder + "/target.txt").c_str(), &info) == 0);
   BOOST_TEST((info.st_mode & 07777) == 0640u);
 
-  writeFile(folder + "/locked.txt", "old");
+  writeBytes(folder + "/locked.txt", "old");
   ::chmod((folder + "/locked.txt").c_str(), 0444);
   if (::access((folder + "/locked.txt").c_str(), W_OK) != 0) {  // root may write anything
     platform::TextOutputFile locked(folder + "/locked.txt");
     BOOST_TEST(!locked.is_open());
-    BOOST_TEST(slurp(folder + "/locked.txt") == "old");
+    BOOST_TEST(readBytes(folder + "/locked.txt") == "old");
   }
 }
 
@@ -139,7 +109,7 @@ BOOST_AUTO_TEST_CASE(pipes_and_descriptors_are_written_in_place) {
   const std::string fifo = folder + "/fifo";
   BOOST_TEST_REQUIRE(::mkfifo(fifo.c_str(), 0600) == 0);
   std::string received;
-  std::thread reader([&] { received = slurp(fifo); });
+  std::thread reader([&] { received = readBytes(fifo); });
   {
     platform::TextOutputFile out(fifo);
     BOOST_TEST(out.tellp() == -1);
@@ -149,10 +119,10 @@ BOOST_AUTO_TEST_CASE(pipes_and_descriptors_are_written_in_place) {
   }
   reader.join();
   BOOST_TEST(received == "through\r\n");
-  BOOST_TEST(platform::passesThroughDevices("/dev/stdout"));
+  BOOST_TEST(platform::namesDescriptor("/dev/stdout"));
   ::symlink("/dev/stdout", (folder + "/out.txt").c_str());
-  BOOST_TEST(platform::passesThroughDevices(folder + "/out.txt"));
-  BOOST_TEST(!platform::passesThroughDevices(fifo));
+  BOOST_TEST(platform::namesDescriptor(folder + "/out.txt"));
+  BOOST_TEST(!platform::namesDescriptor(fifo));
 }
 
 // Logs are written in place: what was written before a run stopped stays.
@@ -163,14 +133,14 @@ BOOST_AUTO_TEST_CASE(logs_truncate_or_append_in_place) {
     platform::TextOutputFile out("f.txt", std::ios::out | std::ios::trunc, platform::Placement::kInPlace);
     out << "new\n";
     out.flush();
-    BOOST_TEST(slurp("f.txt") == "new\r\n");
+    BOOST_TEST(readBytes("f.txt") == "new\r\n");
   }
   {
     platform::TextOutputFile out("f.txt", std::ios::out | std::ios::app);
     BOOST_TEST(out.tellp() == 5);
     out << "more\n";
   }
-  BOOST_TEST(slurp("f.txt") == "new\r\nmore\r\n");
+  BOOST_TEST(readBytes("f.txt") == "new\r\nmore\r\n");
 }
 
 BOOST_AUTO_TEST_CASE(folders_and_missing_parents_do_not_open) {

@@ -179,13 +179,15 @@ def test_failures():
 
     status, out, err = run(["story.txt", "no-such-folder/names.txt"])
     check_equal(status, 1, "output in a missing folder: exit status")
-    check("ERROR: Problem with output list : Failed to open file\n\tFilename: no-such-folder/names.txt\n" in out,
+    check("ERROR: Problem with output list : Failed to open file (No such file or directory)\n"
+          "\tFilename: no-such-folder/names.txt\n" in out,
           "output in a missing folder: logged")
 
     if os.path.exists("/dev/full"):
         status, out, err = run(["-r", "story.txt", "/dev/full"])
         check_equal(status, 1, "full disk: exit status")
-        check("ERROR: Problem with output replace : File write error\n\tFilename: /dev/full\n" in out,
+        check("ERROR: Problem with output replace : File write error (No space left on device)\n"
+              "\tFilename: /dev/full\n" in out,
               "full disk: logged")
 
 

@@ -207,7 +207,8 @@ BOOST_AUTO_TEST_CASE(a_list_that_cannot_be_opened_stops_before_the_replacement_f
   TestEngine engine;
   BOOST_TEST(!engine.run(folder / "in.txt", list, folder / "rules.txt"));
   BOOST_TEST(log.lines == plus(configLines(folder / "in.txt", list, folder / "rules.txt"),
-                               {LOG_ERROR, "Problem with output list : Failed to open file\n\tFilename: " + list}),
+                               {LOG_ERROR, "Problem with output list : Failed to open file (No such file or directory)\n"
+                                           "\tFilename: " + list}),
              boost::test_tools::per_element());
   BOOST_TEST(readBytes(folder / "rules.txt") == "keep");
 }
@@ -304,7 +305,7 @@ BOOST_AUTO_TEST_CASE(a_failed_write_is_an_error) {
     BOOST_TEST(!engine.run(folder / "in.txt", asList ? "/dev/full" : "", asList ? "" : "/dev/full"));
     BOOST_TEST(log.lines.back().level == LOG_ERROR);
     BOOST_TEST(log.lines.back().message == std::string("Problem with ") + (asList ? "output list" : "output replace") +
-                                               " : File write error\n\tFilename: /dev/full");
+                                               " : File write error (No space left on device)\n\tFilename: /dev/full");
   }
 }
 

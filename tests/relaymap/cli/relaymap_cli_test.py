@@ -359,7 +359,8 @@ def test_failures():
     status, out, _ = run(["-s", "a", "-t", "c", "-f", "list.txt"])
     check_equal(status, 1, "unwritable path list: exit status")
     check(out.endswith("\nWriting paths list to: net.relaymap.txt\n\nERROR: Problem with path list : "
-                       "Failed to open file\n\tFilename: net.relaymap.txt\n"), "unwritable path list: %r" % out)
+                       "Failed to open file (Is a directory)\n\tFilename: net.relaymap.txt\n"),
+          "unwritable path list: %r" % out)
     os.rmdir("net.relaymap.txt")
 
     # A network log that cannot be created ends the run.

@@ -479,20 +479,26 @@ def test_list():
     write_bytes("list.txt", b"c.txt\nd.txt\n")
     status, out, err = run(["-f", "list.txt"])
     check_equal(status, 1, "log not created: exit status")
-    check("ERROR: File could not be created: c.txt.log\n" in out, "log not created: error on the console")
+    check("ERROR: File could not be created: c.txt.log (Is a directory)\n" in out,
+          "log not created: error on the console")
     check(not os.path.exists("c.wrd"), "log not created: file not processed")
     check(os.path.exists("d.wrd") and os.path.exists("d.txt.log"), "log not created: next file processed")
     check("Unexpecte Error" not in out, "log not created: no unexpected error")
 
-    # An output file that cannot be written fails the run, though the engine
-    # writes the other files and goes on.
+    # An output file that cannot be written fails its text, though the engine
+    # writes the other files and goes on: the text's outputs change together,
+    # so they all stay as they were; the next text is written.
     os.remove("a.ptg")
     os.mkdir("a.ptg")
+    write_bytes("a.pr", b"earlier\n")
+    os.remove("b.ptg")
     write_bytes("list.txt", b"a.txt\nb.txt\n")
     status, out, err = run(["-f", "list.txt"])
     check_equal(status, 1, "output not written: exit status")
-    check("ERROR: PTG file was not written correctly.\n" in out, "output not written: error on the console")
-    check(os.path.exists("a.pr") and os.path.exists("b.ptg"), "output not written: the rest is written")
+    check("ERROR: PTG file was not written correctly. (Is a directory)\n" in out,
+          "output not written: error on the console")
+    check_equal(read_bytes("a.pr"), b"earlier\n", "output not written: the text's other outputs kept")
+    check(os.path.exists("b.ptg"), "output not written: the next text written")
     os.rmdir("a.ptg")
 
     # An unusable system-log folder costs a warning, not the run.

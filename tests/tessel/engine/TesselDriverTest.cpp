@@ -314,7 +314,7 @@ BOOST_AUTO_TEST_CASE(a_cleaned_text_that_cannot_be_written_is_a_write_error) {
   engine.config.outputClean = true;
   engine.processFile(pathOf(folder, "news.txt"));
   BOOST_TEST(log.at(LOG_ERROR) ==
-             std::vector<std::string>{"File write error\n\tFilename: " + pathOf(folder, "news_clean.txt")});
+             std::vector<std::string>{"File write error (Is a directory)\n\tFilename: " + pathOf(folder, "news_clean.txt")});
   BOOST_TEST(!fs::exists(folder / "news.wrd"));
 }
 

@@ -441,7 +441,7 @@ BOOST_AUTO_TEST_CASE(a_file_that_cannot_be_created_is_logged_and_the_rest_writte
       std::filesystem::create_directory(base + endings[type]);
       LogCapture capture;
       writeAll(makeGraph({{"a", 1}, {"b", 1}}, {{0, 1, 1}}), base);
-      std::vector<LoggedLine> errors = {{LOG_ERROR, failures[type]}};
+      std::vector<LoggedLine> errors = {{LOG_ERROR, failures[type] + std::string(" (Is a directory)")}};
       BOOST_TEST(capture.atLevel(LOG_ERROR) == errors, boost::test_tools::per_element());
       for (const char* ending : kEndings) {
         if (std::string(ending) != endings[type]) {
@@ -455,7 +455,7 @@ BOOST_AUTO_TEST_CASE(a_file_that_cannot_be_created_is_logged_and_the_rest_writte
   BOOST_TEST(!writer.writeFile(WordGraph(), freshFolder("missing") + "/no/such/folder/x", PTG));
   BOOST_TEST(writer.writeFile(WordGraph(), freshFolder("present") + "/x", PTG));
   std::vector<LoggedLine> expected = {{LOG_PROGRESS, "Writing word pair frequency list by word tag."},
-                                      {LOG_ERROR, "PTG file was not written correctly."},
+                                      {LOG_ERROR, "PTG file was not written correctly. (No such file or directory)"},
                                       {LOG_PROGRESS, "Writing word pair frequency list by word tag."}};
   BOOST_TEST(capture.lines == expected, boost::test_tools::per_element());
 }
@@ -469,7 +469,7 @@ BOOST_AUTO_TEST_CASE(a_full_device_is_reported_as_a_failed_file) {
   std::filesystem::create_symlink("/dev/full", base + ".wrd");
   LogCapture capture;
   writeAll(countText("a b a b a b"), base);
-  std::vector<LoggedLine> errors = {{LOG_ERROR, "WRD file was not written correctly."}};
+  std::vector<LoggedLine> errors = {{LOG_ERROR, "WRD file was not written correctly. (No space left on device)"}};
   BOOST_TEST(capture.atLevel(LOG_ERROR) == errors, boost::test_tools::per_element());
 }
 
@@ -545,8 +545,8 @@ BOOST_AUTO_TEST_CASE(a_matrix_that_does_not_open_is_retried_per_unit) {
     writer.write(makeGraph({{"a", 4}}, {}), "00002");
     writer.finish();
   }
-  std::vector<LoggedLine> errors = {{LOG_ERROR, "Failed to open file for writing matrix : " + base + ".wrd.csv"},
-                                    {LOG_ERROR, "Failed to open file for writing matrix : " + base + ".wrd.csv"}};
+  const std::string refusal = "Failed to open file for writing matrix : " + base + ".wrd.csv (Is a directory)";
+  std::vector<LoggedLine> errors = {{LOG_ERROR, refusal}, {LOG_ERROR, refusal}};
   BOOST_TEST(capture.atLevel(LOG_ERROR) == errors, boost::test_tools::per_element());
   BOOST_TEST(readBytes(base + "_00002.wrd") == crlf({"WORD  FREQUENCY", "a    0000000004"}));
 }
@@ -565,7 +565,7 @@ BOOST_AUTO_TEST_CASE(a_matrix_that_cannot_be_written_is_reported_once) {
     for (const char* suffix : {"00001", "00002", "00003"}) writer.write(makeGraph({{"a", 4}}, {}), suffix);
     writer.finish();
   }
-  std::vector<LoggedLine> errors = {{LOG_ERROR, "Matrix file was not written correctly."}};
+  std::vector<LoggedLine> errors = {{LOG_ERROR, "Matrix file was not written correctly. (No space left on device)"}};
   BOOST_TEST(capture.atLevel(LOG_ERROR) == errors, boost::test_tools::per_element());
 }
 

@@ -1,0 +1,74 @@
+// The outputs a run writes for one input, put in place together. Each
+// output is completed in a temporary of its own (FileReplacement); only when
+// all of them are complete does the commit rename them, one after another
+// with the stopping signals held back, so that a run that is stopped or
+// fails leaves every output of the set earlier or every one new, never a mix
+// that a later program would read as one run's. An output that fails, or
+// that is abandoned, keeps the set from being committed: the earlier files
+// all stay.
+//
+// A set is its calling thread's from its construction to its end: every
+// output (TextOutputFile) opened on that thread meanwhile joins it. A set
+// made while another lives stands alone until it ends. Logs never join: they
+// are written in place.
+#ifndef CORVANE_PLATFORM_REPLACEMENTSET_H
+#define CORVANE_PLATFORM_REPLACEMENTSET_H
+
+#include <string>
+#include <vector>
+
+#include "platform/FileReplacement.h"
+
+namespace platform {
+
+class ReplacementSet {
+ public:
+  ReplacementSet();
+  // Abandons every output that was not committed.
+  ~ReplacementSet();
+
+  ReplacementSet(const ReplacementSet&) = delete;
+  ReplacementSet& operator=(const ReplacementSet&) = delete;
+
+  // The set the outputs opened on the calling thread join, or nullptr.
+  static ReplacementSet* current();
+
+  // Every complete output reaches the disk, then takes its place. False,
+  // with nothing replaced, when an output of the set failed or is still
+  // being written, or when the disk reports an error for one (failedTarget()
+  // and error() say which and why); false when a rename failed (the same
+  // say so: the outputs renamed before it are new, the rest stay as they
+  // were; the checks an output passes when it is opened leave little that
+  // can). Outputs opened after a commit form the set's next one; a set
+  // whose commit failed stays failed.
+  bool commit();
+
+  // Removes every complete temporary; no output changes.
+  void abandon();
+
+  // The output whose flush or rename failed, and the system's error number;
+  // empty and 0 when the commit failed because an output of the set did.
+  const std::string& failedTarget() const { return failedTarget_; }
+  int error() const { return error_; }
+
+ private:
+  friend class FileReplacement;
+
+  // An output of the set is opened, leaves the outputs being written, is
+  // complete, or failed.
+  void join(FileReplacement* output);
+  void leave(FileReplacement* output);
+  void adopt(FileReplacement&& output);
+  void fail() { failed = true; }
+
+  ReplacementSet* previous;
+  FileReplacement* firstOpen = nullptr;
+  std::vector<FileReplacement> completed;
+  bool failed = false;
+  std::string failedTarget_;
+  int error_ = 0;
+};
+
+}  // namespace platform
+
+#endif

@@ -1,0 +1,245 @@
+#!/usr/bin/env python3
+"""What an output is replaced by, and what is refused, for every program
+alike (through ArcExport, DevscoreWord, DevscorePair, Chronocut and Tessel):
+
+- what cannot be renamed over is written in place: /dev/stdout, /dev/fd/N,
+  /proc/self/fd/N keep the caller's file and position; a regular file is
+  replaced whatever its path passes through (/dev/shm, /proc/self/cwd, a
+  link into /dev/shm): it gets a new file, and no temporary is left;
+- a replaced output keeps its permission bits, its owner and its group (a
+  file of another user replaced by root), and a member of a group-shared
+  folder's group keeps the file's group;
+- a name ending in "/" is refused as a folder and a link loop as opening it
+  would be: exit status 1, nothing written;
+- a write past the file size limit (ulimit -f) fails with exit status 1, the
+  earlier output kept and no temporary left;
+- a refused or failed write names the system's reason in its error line.
+
+The owner and group checks need root (they run programs as nobody); without
+it they are skipped, and say so.
+
+Usage: output_targets_test.py BIN_DIR"""
+
+import grp
+import os
+import pwd
+import re
+import resource
+import shutil
+import stat
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from testkit import check, check_equal, read_bytes, report, run_program, write_bytes  # noqa: E402
+
+EARLIER = b"earlier output\r\n"
+TEMPORARY = re.compile(r"\..+\.[0-9]+-[0-9]+-[0-9a-f]+\.tmp")
+PAIRS = b"WORD 1 WORD 2 FREQUENCY\nriver mill 4\n"
+
+
+def temporaries(folder="."):
+    return [name for name in os.listdir(folder) if TEMPORARY.fullmatch(name)]
+
+
+def words(count):
+    return b"WORD FREQUENCY\n" + b"".join(b"w%d %d\n" % (i, 1 + i % 9) for i in range(count))
+
+
+def check_in_place_and_replaced(bin_dir):
+    """/dev/stdout and the other names of a descriptor are written where the
+    caller's descriptor leads; a file reached through /dev/shm or /proc is
+    replaced like any other."""
+    arc_export = os.path.join(bin_dir, "ArcExport")
+    write_bytes("small.pr", PAIRS)
+    run_program([arc_export, "small.pr", "table.csv"])
+    table = read_bytes("table.csv")
+    for name in ("/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"):
+        with open("console.txt", "wb") as console:
+            done = subprocess.run([arc_export, "small.pr", name], stdout=console, timeout=60)
+        check_equal(done.returncode, 0, f"{name}: exit status")
+        check(read_bytes("console.txt").endswith(table), f"{name}: the table where standard output goes")
+        check_equal(temporaries(), [], f"{name}: no temporary")
+    with open("descriptor.csv", "wb") as kept:
+        done = subprocess.run([arc_export, "small.pr", f"/dev/fd/{kept.fileno()}"], pass_fds=[kept.fileno()],
+                              capture_output=True, timeout=60)
+    check(done.returncode == 0 and read_bytes("descriptor.csv") == table, "/dev/fd/N of a file: written in place")
+
+    places = ["/proc/self/cwd/replaced.csv"]
+    shm = None
+    if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK):
+        shm = os.path.join("/dev/shm", "corvane-targets-%d" % os.getpid())
+        os.makedirs(shm)
+        os.symlink(os.path.join(shm, "linked.csv"), "into-shm.csv")
+        places += [os.path.join(shm, "direct.csv"), "into-shm.csv"]
+    try:
+        for place in places:
+            write_bytes(place, EARLIER)
+            before = os.stat(place).st_ino
+            done = subprocess.run([arc_export, "small.pr", place], capture_output=True, timeout=60)
+            check(done.returncode == 0 and read_bytes(place) == table, f"{place}: written")
+            check(os.stat(place).st_ino != before, f"{place}: replaced by a new file, not written in place")
+            check_equal(temporaries(os.path.dirname(os.path.realpath(place))), [], f"{place}: no temporary")
+        check(os.path.islink("into-shm.csv") or shm is None, "a link into /dev/shm stays a link")
+    finally:
+        if shm:
+            shutil.rmtree(shm, ignore_errors=True)
+
+    # The bits of the file a link leads to are kept, and the link stays.
+    write_bytes("target.csv", EARLIER)
+    os.chmod("target.csv", 0o640)
+    os.symlink("target.csv", "link.csv")
+    run_program([arc_export, "small.pr", "link.csv"])
+    check(os.path.islink("link.csv"), "link: still a link")
+    check_equal(read_bytes("target.csv"), table, "link: the target replaced")
+    check_equal(os.stat("target.csv").st_mode & 0o7777, 0o640, "link: the target's permission bits")
+
+
+def check_refused_names(bin_dir):
+    """A name ending in "/" and a link loop are refused before anything is
+    written, by every kind of writer."""
+    write_bytes("a.wrd", words(50))
+    write_bytes("small.pr", PAIRS)
+    write_bytes("dated.txt", b"Diary, January 3, 1990: a day\n")
+    os.symlink("loop.txt", "loop.txt")
+    chronocut = [os.path.join(bin_dir, "Chronocut"), "--paragraph", "--months", "1", "--start", "1990-01-01",
+                 "--end", "1990-12-31", "--input", "dated.txt", "--output"]
+    for name, reason in (("out.txt/", "Is a directory"), ("loop.txt", "Too many levels of symbolic links")):
+        for command in ([os.path.join(bin_dir, "DevscoreWord"), "a.wrd", "a.wrd", name],
+                        [os.path.join(bin_dir, "ArcExport"), "small.pr", name], chronocut + [name]):
+            what = f"{os.path.basename(command[0])} into {name}"
+            status, out, _ = run_program(command, what=what)
+            check_equal(status, 1, f"{what}: exit status")
+            check(f"Failed to open file ({reason})" in out, f"{what}: the refusal and its reason: {out!r}")
+            check(not os.path.exists("out.txt"), f"{what}: out.txt written")
+            check(os.path.islink("loop.txt"), f"{what}: the loop is still a link")
+            check_equal(temporaries(), [], f"{what}: no temporary")
+
+
+def limit_file_size(size):
+    def limit():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+    return limit
+
+
+def check_file_size_limit(bin_dir):
+    """Past the file size limit a write fails instead of the run dying of
+    SIGXFSZ: exit 1, the reason, the earlier outputs kept, no temporary."""
+    write_bytes("a.wrd", words(5000))
+    write_bytes("b.wrd", words(4000))
+    write_bytes("table.txt", EARLIER)
+    done = subprocess.run([os.path.join(bin_dir, "DevscoreWord"), "a.wrd", "b.wrd", "table.txt"],
+                          capture_output=True, timeout=60, preexec_fn=limit_file_size(64 << 10))
+    out = done.stdout.decode()
+    check_equal(done.returncode, 1, "file size limit: exit status")
+    check("File write error (File too large)" in out, f"file size limit: the reason: {out!r}")
+    check_equal(read_bytes("table.txt"), EARLIER, "file size limit: the earlier table kept")
+    check_equal(temporaries(), [], "file size limit: no temporary")
+
+    # Tessel's four lists: the largest passes the limit, and none changes.
+    write_bytes("text.txt", b"".join(b"w%d w%d w%d\n" % (i % 3000, (i * 7) % 3000, (i * 11) % 3000)
+                                     for i in range(60000)))
+    write_bytes("list.txt", b"text.txt\n")
+    outputs = ["text.wtg", "text.wrd", "text.ptg", "text.pr"]
+    for output in outputs:
+        write_bytes(output, EARLIER)
+    done = subprocess.run([os.path.join(bin_dir, "Tessel"), "-dw", "1", "-dp", "1", "-f", "list.txt"],
+                          capture_output=True, timeout=120, preexec_fn=limit_file_size(96 << 10))
+    out = done.stdout.decode()
+    check_equal(done.returncode, 1, "Tessel under a file size limit: exit status")
+    check("file was not written correctly. (File too large)" in out, f"Tessel under the limit: the reason: {out!r}")
+    check_equal([read_bytes(output) for output in outputs], [EARLIER] * 4, "Tessel under the limit: outputs kept")
+    check_equal(temporaries(), [], "Tessel under the limit: no temporary")
+
+
+def as_user(uid, gid, groups=()):
+    def switch():
+        os.setgroups(list(groups))
+        os.setgid(gid)
+        os.setuid(uid)
+    return switch
+
+
+def check_owners(bin_dir):
+    """A replaced output keeps its owner and group; a refused one says why."""
+    if os.geteuid() != 0:
+        print("not root: the owner, group and refusal checks that run programs as another user are skipped")
+        return
+    nobody = pwd.getpwnam("nobody")
+    shared_group = next((g for g in grp.getgrall() if g.gr_gid not in (0, nobody.pw_gid)), None)
+    arc_export = os.path.join(bin_dir, "ArcExport")
+    # The other user must reach the folder, the inputs and a state folder.
+    scratch = os.path.realpath(os.environ.get("CORVANE_SCRATCH", os.getcwd()))
+    folder = os.path.realpath(os.getcwd())
+    while folder.startswith(scratch):
+        os.chmod(folder, 0o755)
+        folder = os.path.dirname(folder)
+    os.makedirs("state", mode=0o777, exist_ok=True)
+    os.chmod("state", 0o777)
+    env = dict(os.environ, HOME=os.path.abspath("state"), XDG_STATE_HOME=os.path.abspath("state"))
+    write_bytes("small.pr", PAIRS)
+    os.chmod("small.pr", 0o644)
+
+    # Another user's file, replaced by root.
+    write_bytes("theirs.csv", EARLIER)
+    os.chown("theirs.csv", nobody.pw_uid, nobody.pw_gid)
+    os.chmod("theirs.csv", 0o640)
+    run_program([arc_export, "small.pr", "theirs.csv"])
+    info = os.stat("theirs.csv")
+    check_equal((info.st_uid, info.st_gid, stat.S_IMODE(info.st_mode)), (nobody.pw_uid, nobody.pw_gid, 0o640),
+                "root replacing another user's file: owner, group and mode kept")
+    check(read_bytes("theirs.csv") != EARLIER, "root replacing another user's file: replaced")
+
+    # A group-shared folder (no set-group-id bit): a member's run keeps the
+    # file's group, not the member's own.
+    if shared_group is None:
+        print("no group besides root's and nobody's: the group-shared check is skipped")
+    else:
+        os.makedirs("shared")
+        os.chown("shared", 0, shared_group.gr_gid)
+        os.chmod("shared", 0o775)
+        write_bytes("shared/report.csv", EARLIER)
+        os.chown("shared/report.csv", 0, shared_group.gr_gid)
+        os.chmod("shared/report.csv", 0o664)
+        done = subprocess.run([arc_export, "small.pr", "shared/report.csv"], capture_output=True, timeout=60, env=env,
+                              preexec_fn=as_user(nobody.pw_uid, nobody.pw_gid, [shared_group.gr_gid]))
+        info = os.stat("shared/report.csv")
+        check_equal((done.returncode, info.st_gid, stat.S_IMODE(info.st_mode)), (0, shared_group.gr_gid, 0o664),
+                    "group-shared folder: the member's run keeps the file's group and mode")
+        check_equal(info.st_uid, nobody.pw_uid, "group-shared folder: the file is the member's, who wrote it")
+
+    # Refusals as another user name the system's reason.
+    os.makedirs("locked")
+    write_bytes("locked/table.csv", EARLIER)
+    os.chmod("locked/table.csv", 0o666)
+    os.chmod("locked", 0o555)
+    os.makedirs("sticky")
+    os.chmod("sticky", 0o1777)
+    write_bytes("sticky/table.csv", EARLIER)
+    os.chmod("sticky/table.csv", 0o666)
+    for path, reason in (("locked/table.csv", "Permission denied"), ("sticky/table.csv", "Operation not permitted"),
+                         ("locked/new.csv", "Permission denied")):
+        done = subprocess.run([arc_export, "small.pr", path], capture_output=True, timeout=60, env=env,
+                              preexec_fn=as_user(nobody.pw_uid, nobody.pw_gid))
+        out = done.stdout.decode()
+        check_equal(done.returncode, 1, f"{path} as another user: exit status")
+        check(f"Failed to open file ({reason})" in out, f"{path} as another user: the reason: {out!r}")
+        if os.path.exists(path):
+            check_equal(read_bytes(path), EARLIER, f"{path} as another user: kept")
+        check_equal(temporaries(os.path.dirname(path)), [], f"{path}: no temporary")
+
+
+def main(bin_dir):
+    work = os.getcwd()
+    for group in (check_in_place_and_replaced, check_refused_names, check_file_size_limit, check_owners):
+        folder = os.path.join(work, group.__name__)
+        os.makedirs(folder)
+        os.chdir(folder)
+        group(bin_dir)
+    os.chdir(work)
+    return report()
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
