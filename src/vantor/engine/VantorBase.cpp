@@ -33,12 +33,19 @@ std::string fixed3(double value) {
 }
 
 // The weights of one pair file, whatever its encoding. The file is opened
-// once and read from start to end, so a pipe gives its whole network.
+// once and read from start to end, so a pipe gives its whole network. A
+// record that cannot be read is named with its file.
 PairWeightMap readNetwork(const std::string& path) {
-  std::string text = readUtf8Text(path, "pair file");
+  const char* const description = "pair file";
+  std::string text = readUtf8Text(path, description);
   corvane::SpentStringInput in(text);
   PairWeightMap weights;
-  readPairWeights(in, weights);
+  try {
+    readPairWeights(in, weights);
+  } catch (io_error& e) {
+    e << err_file_description(description) << err_filename(path);
+    throw;
+  }
   return weights;
 }
 
