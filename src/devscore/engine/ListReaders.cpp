@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "utils/FieldReader.h"
 #include "utils/PajekReader.h"
 #include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
@@ -50,14 +51,15 @@ class LineFields {
   // start with one.
   template <class T>
   T number(const std::string& field, T fallback) {
-    reset(field);
-    extractValue(fields, fallback);
+    std::size_t used = 0;
+    numbers.read(field, fallback, used);
     return fallback;
   }
 
  private:
   LineBuffer buffer;
   std::istream fields;
+  corvane::NumberText numbers;
 };
 
 void parseWord(LineFields& fields, const std::string& line, FrequencyLists& stats, std::size_t listIdx) {
