@@ -27,7 +27,12 @@ class LineBuffer : public std::streambuf {
 // its reading.
 class LineFields {
  public:
-  LineFields() : fields(&buffer) { fields.imbue(std::locale::classic()); }
+  // Memory that runs out while a number is read is no faulty line: it passes
+  // on as std::bad_alloc.
+  LineFields() : fields(&buffer) {
+    fields.imbue(std::locale::classic());
+    fields.exceptions(std::ios::badbit);
+  }
 
   void reset(const std::string& line) {
     buffer.reset(line);

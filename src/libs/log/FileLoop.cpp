@@ -3,6 +3,7 @@
 #include <exception>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -33,10 +34,10 @@ class FailureWatch : public LogHandler {
 
 bool readFileList(const std::string& path, std::vector<std::string>& files) {
   std::ifstream list;
-  if (canOpenFile(path)) list.open(path, std::ios::in | std::ios::binary);
-  if (!list.is_open()) return false;
   std::vector<std::string> listed;
   try {
+    if (canOpenFile(path)) openToRead(list, path, std::ios::in | std::ios::binary);
+    if (!list.is_open()) return false;
     throwWhenBad(list);
     // Editors on every platform may save the list with a byte-order mark;
     // it is not part of the first name.
@@ -93,6 +94,9 @@ bool FileLoop::runOne(const std::string& file) {
   std::unique_ptr<LogHandlerScope> fileLog;
   try {
     fileLog.reset(new LogHandlerScope(new StreamLogHandler(logPath)));
+  } catch (const std::bad_alloc&) {
+    // Memory, not the log's file, is what went wrong: the run's frame says so.
+    throw;
   } catch (const std::exception& e) {
     if (logFailure == LogFailure::kPassOn) throw;
     // Without its log the file is not processed.

@@ -35,6 +35,17 @@ class LoudWhileHere {
   std::ios::iostate mask;
 };
 
+// Opens a named input: one that does not open is file_open_error, memory
+// that runs out while it is opened a read that failed for it.
+void openInput(std::ifstream& in, const std::string& fileName, const std::string& description) {
+  try {
+    openToRead(in, fileName, std::ios::in | std::ios::binary);
+  } catch (...) {
+    rethrowReadFailure(fileName, description);
+  }
+  checkOpenedFile(in, fileName, "");
+}
+
 }  // namespace
 
 void toUtf8Stream(std::istream& in, std::ostream& out) {
@@ -74,8 +85,8 @@ void toUtf8Stream(std::istream& in, std::ostream& out) {
 }
 
 void toUtf8Stream(const std::string& fileName, std::ostream& out) {
-  std::ifstream in(fileName, std::ios::in | std::ios::binary);
-  checkOpenedFile(in, fileName, "");
+  std::ifstream in;
+  openInput(in, fileName, "");
   try {
     toUtf8Stream(in, out);
   } catch (...) {
@@ -95,8 +106,8 @@ std::string readUtf8Text(std::istream& in, const std::string& fileName, const st
 }
 
 std::string readUtf8Text(const std::string& fileName, const std::string& description) {
-  std::ifstream in(fileName, std::ios::in | std::ios::binary);
-  checkOpenedFile(in, fileName, "");
+  std::ifstream in;
+  openInput(in, fileName, description);
   return readUtf8Text(in, fileName, description);
 }
 

@@ -19,7 +19,12 @@ void NumberText::View::show(const std::string& text) {
   setg(begin, begin, begin + text.size());
 }
 
-NumberText::NumberText() : numbers(&view) { numbers.imbue(std::locale::classic()); }
+// Memory that runs out while a number is read passes on as std::bad_alloc:
+// the field is not therefore unreadable.
+NumberText::NumberText() : numbers(&view) {
+  numbers.imbue(std::locale::classic());
+  numbers.exceptions(std::ios::badbit);
+}
 
 void NumberText::start(const std::string& text) {
   view.show(text);
