@@ -11,6 +11,7 @@
 #include "log/LogHandler.h"
 #include "log/LogHandlerScope.h"
 #include "log/StreamLogHandler.h"
+#include "platform/RunFiles.h"
 #include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
 
@@ -70,6 +71,13 @@ bool FileLoop::run(const std::vector<std::string>& files) {
   plan = platform::WritePlan();
   for (const platform::WritePlan::File& input : runInputs) plan.addInput(input.path, input.role);
   for (const std::string& file : files) plan.addInput(file);
+  // The files an input's run reads besides the input itself are the run's
+  // too, for the system log to keep out of from the start.
+  if (inputsOf) {
+    for (const std::string& file : files) {
+      for (const std::string& input : inputsOf(file)) platform::RunFiles::add(input);
+    }
+  }
   bool allProcessed = true;
   for (const std::string& file : files) {
     if (!runOne(file)) allProcessed = false;

@@ -256,6 +256,22 @@ def test_repeated_calls(bridge):
     check(read_bytes(system_log).count(b"---New Log---") >= 3, "repeated: one system-log start per call")
 
 
+def test_system_log_kept_out(bridge):
+    """A system log that is a link to a pair file of the call is not written:
+    the pair file stays as it was, and the call compares as without it."""
+    folder = prepare("log-link", "pr1=a.pr\npr2=b.pr\npermute=30\nseed=1\n")
+    lines, _ = bridge.run(folder)
+    expected = [line for line in exchange_lines(folder) if not TIMING.match(line)]
+    system_log = os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")
+    os.remove(system_log)
+    os.symlink(os.path.abspath(os.path.join(folder, "b.pr")), system_log)
+    lines, _ = bridge.run(folder)
+    os.remove(system_log)
+    check_equal(results(lines), [0], "log link: results")
+    check_equal(read_bytes(os.path.join(folder, "b.pr")).decode(), SECOND, "log link: the pair file as it was")
+    check_equal([line for line in exchange_lines(folder) if not TIMING.match(line)], expected, "log link: the call's log")
+
+
 def main():
     args = bridgekit.parse_bridge_arguments("library", "vantor")
     bridge = Bridge(args)
@@ -271,6 +287,7 @@ def main():
     test_options_and_engine_errors(bridge)
     test_undefined_correlation(bridge)
     test_repeated_calls(bridge)
+    test_system_log_kept_out(bridge)
 
     return report("all bridge checks passed")
 
