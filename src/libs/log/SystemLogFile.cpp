@@ -15,7 +15,11 @@ SystemLogFile* live = nullptr;
 
 void finishAtExit() {
   const std::lock_guard<std::mutex> guard(liveLock);
-  if (live != nullptr) live->finish();
+  try {
+    if (live != nullptr) live->finish();
+  } catch (...) {
+    // The log cannot stop the program, least of all at its end.
+  }
 }
 
 void registerLive(SystemLogFile* log) {

@@ -29,6 +29,8 @@ const unsigned kDescriptionColumn = 40;
 std::string fixed3(double value) {
   std::ostringstream text;
   text.imbue(std::locale::classic());
+  // A number cut short by memory running out is no result.
+  text.exceptions(std::ios::badbit);
   text << std::fixed << std::setprecision(3) << value;
   return text.str();
 }
