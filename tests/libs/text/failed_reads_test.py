@@ -13,7 +13,9 @@ leaves no room for a 40 MB input; the test fails if a program gets through
 one. Tessel also counts a text of some 2 MB under limits that leave room for
 the text but not for the stack of a worker thread. The bridges run in one JVM (which reserves gigabytes of address space
 and cannot live under `ulimit -v`) with AllocationLimit.so preloaded, which
-fails every allocation above 16 MB, as the growth of a 40 MB text asks for.
+fails every allocation above 16 MB, as the growth of a 40 MB text asks for;
+then once more with the encoding conversion failing to open for want of
+memory, which every bridge that converts its input must name as memory.
 
 Usage: failed_reads_test.py console BIN_DIR
        failed_reads_test.py bridges JAVA CLASSES LIBRARIES ALLOCATION_LIMIT_SO"""
@@ -21,6 +23,7 @@ Usage: failed_reads_test.py console BIN_DIR
 import os
 import re
 import resource
+import shutil
 import subprocess
 import sys
 
@@ -184,32 +187,49 @@ BRIDGES = [
 ]
 
 
-def test_bridges(java, classes, libraries, allocation_limit):
-    make_inputs()
+def run_bridges(java, classes, libraries, allocation_limit, bridges, what):
+    """Runs the calls of `bridges` in one JVM with AllocationLimit.so
+    preloaded: each must log an error that names memory and keep its
+    outputs' earlier bytes."""
+    for name in ("calls.txt", "calls"):
+        if os.path.isdir(name):
+            shutil.rmtree(name)
+        elif os.path.exists(name):
+            os.remove(name)
     call_list = []
-    for library, engine, option_file, log_file, options, outputs in BRIDGES:
+    for library, engine, option_file, log_file, options, outputs in bridges:
         call_list += [f"{library} {engine} {option_file} {log_file}"] + options + [""]
         for output in outputs:
             write_bytes(output, EARLIER)
     write_bytes("call-list.txt", "\n".join(call_list))
-    os.environ["CORVANE_TEST_ALLOCATION_LIMIT"] = str(16 * MB)
     preload = allocation_limit + (":" + os.environ["LD_PRELOAD"] if os.environ.get("LD_PRELOAD") else "")
     done, problems = jvmrun.run_jvm(java, classes, "BridgeCalls", [libraries, "call-list.txt"], ".",
                                     preload=preload, timeout=600)
-    check(not problems, f"the JVM ran the calls: {problems}")
+    check(not problems, f"{what}: the JVM ran the calls: {problems}")
     results = read_bytes("calls.txt").decode().split() if os.path.exists("calls.txt") else []
     results = results[1::2]
-    check_equal(len(results), len(BRIDGES), f"every call ran: {done.stdout}{done.stderr}")
-    for n, (library, _, _, _, _, outputs) in enumerate(BRIDGES):
+    check_equal(len(results), len(bridges), f"{what}: every call ran: {done.stdout}{done.stderr}")
+    for n, (library, _, _, _, _, outputs) in enumerate(bridges):
         if n >= len(results):
             break
         log = read_bytes(os.path.join("calls", f"{n}.log")).decode("utf-8", "replace")
         # The error is in the call's log; what the call returns is the bridge's own rule.
         check(any(line.startswith("e ") and OUT_OF_MEMORY in line for line in log.split("\n")),
-              f"{library}: an error line says memory ran out\n{log}")
+              f"{what}, {library}: an error line says memory ran out\n{log}")
         for output in outputs:
-            check_equal(read_bytes(output), EARLIER, f"{library}: {output} keeps its earlier bytes")
-    check_equal(temporaries(), [], "bridges: no temporary left")
+            check_equal(read_bytes(output), EARLIER, f"{what}, {library}: {output} keeps its earlier bytes")
+    check_equal(temporaries(), [], f"{what}: no temporary left")
+
+
+def test_bridges(java, classes, libraries, allocation_limit):
+    make_inputs()
+    os.environ["CORVANE_TEST_ALLOCATION_LIMIT"] = str(16 * MB)
+    run_bridges(java, classes, libraries, allocation_limit, BRIDGES, "allocations above 16 MB")
+    # Tessel takes an ASCII text as it is, without a conversion.
+    os.environ["CORVANE_TEST_ALLOCATION_LIMIT"] = "0"
+    os.environ["CORVANE_TEST_ICONV_WITHOUT_MEMORY"] = "1"
+    run_bridges(java, classes, libraries, allocation_limit, [b for b in BRIDGES if b[0] != "tessellib"],
+                "no memory for a conversion")
     return report()
 
 
