@@ -26,6 +26,14 @@ NumberText::NumberText() : numbers(&view) {
   numbers.exceptions(std::ios::badbit);
 }
 
+bool NumberText::allDigits(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
 void NumberText::start(const std::string& text) {
   view.show(text);
   numbers.clear();
@@ -45,7 +53,8 @@ bool FieldReader::nextRecord() {
 
 void FieldReader::field(std::string& text, const char* what) {
   nextField(what);
-  text = current;
+  // The caller's string lends its room to the next field.
+  text.swap(current);
 }
 
 void FieldReader::nextField(const char* what) {

@@ -6,10 +6,12 @@
 #ifndef CORVANE_UTILS_FIELDREADER_H
 #define CORVANE_UTILS_FIELDREADER_H
 
+#include <charconv>
 #include <cstddef>
 #include <istream>
 #include <streambuf>
 #include <string>
+#include <system_error>
 
 namespace corvane {
 
@@ -29,6 +31,16 @@ class NumberText {
   // is no number of T.
   template <class T>
   bool read(const std::string& text, T& value, std::size_t& used) {
+    // The suite's own files hold numbers of digits alone, which need no
+    // stream: they read the same either way.
+    if (allDigits(text)) {
+      T read{};
+      const std::from_chars_result result = std::from_chars(text.data(), text.data() + text.size(), read);
+      if (result.ec != std::errc()) return false;
+      value = read;
+      used = text.size();
+      return true;
+    }
     start(text);
     T read{};
     if (!(numbers >> read)) return false;
@@ -43,6 +55,7 @@ class NumberText {
     void show(const std::string& text);
     std::size_t consumed() const { return static_cast<std::size_t>(gptr() - eback()); }
   };
+  static bool allDigits(const std::string& text);
   void start(const std::string& text);
   std::size_t taken() const { return view.consumed(); }
 
