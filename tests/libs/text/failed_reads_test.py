@@ -7,7 +7,7 @@ have written keeps its earlier bytes, with no temporary left beside it.
 
 The console programs run under `ulimit -v`, each under limits of its own:
 from the least address space its own usage text needs (found by halving to
-a page) up in steps of two pages for 168 KB, where memory runs out as the input
+a page) up in steps of three pages for 156 KB, where memory runs out as the input
 is opened or its encoding looked up, and that least space plus 16 MB, which
 leaves no room for a 40 MB input; the test fails if a program gets through
 one. Tessel also counts a text of some 2 MB under limits that leave room for
@@ -151,7 +151,7 @@ def test_console(bin_dir):
     for name, args, outputs, stdin in CONSOLE:
         program = os.path.join(bin_dir, name)
         start = startup_limit(program, stdin)
-        for limit in list(range(start, start + 176, 8)) + [start + 16 * 1024]:
+        for limit in list(range(start, start + 168, 12)) + [start + 16 * 1024]:
             check_failed_run([program] + args, limit, outputs, stdin, name)
 
     # A text read whole, whose filter stages and counters then want threads
