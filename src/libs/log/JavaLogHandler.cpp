@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "log/LogLineWrite.h"
+
 namespace {
 
 const char* prefixOf(int level) {
@@ -29,6 +31,8 @@ void JavaLogHandler::write(int level, std::string message, std::string /*file*/,
 void JavaLogHandler::write(int level, std::string message) {
   // A file that went bad (full disk) loses the line; the run goes on.
   if (!out.good()) return;
-  out << prefixOf(level) << message << '\n';
-  out.flush();
+  writeLogLine(out, [&] {
+    out << prefixOf(level) << message << '\n';
+    out.flush();
+  });
 }

@@ -1,0 +1,41 @@
+// How a log handler writes a line to its stream: memory that runs out on the
+// way passes on as std::bad_alloc, as it does everywhere (a line lost to it
+// must not pass for one written), while a stream that fails for any other
+// reason (a full disk, a closed console) only takes no more lines: logging
+// never stops a program.
+#ifndef CORVANE_LOG_LOGLINEWRITE_H
+#define CORVANE_LOG_LOGLINEWRITE_H
+
+#include <ios>
+#include <ostream>
+
+template <class Write>
+void writeLogLine(std::ostream& out, Write write) {
+  // The stream's own failure is thrown, and dropped here; an error from
+  // inside its buffer (memory) is thrown as it is and passes on.
+  class MaskScope {
+   public:
+    explicit MaskScope(std::ostream& stream) : stream(stream), mask(stream.exceptions()) {
+      stream.exceptions(mask | std::ios::badbit);
+    }
+    ~MaskScope() {
+      try {
+        stream.exceptions(mask);
+      } catch (...) {
+      }
+    }
+    MaskScope(const MaskScope&) = delete;
+    MaskScope& operator=(const MaskScope&) = delete;
+
+   private:
+    std::ostream& stream;
+    std::ios::iostate mask;
+  };
+  const MaskScope loud(out);
+  try {
+    write();
+  } catch (const std::ios_base::failure&) {
+  }
+}
+
+#endif
