@@ -26,9 +26,10 @@ bool threadLackedMemory(const std::system_error& refusal) {
   if (refusal.code() != std::errc::resource_unavailable_try_again) return false;
   // The C library says EAGAIN both when a stack cannot be mapped and when a
   // thread limit is reached: a mapping of a stack's size tells them apart.
-  void* const probe = ::mmap(nullptr, defaultStackSize(), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  const std::size_t size = defaultStackSize();
+  void* const probe = ::mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (probe == MAP_FAILED) return errno == ENOMEM;
-  ::munmap(probe, defaultStackSize());
+  ::munmap(probe, size);
   return false;
 }
 

@@ -25,8 +25,9 @@ std::string firstFieldOf(const std::string& line) {
 bool opensArcs(const std::string& keyword) { return keyword == "*arcs" || keyword == "*edges"; }
 
 [[noreturn]] void refuseSection(const std::string& firstField, std::size_t lineNumber, const char* readHere) {
-  BOOST_THROW_EXCEPTION(parsing_error("Unsupported Pajek section " + (firstField.empty() ? "" : firstField + " ") + "in line " +
-                                      std::to_string(lineNumber) + " (" + readHere + ")"));
+  const std::string section = firstField.empty() ? std::string() : firstField + " ";
+  BOOST_THROW_EXCEPTION(parsing_error("Unsupported Pajek section " + section + "in line " + std::to_string(lineNumber) +
+                                      " (" + readHere + ")"));
 }
 
 }  // namespace

@@ -115,11 +115,12 @@ def test_links():
             link(os.path.abspath(target), LOG)
             linked = run(program, args)
             check_equal(linked[:2], (status, out), "%s, log a %s: console and exit status" % (what, name))
-            check_equal(linked[2], "Warning: the system log is a file this run reads or writes (%s), so the run "
-                                   "does not write it: %s\n" % (target, LOG), "%s, log a %s: one warning" % (what, name))
+            warning = "Warning: the system log is a file this run reads or writes (%s), so the run does not write it: %s\n"
+            check_equal(linked[2], warning % (target, LOG), "%s, log a %s: one warning" % (what, name))
             if not is_output:
                 check_equal(read_bytes(target), before, "%s, log a %s: the input as it was" % (what, name))
-            check_equal(differing(files_here(), plain), [], "%s, log a %s: files unlike a run without it" % (what, name))
+            check_equal(differing(files_here(), plain), [],
+                        "%s, log a %s: files unlike a run without it" % (what, name))
 
 
 def test_lock():

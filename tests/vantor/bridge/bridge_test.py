@@ -269,7 +269,8 @@ def test_system_log_kept_out(bridge):
     os.remove(system_log)
     check_equal(results(lines), [0], "log link: results")
     check_equal(read_bytes(os.path.join(folder, "b.pr")).decode(), SECOND, "log link: the pair file as it was")
-    check_equal([line for line in exchange_lines(folder) if not TIMING.match(line)], expected, "log link: the call's log")
+    check_equal([line for line in exchange_lines(folder) if not TIMING.match(line)], expected,
+                "log link: the call's log")
 
 
 def main():

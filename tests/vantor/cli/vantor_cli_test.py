@@ -327,8 +327,9 @@ def test_records():
                                        % (name, name, field)), "%s weight" % name)
     write_bytes("cut.pr", b"WORD 1  WORD 2  FREQUENCY\r\na b 1\r\nc d")
     status, out = run(["--pr1", "cut.pr", "--pr2", "b.pr"])
-    check_equal((status, out[out.find("ERROR"):]), (1, "ERROR: Problem with pair file : The record in line 3 ends "
-                                                       "before its weight.\n\tFilename: cut.pr\n"), "a record cut short")
+    check_equal((status, out[out.find("ERROR"):]),
+                (1, "ERROR: Problem with pair file : The record in line 3 ends before its weight.\n\tFilename: cut.pr\n"),
+                "a record cut short")
 
     # The whole file counts: its correlation as numpy has it.
     write_pairs("whole.pr", {(a, b): int(w) for a, b, w in pairs})
