@@ -9,29 +9,13 @@
 #include <ios>
 #include <ostream>
 
+#include "utils/StreamFunc.h"
+
 template <class Write>
 void writeLogLine(std::ostream& out, Write write) {
   // The stream's own failure is thrown, and dropped here; an error from
   // inside its buffer (memory) is thrown as it is and passes on.
-  class MaskScope {
-   public:
-    explicit MaskScope(std::ostream& stream) : stream(stream), mask(stream.exceptions()) {
-      stream.exceptions(mask | std::ios::badbit);
-    }
-    ~MaskScope() {
-      try {
-        stream.exceptions(mask);
-      } catch (...) {
-      }
-    }
-    MaskScope(const MaskScope&) = delete;
-    MaskScope& operator=(const MaskScope&) = delete;
-
-   private:
-    std::ostream& stream;
-    std::ios::iostate mask;
-  };
-  const MaskScope loud(out);
+  const ThrowWhenBadScope loud(out);
   try {
     write();
   } catch (const std::ios_base::failure&) {

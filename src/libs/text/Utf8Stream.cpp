@@ -15,26 +15,6 @@
 
 namespace {
 
-// Has a caller's stream throw what goes wrong inside it while we use it, and
-// gives the stream its own exception mask back afterwards.
-class LoudWhileHere {
- public:
-  explicit LoudWhileHere(std::ios& stream) : stream(stream), mask(stream.exceptions()) { throwWhenBad(stream); }
-  ~LoudWhileHere() {
-    try {
-      stream.exceptions(mask);
-    } catch (...) {
-      // The stream is bad, and the error that made it so is on its way.
-    }
-  }
-  LoudWhileHere(const LoudWhileHere&) = delete;
-  LoudWhileHere& operator=(const LoudWhileHere&) = delete;
-
- private:
-  std::ios& stream;
-  std::ios::iostate mask;
-};
-
 // Opens a named input: one that does not open is file_open_error, memory
 // that runs out while it is opened a read that failed for it.
 void openInput(std::ifstream& in, const std::string& fileName, const std::string& description) {
@@ -49,8 +29,8 @@ void openInput(std::ifstream& in, const std::string& fileName, const std::string
 }  // namespace
 
 void toUtf8Stream(std::istream& in, std::ostream& out) {
-  const LoudWhileHere loudIn(in);
-  const LoudWhileHere loudOut(out);
+  const ThrowWhenBadScope loudIn(in);
+  const ThrowWhenBadScope loudOut(out);
   try {
     // Read on from the bytes that named the encoding, never sought back to:
     // the input may be a pipe.

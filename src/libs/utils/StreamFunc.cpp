@@ -312,6 +312,18 @@ void checkWrittenFile(const std::ostream& stream, const std::string& fileName,
 
 void throwWhenBad(std::ios& stream) { stream.exceptions(stream.exceptions() | std::ios::badbit); }
 
+ThrowWhenBadScope::ThrowWhenBadScope(std::ios& stream) : stream(stream), mask(stream.exceptions()) {
+  throwWhenBad(stream);
+}
+
+ThrowWhenBadScope::~ThrowWhenBadScope() {
+  try {
+    stream.exceptions(mask);
+  } catch (...) {
+    // The stream is bad, and the error that made it so is on its way.
+  }
+}
+
 void markBad(std::ios& stream) {
   const std::ios::iostate mask = stream.exceptions();
   stream.exceptions(std::ios::goodbit);

@@ -95,6 +95,20 @@ void checkWrittenFile(const std::ostream& stream, const std::string& fileName,
 // over such a stream cannot take a failed read for the end of the input.
 void throwWhenBad(std::ios& stream);
 
+// Has a stream throw what goes wrong inside it (throwWhenBad) for as long as
+// it lives, and gives the stream its own exception mask back afterwards.
+class ThrowWhenBadScope {
+ public:
+  explicit ThrowWhenBadScope(std::ios& stream);
+  ~ThrowWhenBadScope();
+  ThrowWhenBadScope(const ThrowWhenBadScope&) = delete;
+  ThrowWhenBadScope& operator=(const ThrowWhenBadScope&) = delete;
+
+ private:
+  std::ios& stream;
+  std::ios::iostate mask;
+};
+
 // Marks the stream bad without letting it throw, whatever exceptions it
 // asks for: for a catch handler that passes on the error that made the
 // stream bad, which the stream's own std::ios_base::failure would otherwise
