@@ -127,11 +127,15 @@ def expected_pajek_tables(text):
     weight; a missing weight is an empty field). Keywords have any case.
     Fields past those are ignored; lines without fields are skipped. Any other
     line whose first field starts with '*' opens a section the programs
-    refuse: None then."""
+    refuse: None then; so is a text whose first line (after the "*Network"
+    line) is not the "*Vertices" line. A byte-order mark before the first
+    keyword is no part of it."""
     nodes, links = list(NODE_HEADER), list(LINK_HEADER)
     in_arcs = False
-    lines = text.split("\n")
+    lines = text[len("\ufeff"):].split("\n") if text.startswith("\ufeff") else text.split("\n")
     header = 2 if _fields(lines[0])[:1] and _fields(lines[0])[0].lower() == "*network" else 1
+    if len(lines) >= header and (_fields(lines[header - 1])[:1] or [""])[0].lower() != "*vertices":
+        return None
     for line in lines[header:]:
         fields = _fields(line)
         if not fields:

@@ -5,7 +5,8 @@
 // part followed by those of the second, the second read in the section the
 // first part ended in. The same holds for both tables. A section the readers
 // refuse is refused by all three, in the part that holds it, with the line it
-// has in the whole. Every frequency the z-test reader keeps is a number from
+// has in the whole; so is a network whose first section is not its
+// vertices. Every frequency the z-test reader keeps is a number from
 // 0 up.
 #include <algorithm>
 #include <cstddef>
@@ -121,8 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The header: the first line, and the one after it when the first is a
   // "*Network" line. Cut after one of the line ends that follow it.
+  // A byte-order mark before it is no part of its first keyword.
   std::size_t headerEnd = text.find('\n');
-  if (headerEnd != std::string::npos && lowerFirstField(text.substr(0, headerEnd)) == "*network") {
+  const std::size_t keywordStart = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  if (headerEnd != std::string::npos && headerEnd >= keywordStart &&
+      lowerFirstField(text.substr(keywordStart, headerEnd - keywordStart)) == "*network") {
     headerEnd = text.find('\n', headerEnd + 1);
   }
   if (headerEnd == std::string::npos) return 0;

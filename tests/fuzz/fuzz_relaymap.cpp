@@ -1,14 +1,17 @@
 // Relaymap's network reader on any word-tag and pair-tag text. Beyond crashes
-// it checks: neighbours are listed ascending; every out-link has its in-link
-// with the same weight, which the weight lookup gives too; every word is
-// found again at a vertex of that word; the most central word of a small network is
-// one of its vertices or none.
+// it checks: a text it refuses is refused with the line of the record it
+// could not read; in a network it reads, neighbours are listed ascending;
+// every out-link has its in-link with the same weight, which the weight
+// lookup gives too; every word is found again at a vertex of that word; the
+// most central word of a small network is one of its vertices or none.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "FuzzSupport.h"
+#include "exceptions/IoErrors.h"
 #include "relaymap/engine/RelaymapGraph.h"
 
 namespace {
@@ -25,7 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream wtg(wtgText);
   std::istringstream ptg(ptgText);
   std::ostringstream problems;
-  const RelaymapGraph graph(wtg, ptg, mode, problems);
+  std::unique_ptr<const RelaymapGraph> read;
+  try {
+    read.reset(new RelaymapGraph(wtg, ptg, mode, problems));
+  } catch (const read_error& e) {
+    FUZZ_CHECK(std::string(e.what()).find(" line ") != std::string::npos, e.what());
+    return 0;
+  }
+  const RelaymapGraph& graph = *read;
 
   const int count = graph.vertexCount();
   for (int v = 0; v < count; ++v) {

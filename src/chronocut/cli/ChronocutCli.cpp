@@ -1,6 +1,7 @@
 #include "chronocut/cli/ChronocutCli.h"
 
 #include <iostream>
+#include <new>
 #include <stdexcept>
 
 #include <boost/date_time/gregorian/gregorian_types.hpp>
@@ -64,6 +65,9 @@ bool ChronocutCli::parseArguments(int argc, char** argv) {
     CORVANE_LOG(LOG_ERROR, e.what());
   } catch (const std::domain_error& e) {
     CORVANE_LOG(LOG_ERROR, e.what());
+  } catch (const std::bad_alloc&) {
+    // Not the arguments: memory, which the frame names.
+    throw;
   } catch (...) {
   }
   usageError();

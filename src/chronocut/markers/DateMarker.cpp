@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <new>
 #include <sstream>
 #include <stdexcept>
 
@@ -10,6 +11,7 @@
 
 #include "chronocut/markers/PeriodSteps.h"
 #include "exceptions/Assert.h"
+#include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
 
 namespace greg = boost::gregorian;
@@ -82,6 +84,8 @@ void DateMarker::writeMarkerLine(const greg::date& day, std::ostream& output) co
 std::string DateMarker::markText(const std::string& text) const {
   std::istringstream input(text);
   std::ostringstream output;
+  throwWhenBad(input);
+  throwWhenBad(output);
   mark(input, output);
   return output.str();
 }
@@ -108,6 +112,9 @@ greg::date DateMarker::makeDate(const std::string& year, const std::string& mont
     // Month names are lower-cased here, byte by byte, so that no locale of a
     // host process can change which names are recognised.
     return greg::from_simple_string(fullYear + "-" + toLowerCaseCpy(month) + "-" + day);
+  } catch (const std::bad_alloc&) {
+    // Memory, not the date, failed: a paragraph must not lose its date.
+    throw;
   } catch (...) {
     return greg::date(greg::not_a_date_time);
   }

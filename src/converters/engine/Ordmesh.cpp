@@ -44,7 +44,7 @@ bool Ordmesh::run(std::string inputPath, std::string outputPath, const platform:
     if (refusesClash(plan.clashOf(outputPath))) return false;
 
     std::ifstream in;
-    if (!platform::isFolder(inputPath)) in.open(inputPath, std::ios::in | std::ios::binary);
+    if (!platform::isFolder(inputPath)) openToRead(in, inputPath, std::ios::in | std::ios::binary);
     if (!in.is_open()) {
       CORVANE_LOG(LOG_ERROR, "Cannot open file '" << inputPath << "' to read.");
       // The output is only judged, not created: nothing is written before

@@ -64,6 +64,8 @@ void readPr(std::istream& in, Graph& graph, NameMap names, WeightMap weights) {
   int lineNumber = 1;
   std::istringstream fields;
   fields.imbue(std::locale::classic());
+  // Memory that runs out while a weight is read is no faulty line.
+  throwWhenBad(fields);
   std::string first;
   std::string second;
   while (in.good()) {

@@ -27,7 +27,8 @@ bool isSeparator(char c) { return c == '/' || c == '\\'; }
 // half a network is no table to write.
 bool readTables(const std::string& path, std::ostringstream& nodes, std::ostringstream& links) {
   if (platform::isFolder(path)) return false;
-  std::ifstream network(path, std::ios::in | std::ios::binary);
+  std::ifstream network;
+  openToRead(network, path, std::ios::in | std::ios::binary);
   if (!network.is_open()) return false;
   throwWhenBad(network);
   throwWhenBad(nodes);

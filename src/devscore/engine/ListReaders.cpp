@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "utils/FieldReader.h"
 #include "utils/PajekReader.h"
 #include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
@@ -26,7 +27,12 @@ class LineBuffer : public std::streambuf {
 // its reading.
 class LineFields {
  public:
-  LineFields() : fields(&buffer) { fields.imbue(std::locale::classic()); }
+  // Memory that runs out while a number is read is no faulty line: it passes
+  // on as std::bad_alloc.
+  LineFields() : fields(&buffer) {
+    fields.imbue(std::locale::classic());
+    fields.exceptions(std::ios::badbit);
+  }
 
   void reset(const std::string& line) {
     buffer.reset(line);
@@ -50,14 +56,15 @@ class LineFields {
   // start with one.
   template <class T>
   T number(const std::string& field, T fallback) {
-    reset(field);
-    extractValue(fields, fallback);
+    std::size_t used = 0;
+    numbers.read(field, fallback, used);
     return fallback;
   }
 
  private:
   LineBuffer buffer;
   std::istream fields;
+  corvane::NumberText numbers;
 };
 
 void parseWord(LineFields& fields, const std::string& line, FrequencyLists& stats, std::size_t listIdx) {

@@ -139,7 +139,7 @@ bool InputAuditor::openFile(int kind, std::ifstream& in) {
   const std::string& path = paths[kind];
   if (path.empty()) return noFile(kind);
   if (!hasExtension(kind, path)) addError(kind, 0, "File name has incorrect extension.");
-  if (!platform::isFolder(path)) in.open(path, std::ios::in);
+  if (!platform::isFolder(path)) openToRead(in, path, std::ios::in);
   if (!in.is_open() || !in.good()) {
     addError(kind, 0, kNotOpened);
     return false;

@@ -30,7 +30,8 @@ BridgeSession::~BridgeSession() {
 }
 
 void BridgeSession::readParserOptions(const std::string& optionFile, ArgumentParser& parser) const {
-  std::ifstream options(optionFile, std::ios::in | std::ios::binary);
+  std::ifstream options;
+  openToRead(options, optionFile, std::ios::in | std::ios::binary);
   checkOpenedFile(options, optionFile, "option file");
   try {
     throwWhenBad(options);

@@ -28,7 +28,8 @@ std::string readValue(std::istream& in, ValueEnd valueEnd) {
 
 void readKeyValueOptions(const std::string& path, ValueEnd valueEnd,
                          const std::function<void(const std::string&, const std::string&)>& apply) {
-  std::ifstream in(path, std::ios::in | std::ios::binary);
+  std::ifstream in;
+  openToRead(in, path, std::ios::in | std::ios::binary);
   checkOpenedFile(in, path, "option file");
   // Options read in part would run a call the host did not ask for.
   std::vector<std::pair<std::string, std::string>> options;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "log/StreamLogHandler.h"
 #include "platform/FailureReason.h"
 #include "platform/ReplacementSet.h"
+#include "platform/RunFiles.h"
 #include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
 
@@ -35,10 +37,10 @@ class FailureWatch : public LogHandler {
 
 bool readFileList(const std::string& path, std::vector<std::string>& files) {
   std::ifstream list;
-  if (canOpenFile(path)) list.open(path, std::ios::in | std::ios::binary);
-  if (!list.is_open()) return false;
   std::vector<std::string> listed;
   try {
+    if (canOpenFile(path)) openToRead(list, path, std::ios::in | std::ios::binary);
+    if (!list.is_open()) return false;
     throwWhenBad(list);
     // Editors on every platform may save the list with a byte-order mark;
     // it is not part of the first name.
@@ -71,6 +73,13 @@ bool FileLoop::run(const std::vector<std::string>& files) {
   plan = platform::WritePlan();
   for (const platform::WritePlan::File& input : runInputs) plan.addInput(input.path, input.role);
   for (const std::string& file : files) plan.addInput(file);
+  // The files an input's run reads besides the input itself are the run's
+  // too, for the system log to keep out of from the start.
+  if (inputsOf) {
+    for (const std::string& file : files) {
+      for (const std::string& input : inputsOf(file)) platform::RunFiles::add(input);
+    }
+  }
   bool allProcessed = true;
   for (const std::string& file : files) {
     if (!runOne(file)) allProcessed = false;
@@ -95,6 +104,9 @@ bool FileLoop::runOne(const std::string& file) {
   std::unique_ptr<LogHandlerScope> fileLog;
   try {
     fileLog.reset(new LogHandlerScope(new StreamLogHandler(logPath)));
+  } catch (const std::bad_alloc&) {
+    // Memory, not the log's file, is what went wrong: the run's frame says so.
+    throw;
   } catch (const std::exception& e) {
     if (logFailure == LogFailure::kPassOn) throw;
     // Without its log the file is not processed.

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "log/LogLineWrite.h"
 #include "platform/FailureReason.h"
 
 namespace {
@@ -31,6 +32,8 @@ void JavaLogHandler::write(int level, std::string message, std::string /*file*/,
 void JavaLogHandler::write(int level, std::string message) {
   // A file that went bad (full disk) loses the line; the run goes on.
   if (!out.good()) return;
-  out << prefixOf(level) << message << '\n';
-  out.flush();
+  writeLogLine(out, [&] {
+    out << prefixOf(level) << message << '\n';
+    out.flush();
+  });
 }

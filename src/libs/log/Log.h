@@ -75,10 +75,15 @@ void logMessage(int level, std::ostream&& message, const std::string& file, int 
 namespace corvane {
 
 // A string stream that writes numbers the same whatever global locale a host
-// process may have installed.
+// process may have installed. Memory that runs out while a message is built
+// passes on as std::bad_alloc: a message cut short must not be logged as if
+// it were whole.
 class LogMessageStream : public std::stringstream {
  public:
-  LogMessageStream() { imbue(std::locale::classic()); }
+  LogMessageStream() {
+    imbue(std::locale::classic());
+    exceptions(std::ios::badbit);
+  }
 };
 
 }  // namespace corvane

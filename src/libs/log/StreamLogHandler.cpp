@@ -5,6 +5,7 @@
 
 #include "exceptions/Assert.h"
 #include "log/Log.h"
+#include "log/LogLineWrite.h"
 #include "platform/FailureReason.h"
 #include "platform/TextOutputFile.h"
 
@@ -69,9 +70,11 @@ void StreamLogHandler::separateLevel(int level) {
 
 void StreamLogHandler::write(int level, std::string message) {
   if (!canWrite() || level < minLevel) return;
-  separateLevel(level);
-  if (level == LOG_ERROR) *out << "ERROR: ";
-  *out << message << std::endl;
+  writeLogLine(*out, [&] {
+    separateLevel(level);
+    if (level == LOG_ERROR) *out << "ERROR: ";
+    *out << message << std::endl;
+  });
   lastLevel = level;
 }
 
@@ -81,11 +84,13 @@ void StreamLogHandler::write(int level, std::string message, std::string file, i
     write(level, std::move(message));
     return;
   }
-  separateLevel(level);
-  if (level == LOG_ERROR) {
-    *out << "ERROR: " << message << '\n' << "       file: " << file << " line: " << decimal(line) << std::endl;
-  } else {
-    *out << message << std::endl;
-  }
+  writeLogLine(*out, [&] {
+    separateLevel(level);
+    if (level == LOG_ERROR) {
+      *out << "ERROR: " << message << '\n' << "       file: " << file << " line: " << decimal(line) << std::endl;
+    } else {
+      *out << message << std::endl;
+    }
+  });
   lastLevel = level;
 }

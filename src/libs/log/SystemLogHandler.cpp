@@ -9,9 +9,10 @@
 
 #include "exceptions/IoErrors.h"
 #include "log/Log.h"
+#include "log/SystemLogFile.h"
 #include "platform/FileLock.h"
 #include "platform/StateDirectory.h"
-#include "platform/TextOutputFile.h"
+#include "platform/RunFiles.h"
 
 namespace fs = boost::filesystem;
 
@@ -42,12 +43,18 @@ void rotate(const std::string& path) {
 
 SystemLogHandler::SystemLogHandler() {
   const std::string path = getLogPath("corvane");
-
-  std::unique_ptr<platform::TextOutputFile> file;
+  // A new run: the files it names from now on are the ones the log keeps
+  // out of.
+  platform::RunFiles::begin();
   {
     // Without the lock (a folder we may not create it in) the log is not
     // moved: it grows on rather than risk the history.
-    const platform::FileLock lock(path + ".lock");
+    const std::string lockPath = path + ".lock";
+    const platform::FileLock lock(lockPath);
+    if (lock.notAFile()) {
+      std::cerr << "Warning: the system log's lock file is not a plain file, so the log is not rotated: " << lockPath
+                << std::endl;
+    }
     const fs::file_status status = fs::status(path);
     if (fs::exists(status)) {
       if (!fs::is_regular_file(status)) {
@@ -55,18 +62,20 @@ SystemLogHandler::SystemLogHandler() {
       }
       if (lock.held()) rotate(path);
     }
-    // Appended to, every flushed line in one write, so the lines of runs
-    // that share the log never mix.
-    file.reset(new platform::TextOutputFile(path, std::ios::out | std::ios::app));
+    log.reset(new SystemLogFile(path));
   }
-  if (file->good()) *file << "\n---New Log---" << std::endl;
-  if (!file->good()) BOOST_THROW_EXCEPTION(io_error("System log could not be opened: " + path));
-
-  setStream(file.release(), true);
+  if (!log->isOpen()) BOOST_THROW_EXCEPTION(io_error("System log could not be opened: " + path));
+  stream.reset(new std::ostream(log.get()));
+  // Each start leaves an empty line and the marker, written with the first
+  // lines the log may take.
+  *stream << "\n---New Log---" << std::endl;
+  setStream(stream.get(), false);
   setShowLocation(true);
   setMinLevel(LOG_PROGRESS);
 }
 
+// The stream goes first, then the file it writes to, which writes what still
+// waits (members go in the reverse order of their declaration).
 SystemLogHandler::~SystemLogHandler() {}
 
 std::string SystemLogHandler::getLogPath(const std::string& baseName) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/RunFiles.h"
+
 namespace platform {
 
 void WritePlan::Side::add(Entry entry) {
@@ -24,11 +26,18 @@ const WritePlan::Entry* WritePlan::Side::find(const PathIdentity& identity) cons
 }
 
 void WritePlan::addInput(const std::string& path, const std::string& role) {
+  addProtected(path, role);
+  RunFiles::add(path);
+}
+
+void WritePlan::addProtected(const std::string& path, const std::string& role) {
   if (!path.empty()) readSide.add(Entry{File{path, role}, identityOf(path)});
 }
 
 void WritePlan::addOutput(const std::string& path, const std::string& role) {
-  if (!path.empty()) writtenSide.add(Entry{File{path, role}, identityOf(path)});
+  if (path.empty()) return;
+  writtenSide.add(Entry{File{path, role}, identityOf(path)});
+  RunFiles::add(path);
 }
 
 std::optional<WritePlan::Clash> WritePlan::clashWith(const Entry& output, const Side& inputs, const Side& outputs) {
@@ -38,11 +47,15 @@ std::optional<WritePlan::Clash> WritePlan::clashWith(const Entry& output, const 
 }
 
 std::optional<WritePlan::Clash> WritePlan::clashOf(const std::string& path, const std::string& role) const {
+  // The path is one the run is to write.
+  RunFiles::add(path);
+  RunFiles::complete();
   if (path.empty()) return std::nullopt;
   return clashWith(Entry{File{path, role}, identityOf(path)}, readSide, writtenSide);
 }
 
 std::optional<WritePlan::Clash> WritePlan::findClash() const {
+  RunFiles::complete();
   Side earlier;
   for (const Entry& output : writtenSide.entries()) {
     if (std::optional<Clash> clash = clashWith(output, readSide, earlier)) return clash;

@@ -2,6 +2,8 @@
 // before anything is written: no output may be a file the run reads, nor a
 // file another of its outputs names. Every program's overwrite refusal comes
 // from here; how it is reported (log, console, exception) is the caller's.
+// Every file added is also one of the run's files (RunFiles), and a check
+// says that the run has named them, for the system log to keep out of them.
 #ifndef CORVANE_PLATFORM_WRITEPLAN_H
 #define CORVANE_PLATFORM_WRITEPLAN_H
 
@@ -38,9 +40,14 @@ class WritePlan {
   // Where a path leads is taken when it is added.
   void addInput(const std::string& path, const std::string& role = "input file");
   void addOutput(const std::string& path, const std::string& role = "output");
+  // A file no output may overwrite though the run neither reads nor writes
+  // it (the system log, which it only appends to): checked as an input, and
+  // not one of the run's files.
+  void addProtected(const std::string& path, const std::string& role);
 
   // Whether writing `path` would overwrite a file of the plan: inputs first,
-  // then outputs, each in the order they were added.
+  // then outputs, each in the order they were added. The path is one of the
+  // run's files from then on.
   std::optional<Clash> clashOf(const std::string& path, const std::string& role = "output") const;
 
   // The first clash of the plan itself: the outputs in the order they were

@@ -10,6 +10,8 @@
 #include <ostream>
 #include <string>
 
+#include "utils/StreamFunc.h"
+
 namespace corvane {
 
 class ByteSink {
@@ -79,7 +81,7 @@ class ByteSink {
     try {
       if (buffer->sputn(data, length) != length) out_.setstate(std::ios::badbit);
     } catch (...) {
-      out_.setstate(std::ios::badbit);
+      markBad(out_);
       throw;
     }
   }

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "utils/StreamFunc.h"
 #include "utils/Utf8Unit.h"
 
 namespace corvane {
@@ -123,7 +124,7 @@ class ByteSource {
       if (buffer != nullptr) got = buffer->sgetn(target, static_cast<std::streamsize>(size));
     } catch (...) {
       ended_ = true;
-      in_.setstate(std::ios::badbit);
+      markBad(in_);
       throw;
     }
     if (got <= 0) ended_ = true;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "exceptions/Assert.h"
 #include "exceptions/ExceptionBase.h"
@@ -60,8 +61,11 @@ EncodingConverter::~EncodingConverter() {
 
 void EncodingConverter::init(const std::string from, const std::string to) {
   errorCount = 0;
+  errno = 0;
   descriptor = iconv_open(to.c_str(), from.c_str());
   if (descriptor == kInvalidDescriptor) {
+    // No memory for the conversion's state is no verdict on the encoding.
+    if (errno == ENOMEM) throw std::bad_alloc();
     BOOST_THROW_EXCEPTION(invalid_conversion_error() << err_source_encoding(from)
                                                      << err_target_encoding(to));
   }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/StopSignals.h"
+#include "platform/ThreadStart.h"
 #include "streamfilters/BytePipe.h"
 #include "streamfilters/StreamFilter.h"
 
@@ -70,7 +71,7 @@ void runStages(const std::vector<std::shared_ptr<StreamFilter>>& stages, std::st
   try {
     // A stop from outside is this thread's to take: it writes the outputs.
     const platform::StopSignalsBlocked blocked;
-    for (; started < threaded; ++started) threads.emplace_back([&plan, started] { plan[started].run(); });
+    for (; started < threaded; ++started) platform::startThread(threads, [&plan, started] { plan[started].run(); });
   } catch (...) {
     // No thread for this stage and the ones after it: they end at once,
     // with the error of the first of them.

@@ -15,31 +15,22 @@
 
 namespace {
 
-// Has a caller's stream throw what goes wrong inside it while we use it, and
-// gives the stream its own exception mask back afterwards.
-class LoudWhileHere {
- public:
-  explicit LoudWhileHere(std::ios& stream) : stream(stream), mask(stream.exceptions()) { throwWhenBad(stream); }
-  ~LoudWhileHere() {
-    try {
-      stream.exceptions(mask);
-    } catch (...) {
-      // The stream is bad, and the error that made it so is on its way.
-    }
+// Opens a named input: one that does not open is file_open_error, memory
+// that runs out while it is opened a read that failed for it.
+void openInput(std::ifstream& in, const std::string& fileName, const std::string& description) {
+  try {
+    openToRead(in, fileName, std::ios::in | std::ios::binary);
+  } catch (...) {
+    rethrowReadFailure(fileName, description);
   }
-  LoudWhileHere(const LoudWhileHere&) = delete;
-  LoudWhileHere& operator=(const LoudWhileHere&) = delete;
-
- private:
-  std::ios& stream;
-  std::ios::iostate mask;
-};
+  checkOpenedFile(in, fileName, "");
+}
 
 }  // namespace
 
 void toUtf8Stream(std::istream& in, std::ostream& out) {
-  const LoudWhileHere loudIn(in);
-  const LoudWhileHere loudOut(out);
+  const ThrowWhenBadScope loudIn(in);
+  const ThrowWhenBadScope loudOut(out);
   try {
     // Read on from the bytes that named the encoding, never sought back to:
     // the input may be a pipe.
@@ -74,8 +65,8 @@ void toUtf8Stream(std::istream& in, std::ostream& out) {
 }
 
 void toUtf8Stream(const std::string& fileName, std::ostream& out) {
-  std::ifstream in(fileName, std::ios::in | std::ios::binary);
-  checkOpenedFile(in, fileName, "");
+  std::ifstream in;
+  openInput(in, fileName, "");
   try {
     toUtf8Stream(in, out);
   } catch (...) {
@@ -95,8 +86,8 @@ std::string readUtf8Text(std::istream& in, const std::string& fileName, const st
 }
 
 std::string readUtf8Text(const std::string& fileName, const std::string& description) {
-  std::ifstream in(fileName, std::ios::in | std::ios::binary);
-  checkOpenedFile(in, fileName, "");
+  std::ifstream in;
+  openInput(in, fileName, description);
   return readUtf8Text(in, fileName, description);
 }
 

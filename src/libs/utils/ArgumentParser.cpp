@@ -46,6 +46,8 @@ po::variables_map ArgumentParser::getArguments() const { return arguments; }
 
 std::string ArgumentParser::getHelpMessage() const {
   std::ostringstream text;
+  // A help text cut short by memory running out is none.
+  throwWhenBad(text);
   text << options;
   return text.str();
 }

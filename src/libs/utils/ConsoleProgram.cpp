@@ -4,12 +4,15 @@
 #include <exception>
 #include <iostream>
 #include <new>
+#include <string>
 
+#include "platform/ConsoleOutput.h"
 #include "platform/PendingFiles.h"
 
 namespace {
 
 const char* const kOutOfMemory = "ERROR: Out of memory.";
+const char* const kConsoleNotWritten = "ERROR: Standard output could not be written";
 
 void writeClosing(const ClosingText& closing, const char* what) {
   try {
@@ -20,11 +23,8 @@ void writeClosing(const ClosingText& closing, const char* what) {
   }
 }
 
-}  // namespace
-
-int runConsoleProgram(const ClosingText& closing, const std::function<int()>& run) {
-  std::setlocale(LC_ALL, "C");
-  platform::PendingFiles::removeOnSignals();
+// The status of the run itself, its closing text written where one is due.
+int statusOfRun(const ClosingText& closing, const std::function<int()>& run) {
   try {
     return run();
   } catch (const ProgramEnd& end) {
@@ -40,4 +40,26 @@ int runConsoleProgram(const ClosingText& closing, const std::function<int()>& ru
     writeClosing(closing, nullptr);
   }
   return closing.status;
+}
+
+// A console that did not take what the run wrote (a full disk, /dev/full)
+// fails the run: its results, or its account of what went wrong, are lost.
+int withConsoleChecked(int status) {
+  std::string reason;
+  if (platform::flushStandardOutput(reason)) return status;
+  try {
+    std::cerr << kConsoleNotWritten << (reason.empty() ? "." : ": " + reason + ".") << std::endl;
+  } catch (...) {
+    // Standard error cannot be told either.
+  }
+  return status != 0 ? status : 1;
+}
+
+}  // namespace
+
+int runConsoleProgram(const ClosingText& closing, const std::function<int()>& run) {
+  std::setlocale(LC_ALL, "C");
+  platform::PendingFiles::removeOnSignals();
+  platform::watchStandardOutput();
+  return withConsoleChecked(statusOfRun(closing, run));
 }

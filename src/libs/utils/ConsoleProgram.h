@@ -28,7 +28,10 @@ struct ClosingText {
 // temporaries of its unfinished outputs; then returns what `run` returns, the
 // status of a ProgramEnd it throws, 1 after "ERROR: Out of memory." when
 // memory ran out, or `closing.status` after writing the closing text for
-// anything else.
+// anything else. Last, standard output is flushed and checked: when what was
+// written to it did not all reach it, "ERROR: Standard output could not be
+// written" and the system's reason go to standard error and a status of 0
+// becomes 1.
 int runConsoleProgram(const ClosingText& closing, const std::function<int()>& run);
 
 #endif

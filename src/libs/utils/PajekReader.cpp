@@ -1,5 +1,7 @@
 #include "utils/PajekReader.h"
 
+#include <string>
+
 #include "exceptions/IoErrors.h"
 #include "utils/ByteClass.h"
 #include "utils/StreamFunc.h"
@@ -22,12 +24,29 @@ std::string firstFieldOf(const std::string& line) {
 // read in the direction its line gives.
 bool opensArcs(const std::string& keyword) { return keyword == "*arcs" || keyword == "*edges"; }
 
+[[noreturn]] void refuseSection(const std::string& firstField, std::size_t lineNumber, const char* readHere) {
+  const std::string section = firstField.empty() ? std::string() : firstField + " ";
+  BOOST_THROW_EXCEPTION(parsing_error("Unsupported Pajek section " + section + "in line " + std::to_string(lineNumber) +
+                                      " (" + readHere + ")"));
+}
+
 }  // namespace
 
 PajekReader::PajekReader(std::istream& in) : in(in), lineNumber(0), inArcs(false) {
+  // A reader of the file's bytes as they are (OrdmeshExport) meets the mark
+  // of a network Tessel or Ordmesh wrote before its first keyword.
+  readBOM(in);
   if (!readTextLine(in, line)) return;
   ++lineNumber;
-  if (toLowerCaseCpy(firstFieldOf(line)) == "*network" && readTextLine(in, line)) ++lineNumber;
+  std::string keyword = toLowerCaseCpy(firstFieldOf(line));
+  if (keyword == "*network") {
+    if (!readTextLine(in, line)) return;
+    ++lineNumber;
+    keyword = toLowerCaseCpy(firstFieldOf(line));
+  }
+  // Whatever else comes first ("*Matrix", an arc, a blank line) would be
+  // dropped as the vertices line, and its rows read as vertices.
+  if (keyword != "*vertices") refuseSection(firstFieldOf(line), lineNumber, "a network starts with *Vertices");
 }
 
 bool PajekReader::nextVertex(std::string& number, std::string& label) {
@@ -82,8 +101,7 @@ bool PajekReader::isSectionLine(const std::string& firstField) const {
   // "*Arcslist" and "*Edgeslist" lines name a source and all its targets,
   // "*Matrix" rows hold a weight per target: read as arcs, either would give
   // links that are not in the network.
-  BOOST_THROW_EXCEPTION(parsing_error("Unsupported Pajek section " + firstField + " in line " +
-                                      std::to_string(lineNumber) + " (only *Vertices, *Arcs and *Edges are read)"));
+  refuseSection(firstField, lineNumber, "only *Vertices, *Arcs and *Edges are read");
 }
 
 }  // namespace corvane

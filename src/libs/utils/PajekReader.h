@@ -17,10 +17,11 @@ namespace corvane {
 
 class PajekReader {
  public:
-  // The stream stands at the network's first line (after a byte-order mark),
-  // the "*Vertices" line, which is read and dropped: the count it announces
+  // The stream stands at the network's first line (a UTF-8 byte-order mark
+  // before it is skipped), the "*Vertices" line, which is read and dropped: the count it announces
   // is never trusted. A "*Network" line before it (any case, as every
-  // keyword here) is dropped with it.
+  // keyword here) is dropped with it. Any other first line throws
+  // parsing_error naming it and its line; an empty text is an empty network.
   explicit PajekReader(std::istream& in);
 
   PajekReader(const PajekReader&) = delete;

@@ -2,6 +2,7 @@
 // classified through the fixed byte table, never through a locale.
 #include "utils/StreamFunc.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -281,10 +282,19 @@ bool canOpenFile(std::string fileName) {
   // A pipe is not opened to test it: closing it again could leave its writer
   // without a reader before the real reading begins.
   if (platform::isPipe(fileName)) return platform::mayRead(fileName);
+  errno = 0;
   std::ifstream file(fileName, std::ios::in);
-  if (!file.is_open()) return false;
+  if (!file.is_open()) return errno == ENOMEM;
   file.close();
   return true;
+}
+
+void openToRead(std::ifstream& in, const std::string& fileName, std::ios::openmode mode) {
+  // The C library's open allocates the stream's FILE: a failure for want of
+  // memory leaves ENOMEM.
+  errno = 0;
+  in.open(fileName, mode);
+  if (!in.is_open() && errno == ENOMEM) throw std::bad_alloc();
 }
 
 void checkOpenedFile(const std::basic_ios<char>& stream, const std::string& fileName,
@@ -336,6 +346,30 @@ bool commitOutputs(platform::ReplacementSet& outputs) {
 }
 
 void throwWhenBad(std::ios& stream) { stream.exceptions(stream.exceptions() | std::ios::badbit); }
+
+ThrowWhenBadScope::ThrowWhenBadScope(std::ios& stream) : stream(stream), mask(stream.exceptions()) {
+  throwWhenBad(stream);
+}
+
+ThrowWhenBadScope::~ThrowWhenBadScope() {
+  try {
+    stream.exceptions(mask);
+  } catch (...) {
+    // The stream is bad, and the error that made it so is on its way.
+  }
+}
+
+void markBad(std::ios& stream) {
+  const std::ios::iostate mask = stream.exceptions();
+  stream.exceptions(std::ios::goodbit);
+  stream.setstate(std::ios::badbit);
+  try {
+    // Sets the mask back, then throws for the bad state: the error the
+    // caller passes on is the one to see.
+    stream.exceptions(mask);
+  } catch (...) {
+  }
+}
 
 void rethrowReadFailure(const std::string& fileName, const std::string& fileDescription) {
   try {

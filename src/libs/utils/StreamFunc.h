@@ -6,6 +6,7 @@
 #define CORVANE_UTILS_STREAMFUNC_H
 
 #include <cstddef>
+#include <fstream>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -76,8 +77,14 @@ bool extractValue(std::istream& in, T& target) {
 
 // Whether the file opens for reading; a folder does not. A pipe is judged by
 // its permissions, not opened: its bytes are for the one real reading. Never
-// throws.
+// throws; a file that memory running out kept from opening counts as one
+// that opens, so that its reading meets the memory and says so.
 bool canOpenFile(std::string fileName);
+
+// Opens `in` on the file as std::ifstream::open does (a stream that did not
+// open has failbit set). Memory that runs out while the file is opened
+// throws std::bad_alloc: it, not the file, is then what went wrong.
+void openToRead(std::ifstream& in, const std::string& fileName, std::ios::openmode mode);
 
 // Throw file_open_error / file_write_error when the stream is not good, tagged
 // with the file name and the description when they are not empty. A stream
@@ -104,6 +111,26 @@ bool commitOutputs(platform::ReplacementSet& outputs);
 // std::bad_alloc, a device that fails as std::ios_base::failure. A read loop
 // over such a stream cannot take a failed read for the end of the input.
 void throwWhenBad(std::ios& stream);
+
+// Has a stream throw what goes wrong inside it (throwWhenBad) for as long as
+// it lives, and gives the stream its own exception mask back afterwards.
+class ThrowWhenBadScope {
+ public:
+  explicit ThrowWhenBadScope(std::ios& stream);
+  ~ThrowWhenBadScope();
+  ThrowWhenBadScope(const ThrowWhenBadScope&) = delete;
+  ThrowWhenBadScope& operator=(const ThrowWhenBadScope&) = delete;
+
+ private:
+  std::ios& stream;
+  std::ios::iostate mask;
+};
+
+// Marks the stream bad without letting it throw, whatever exceptions it
+// asks for: for a catch handler that passes on the error that made the
+// stream bad, which the stream's own std::ios_base::failure would otherwise
+// replace (memory that ran out would read as a stream error).
+void markBad(std::ios& stream);
 
 // Call only inside a catch handler around the whole reading of one input.
 // Turns a read that failed on the way into a read_error tagged with the file

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <system_error>
 
 #include <boost/regex.hpp>
@@ -484,8 +485,11 @@ std::string unicodeToString(const unsigned int codePoint, const std::string& enc
                           << err_unicode_value(codePoint));
   }
 
+  errno = 0;
   iconv_t handle = iconv_open(encoding.c_str(), "UTF-8");
   if (handle == reinterpret_cast<iconv_t>(-1)) {
+    // No memory for the conversion's state is no verdict on the encoding.
+    if (errno == ENOMEM) throw std::bad_alloc();
     BOOST_THROW_EXCEPTION(invalid_conversion_error() << err_target_encoding(encoding));
   }
   IconvHandle conversion(handle);

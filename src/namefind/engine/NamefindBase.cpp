@@ -39,7 +39,8 @@ bool NamefindBase::run(std::string inputPath, std::string listPath, std::string 
   try {
     // Opened once and read from this stream alone: a second open of a pipe
     // would wait for a writer that is gone.
-    std::ifstream input(inputPath, std::ios::in | std::ios::binary);
+    std::ifstream input;
+    openToRead(input, inputPath, std::ios::in | std::ios::binary);
     checkOpenedFile(input, inputPath, kInputDescription);
     refuseOverwrites(inputPath, listPath, replacementPath);
     TextStorage text = readInput(input, inputPath);

@@ -39,6 +39,8 @@ std::vector<std::size_t> laterBeyond(const std::vector<double>& values, bool sma
 std::string pathLine(const RelaymapPath& path) {
   std::ostringstream line;
   line.imbue(std::locale::classic());
+  // A line cut short by memory running out is no line of the list.
+  line.exceptions(std::ios::badbit);
   line << std::fixed << std::setprecision(4);
   line << "[" << path.getWeight() << "] " << path.toString(" -> ") << "  (" << path.averagePairFrequency() << ")";
   return line.str();

@@ -93,7 +93,7 @@ std::vector<RelaymapPath> RelaymapBase::findChains(const std::string& wtgPath, c
   // Read for the last time: their pages go back as the graph grows.
   corvane::SpentStringInput wtg(wtgText);
   corvane::SpentStringInput ptg(ptgText);
-  const RelaymapGraph graph(wtg, ptg, kDecideDirection, *problems);
+  const RelaymapGraph graph(wtg, ptg, kDecideDirection, *problems, RelaymapGraph::InputNames{wtgPath, ptgPath});
 
   checkStatus();
   setProgress(0.2);

@@ -3,55 +3,53 @@
 #include <algorithm>
 #include <cfloat>
 #include <limits>
-#include <locale>
 
 #include "exceptions/Assert.h"
+#include "exceptions/IoErrors.h"
 #include "relaymap/engine/CentralWordFinder.h"
 #include "relaymap/engine/IndexedHeap.h"
 #include "utils/ErrorLineLimit.h"
+#include "utils/FieldReader.h"
 #include "utils/StreamFunc.h"
 
 namespace {
 
-// Numbers in the network files are read as in the C locale, whatever locale
-// the caller's stream carries; the stream gets its own back afterwards.
-class ClassicLocaleScope {
- public:
-  explicit ClassicLocaleScope(std::istream& in) : in(in), saved(in.imbue(std::locale::classic())) {}
-  ~ClassicLocaleScope() { in.imbue(saved); }
-  ClassicLocaleScope(const ClassicLocaleScope&) = delete;
-  ClassicLocaleScope& operator=(const ClassicLocaleScope&) = delete;
-
- private:
-  std::istream& in;
-  std::locale saved;
-};
+// Gives a record the file it came from cannot be read from its file's name
+// and what the file is for.
+template <class Read>
+void readNamed(const std::string& name, const char* description, Read read) {
+  try {
+    read();
+  } catch (io_error& e) {
+    e << err_file_description(description);
+    if (!name.empty()) e << err_filename(name);
+    throw;
+  }
+}
 
 }  // namespace
 
-RelaymapGraph::RelaymapGraph(std::istream& wtg, std::istream& ptg, int mode, std::ostream& problems)
+RelaymapGraph::RelaymapGraph(std::istream& wtg, std::istream& ptg, int mode, std::ostream& problems,
+                             const InputNames& names)
     : mode(mode) {
-  ClassicLocaleScope wtgLocale(wtg);
-  ClassicLocaleScope ptgLocale(ptg);
   readBOM(wtg);
   readBOM(ptg);
-  readWords(wtg);
+  readNamed(names.wtg, "word-tag file", [&] { readWords(wtg); });
   std::vector<PairRecord> records;
-  readPairs(ptg, problems, records);
+  readNamed(names.ptg, "pair-tag file", [&] { readPairs(ptg, problems, records); });
   buildEdges(records);
 }
 
 void RelaymapGraph::readWords(std::istream& wtg) {
   std::string header;
   readTextLine(wtg, header);
+  corvane::FieldReader records(wtg, 2);
   int counter = 0;
-  while (wtg.good()) {
-    std::string text;
-    int id = -1;
-    int frequency = -1;
-    readWord(wtg, text);
-    extractValue(wtg, id);
-    extractValue(wtg, frequency);
+  std::string text;
+  while (records.nextRecord()) {
+    records.field(text, "word");
+    const int id = records.number<int>("ID");
+    const int frequency = records.number<int>("frequency");
     if (id < 0 || frequency < 0) continue;
     words.push_back(text);
     frequencies.push_back(frequency);
@@ -64,16 +62,14 @@ void RelaymapGraph::readWords(std::istream& wtg) {
 void RelaymapGraph::readPairs(std::istream& ptg, std::ostream& problems, std::vector<PairRecord>& records) {
   std::string header;
   readTextLine(ptg, header);
+  corvane::FieldReader fields(ptg, 2);
   // A word-tag file of another run leaves most pairs unknown: the first
   // problems are shown, the rest only counted.
   corvane::ErrorLineLimit shown;
-  while (ptg.good()) {
-    int id1 = -1;
-    int id2 = -1;
-    double frequency = -1.0;
-    extractValue(ptg, id1);
-    extractValue(ptg, id2);
-    extractValue(ptg, frequency);
+  while (fields.nextRecord()) {
+    const int id1 = fields.number<int>("first ID");
+    const int id2 = fields.number<int>("second ID");
+    const double frequency = fields.number<double>("frequency");
     if (id1 < 0 || id2 < 0 || frequency < 0 || id1 == id2) continue;
     const int u = indexOfId(id1);
     const int v = indexOfId(id2);

@@ -33,13 +33,24 @@ class RelaymapGraph {
     const Edge* last;
   };
 
+  // The names of the two files, for the errors that name a record they
+  // cannot read; empty when there is no file.
+  struct InputNames {
+    std::string wtg;
+    std::string ptg;
+  };
+
   // Reads both streams to their end. mode 2 decides the direction from the
-  // data, 1 makes the network undirected, 0 directed. Malformed data never
-  // throws: a token that is not a number ends that stream, out-of-range
-  // records are dropped, and a pair naming an unknown id is dropped and
-  // reported on `problems` ("... caused problem!"; the first hundred, then
-  // "... and N more.").
-  RelaymapGraph(std::istream& wtg, std::istream& ptg, int mode, std::ostream& problems);
+  // data, 1 makes the network undirected, 0 directed. Out-of-range records
+  // are dropped, and a pair naming an unknown id is dropped and reported on
+  // `problems` ("... caused problem!"; the first hundred, then "... and N
+  // more."). A record that a stream ends in, or whose number is not a number
+  // of its type (abc, 2e308, an id beyond int), throws read_error naming
+  // the line, what could not be read, the file's description ("word-tag
+  // file", "pair-tag file") and its name: a network of the records before it
+  // would pass for the whole.
+  RelaymapGraph(std::istream& wtg, std::istream& ptg, int mode, std::ostream& problems,
+                const InputNames& names = InputNames());
 
   int vertexCount() const { return static_cast<int>(words.size()); }
   // 1 undirected (every edge mirrored), 0 directed.

@@ -214,8 +214,9 @@ bool parseSections(std::istream& list, std::vector<std::shared_ptr<SelectValidat
 // warning. Other encodings are converted, each invalid unit becoming a space.
 void TesselBase::initSections(std::string fileName) {
   CORVANE_LOG(LOG_PROGRESS, "Reading text file.");
-  std::ifstream in(fileName, std::ios::in | std::ios::binary);
+  std::ifstream in;
   try {
+    openToRead(in, fileName, std::ios::in | std::ios::binary);
     // Read on from the bytes that named the encoding: the text may be a pipe.
     corvane::EncodedInput input(in);
     const std::string& encoding = input.encoding();

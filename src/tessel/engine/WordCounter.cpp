@@ -15,6 +15,7 @@
 #include "platform/PageRelease.h"
 #include "platform/Processors.h"
 #include "platform/StopSignals.h"
+#include "platform/ThreadStart.h"
 #include "tessel/engine/BatchHandOff.h"
 #include "utils/ByteClass.h"
 #include "utils/SentenceMark.h"
@@ -170,7 +171,7 @@ class WordCounter::Linkers {
       // A stop from outside is the counting thread's to take: it writes the outputs.
       const platform::StopSignalsBlocked blocked;
       for (unsigned part = 0; part < kParts; ++part) {
-        threads.emplace_back([this, &counter, part] {
+        platform::startThread(threads, [this, &counter, part] {
           try {
             Window window(counter.strength, counter.linkSteps);
             std::vector<WordVertexId> batch;

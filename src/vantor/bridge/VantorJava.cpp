@@ -66,7 +66,7 @@ void VantorJava::checkWritePlan() {
   plan.addInput(kOptionFile, "option file");
   // Only ever appended to, so a call may read it; but no file of the call
   // may empty it.
-  plan.addInput(systemLogPath(), "system log");
+  plan.addProtected(systemLogPath(), "system log");
   // The session opened it before the options named the pair files: a pair
   // file behind it has lost its text, and is refused rather than compared.
   plan.addOutput(kLogExchangeFile, "log exchange file");

@@ -17,11 +17,13 @@ typedef TreeMap<std::string, double> PairWeightMap;
 const double kMinPairWeight = 1e-5;
 
 // Drops the first line, then reads whitespace-separated records (word, word,
-// weight) until one has no readable weight; that record is dropped and
-// reading ends there. A record whose weight is below kMinPairWeight is
-// skipped; a pair read again replaces its earlier weight. Numbers are read
-// in the classic locale (the stream is imbued with it). Any byte sequence is
-// acceptable input; nothing is thrown for bad text.
+// weight) to the end of the input. A record whose weight is below
+// kMinPairWeight is skipped; a pair read again replaces its earlier weight.
+// Numbers are read as in the C locale, whatever the stream's. A record the
+// input ends in, or whose weight is not a number a double can hold (abc,
+// 2e308), throws read_error naming the line and what could not be read
+// (corvane::FieldReader): a correlation of the pairs before it would pass
+// for the network's.
 void readPairWeights(std::istream& in, PairWeightMap& weights);
 
 #endif

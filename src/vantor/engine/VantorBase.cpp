@@ -10,6 +10,7 @@
 #include "exceptions/ProcessingErrors.h"
 #include "log/Log.h"
 #include "platform/FileIdentity.h"
+#include "platform/RunFiles.h"
 #include "text/EngineErrors.h"
 #include "text/StringStreams.h"
 #include "text/Utf8Stream.h"
@@ -28,17 +29,26 @@ const unsigned kDescriptionColumn = 40;
 std::string fixed3(double value) {
   std::ostringstream text;
   text.imbue(std::locale::classic());
+  // A number cut short by memory running out is no result.
+  text.exceptions(std::ios::badbit);
   text << std::fixed << std::setprecision(3) << value;
   return text.str();
 }
 
 // The weights of one pair file, whatever its encoding. The file is opened
-// once and read from start to end, so a pipe gives its whole network.
+// once and read from start to end, so a pipe gives its whole network. A
+// record that cannot be read is named with its file.
 PairWeightMap readNetwork(const std::string& path) {
-  std::string text = readUtf8Text(path, "pair file");
+  const char* const description = "pair file";
+  std::string text = readUtf8Text(path, description);
   corvane::SpentStringInput in(text);
   PairWeightMap weights;
-  readPairWeights(in, weights);
+  try {
+    readPairWeights(in, weights);
+  } catch (io_error& e) {
+    e << err_file_description(description) << err_filename(path);
+    throw;
+  }
   return weights;
 }
 
@@ -89,6 +99,11 @@ bool VantorBase::process() {
     checkStatus();
     const VantorInfo info = getInfo();
     checkConfig(info);
+    // Vantor writes no file, so no overwrite check names the files it reads:
+    // the system log keeps out of them all the same.
+    platform::RunFiles::add(info.pr1);
+    platform::RunFiles::add(info.pr2);
+    platform::RunFiles::complete();
     compared = info.pr1 + " and " + info.pr2;
     const bool defined = compare(info);
     CORVANE_LOG(LOG_PROGRESS, "The program processed the data in " << timer.secondsPassed() / 60 << " minutes.");

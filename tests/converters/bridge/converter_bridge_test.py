@@ -50,6 +50,8 @@ def prepare_inputs():
     write("named.net", "*Network two words\r\n" + netfiles.pajek_text(NET_NAMES, NET_ARCS))
     write("matrix.net", "*Vertices 2\r\n1 \"a\"\r\n2 \"b\"\r\n*Matrix\r\n0 2\r\n3 0\r\n")
     write("matrix.csv", b"earlier table")
+    write("matrix-first.net", "*Matrix 3\r\n0 1 2\r\n1 0 3\r\n2 3 0\r\n")
+    write("matrix-first.csv", b"earlier table")
     write("a.pr", netfiles.pr_text(PAIRS[:20]))
     write("sub/b.pr", netfiles.pr_text(PAIRS[20:]))
     write("chain.pr", netfiles.pr_text(CHAIN))
@@ -103,6 +105,7 @@ def define_scenarios():
     scenario("net16", options("type nettocsvlink", "infile in16.net", "outfile links16.csv"))
     scenario("named-net", options("type nettocsvnode", "infile named.net", "outfile named.csv"))
     scenario("matrix", options("type nettocsvlink", "infile matrix.net", "outfile matrix.csv"))
+    scenario("matrix-first", options("type nettocsvnode", "infile matrix-first.net", "outfile matrix-first.csv"))
     for steps in range(5):
         for focal in (["café"], ["w07", "w40", "absent"], ["中文", "w22"]):
             folder = "nx-%d-%d" % (steps, len(focal))
@@ -221,6 +224,11 @@ def check_scenarios(results, logs, console):
     check_equal(logs["matrix"][-3:], ["e Unsupported Pajek section *Matrix in line 4 (only *Vertices, *Arcs and *Edges "
                                       "are read)", "\tFilename: matrix.net", FAILED], "matrix: log")
     check_equal(read("matrix.csv"), b"earlier table", "matrix: earlier table kept")
+    # So is a network that does not start with its vertices.
+    outcome("matrix-first", 0, FAILED)
+    check_equal(logs["matrix-first"][-3:], ["e Unsupported Pajek section *Matrix in line 1 (a network starts with "
+                                            "*Vertices)", "\tFilename: matrix-first.net", FAILED], "matrix-first: log")
+    check_equal(read("matrix-first.csv"), b"earlier table", "matrix-first: earlier table kept")
 
     for name, text in SCENARIOS:
         if not name.startswith("nx-"):

@@ -532,11 +532,18 @@ OTHER_TOOLS_SHAPE = {
 # Sections whose lines are not arcs: a list of arcs, of edges and a matrix.
 # They are refused, naming the file and the section's line (the first used
 # to become one arc 1,2,3, the last two links with empty labels).
+FIRST_SECTION = "a network starts with *Vertices"
+OTHER_SECTIONS = "only *Vertices, *Arcs and *Edges are read"
 REFUSED_SECTIONS = {
-    "arcslist": (["*Vertices 4", '1 "a"', '2 "b"', '3 "c"', '4 "d"', "*Arcslist", "1 2 3 4"], "*Arcslist in line 6"),
+    "arcslist": (["*Vertices 4", '1 "a"', '2 "b"', '3 "c"', '4 "d"', "*Arcslist", "1 2 3 4"],
+                 "*Arcslist in line 6 (%s)" % OTHER_SECTIONS),
     "edgeslist": (["*Network n", "*Vertices 2", '1 "a"', '2 "b"', "*Arcs", "1 2 1", "*edgeslist", "1 2"],
-                  "*edgeslist in line 7"),
-    "matrix": (["*Vertices 2", '1 "a"', '2 "b"', "*Matrix", "0 2", "3 0"], "*Matrix in line 4"),
+                  "*edgeslist in line 7 (%s)" % OTHER_SECTIONS),
+    "matrix": (["*Vertices 2", '1 "a"', '2 "b"', "*Matrix", "0 2", "3 0"], "*Matrix in line 4 (%s)" % OTHER_SECTIONS),
+    # A network that does not start with its vertices: the matrix rows used to
+    # become a node table of row numbers and first weights.
+    "matrixfirst": (["*Matrix 3", "0 1 2", "1 0 3", "2 3 0"], "*Matrix in line 1 (%s)" % FIRST_SECTION),
+    "arcsfirst": (["*Network n", "*Arcs", "1 2 3"], "*Arcs in line 2 (%s)" % FIRST_SECTION),
 }
 
 
@@ -587,8 +594,8 @@ def test_pajek_from_other_tools():
         write(name + ".net", text)
         write("ARC_%s.csv" % name, b"earlier table")
         status, out = run("OrdmeshExport", [name + ".net"])
-        check_equal((status, out), (1, "Error: Cannot read file '%s.net': Unsupported Pajek section %s (only *Vertices,"
-                                       " *Arcs and *Edges are read)\n%s" % (name, section, TERMINATED)),
+        check_equal((status, out), (1, "Error: Cannot read file '%s.net': Unsupported Pajek section %s\n%s"
+                                       % (name, section, TERMINATED)),
                     "%s: refused" % name)
         check(not os.path.exists("VTX_%s.csv" % name), "%s: no node table" % name)
         check_equal(read_bytes("ARC_%s.csv" % name), b"earlier table", "%s: earlier link table kept" % name)

@@ -235,11 +235,18 @@ OTHER_TOOLS_SHAPE = {
 # Sections whose lines are not arcs are refused, naming the file and the
 # section's line: "1 2 3 4" used to be one link "a" "b" of frequency 3, matrix
 # rows links of empty labels.
+FIRST_SECTION = "a network starts with *Vertices"
+OTHER_SECTIONS = "only *Vertices, *Arcs and *Edges are read"
 REFUSED_SECTIONS = {
-    "arcslist": (["*Vertices 4", '1 "a"', '2 "b"', '3 "c"', '4 "d"', "*Arcslist", "1 2 3 4"], "*Arcslist in line 6"),
-    "edgeslist": (["*Vertices 2", '1 "a"', '2 "b"', "*EDGESLIST", "1 2"], "*EDGESLIST in line 4"),
+    "arcslist": (["*Vertices 4", '1 "a"', '2 "b"', '3 "c"', '4 "d"', "*Arcslist", "1 2 3 4"],
+                 "*Arcslist in line 6 (%s)" % OTHER_SECTIONS),
+    "edgeslist": (["*Vertices 2", '1 "a"', '2 "b"', "*EDGESLIST", "1 2"], "*EDGESLIST in line 4 (%s)" % OTHER_SECTIONS),
     "matrix": (["*Network m", "*Vertices 2", '1 "a"', '2 "b"', "*Arcs", "1 2 1", "*Matrix", "0 2", "3 0"],
-               "*Matrix in line 7"),
+               "*Matrix in line 7 (%s)" % OTHER_SECTIONS),
+    # A network that does not start with its vertices: its rows used to be
+    # read as vertices and its weights as arcs among them.
+    "matrixfirst": (["*Matrix 3", "0 1 2", "1 0 3", "2 3 0"], "*Matrix in line 1 (%s)" % FIRST_SECTION),
+    "matrixnetwork": (["*Network m", "*matrix", "0 1", "1 0"], "*matrix in line 2 (%s)" % FIRST_SECTION),
 }
 
 
@@ -268,8 +275,7 @@ def test_other_tools(programs):
     # run log, exit 1, an earlier table kept; the first input or the second.
     for name, (lines, section) in REFUSED_SECTIONS.items():
         write_lines(name + ".net", lines)
-        error = ("ERROR: Unsupported Pajek section %s (only *Vertices, *Arcs and *Edges are read)\n"
-                 "\tFilename: %s.net\n" % (section, name))
+        error = "ERROR: Unsupported Pajek section %s\n\tFilename: %s.net\n" % (section, name)
         for inputs in ((name + ".net", "omega.net"), ("omega.net", name + ".net")):
             write_bytes("kept.txt", b"earlier table")
             code, out, _ = run(programs.pairnet, *inputs, "kept.txt")

@@ -5,12 +5,17 @@ while it reads them, ends with a clear "out of memory" error and the status
 of a failed run (1, or the bridge's error lines), and every output it would
 have written keeps its earlier bytes, with no temporary left beside it.
 
-The console programs run under `ulimit -v`: the limit of each is the least
-address space its own usage text needs (found by halving) plus 16 MB, which
+The console programs run under `ulimit -v`, each under limits of its own:
+from the least address space its own usage text needs (found by halving to
+a page) up in steps of three pages for 156 KB, where memory runs out as the input
+is opened or its encoding looked up, and that least space plus 16 MB, which
 leaves no room for a 40 MB input; the test fails if a program gets through
-it. The bridges run in one JVM (which reserves gigabytes of address space
+one. Tessel also counts a text of some 2 MB under limits that leave room for
+the text but not for the stack of a worker thread. The bridges run in one JVM (which reserves gigabytes of address space
 and cannot live under `ulimit -v`) with AllocationLimit.so preloaded, which
-fails every allocation above 16 MB, as the growth of a 40 MB text asks for.
+fails every allocation above 16 MB, as the growth of a 40 MB text asks for;
+then once more with the encoding conversion failing to open for want of
+memory, which every bridge that converts its input must name as memory.
 
 Usage: failed_reads_test.py console BIN_DIR
        failed_reads_test.py bridges JAVA CLASSES LIBRARIES ALLOCATION_LIMIT_SO"""
@@ -18,6 +23,7 @@ Usage: failed_reads_test.py console BIN_DIR
 import os
 import re
 import resource
+import shutil
 import subprocess
 import sys
 
@@ -104,13 +110,13 @@ def run_limited(command, kilobytes, stdin=None):
 
 
 def startup_limit(program, stdin):
-    """Halves the range down to 1 MB: the least limit (KB) at which the
+    """Halves the range down to a page: the least limit (KB) at which the
     usage run (or the questions answered "none") ends normally (status 0 or
     1, no signal)."""
     command = [program] + USAGE.get(os.path.basename(program), [])
     stdin = None if stdin is None else b"none\n" * 4
     low, high = 1024, 1024 * 1024
-    while high - low > 1024:
+    while high - low > 4:
         middle = (low + high) // 2
         status, _, _ = run_limited(command, middle, stdin)
         if status in (0, 1):
@@ -125,20 +131,38 @@ def temporaries():
     return sorted(name for name in os.listdir(".") if re.fullmatch(r"\..+\.[0-9]+-[0-9]+-[0-9a-f]+\.tmp", name))
 
 
+def check_failed_run(command, limit, outputs, stdin, what):
+    """Runs `command` under the limit: it must fail (the limit leaves no room
+    for its input), say that memory ran out, and leave its outputs as they
+    were."""
+    for output in outputs:
+        write_bytes(output, EARLIER)
+    status, out, err = run_limited(command, limit, stdin)
+    what = f"{what} under ulimit -v {limit}"
+    check_equal(status, 1, f"{what}: exit status (the limit must make reading fail)\n{out[-2000:]}{err[-2000:]}")
+    check(OUT_OF_MEMORY in out + err, f"{what}: says memory ran out\n{out[-2000:]}{err[-2000:]}")
+    for output in outputs:
+        check_equal(read_bytes(output), EARLIER, f"{what}: {output} keeps its earlier bytes")
+    check_equal(temporaries(), [], f"{what}: no temporary left")
+
+
 def test_console(bin_dir):
     make_inputs()
     for name, args, outputs, stdin in CONSOLE:
         program = os.path.join(bin_dir, name)
-        limit = startup_limit(program, stdin) + 16 * 1024
-        for output in outputs:
-            write_bytes(output, EARLIER)
-        status, out, err = run_limited([program] + args, limit, stdin)
-        what = f"{name} under ulimit -v {limit}"
-        check_equal(status, 1, f"{what}: exit status (the limit must make reading fail)\n{out[-2000:]}{err[-2000:]}")
-        check(OUT_OF_MEMORY in out + err, f"{what}: says memory ran out\n{out[-2000:]}{err[-2000:]}")
-        for output in outputs:
-            check_equal(read_bytes(output), EARLIER, f"{what}: {output} keeps its earlier bytes")
-        check_equal(temporaries(), [], f"{what}: no temporary left")
+        start = startup_limit(program, stdin)
+        for limit in list(range(start, start + 168, 12)) + [start + 16 * 1024]:
+            check_failed_run([program] + args, limit, outputs, stdin, name)
+
+    # A text read whole, whose filter stages and counters then want threads
+    # (on more than one processor) that have no room for their stacks.
+    write_bytes("mid.txt", lines(b"", lambda i: b"%s %s. %s\n" % (word(i), word(3 * i), word(7 * i)), 2 * MB))
+    write_bytes("mid-list.txt", b"mid.txt\n")
+    tessel = os.path.join(bin_dir, "Tessel")
+    start = startup_limit(tessel, None)
+    for extra in (3, 5, 7, 9):
+        check_failed_run([tessel, "-f", "mid-list.txt"], start + extra * 1024,
+                         ["mid.wtg", "mid.wrd", "mid.ptg", "mid.pr"], None, "Tessel on a 2 MB text")
     return report()
 
 
@@ -163,32 +187,49 @@ BRIDGES = [
 ]
 
 
-def test_bridges(java, classes, libraries, allocation_limit):
-    make_inputs()
+def run_bridges(java, classes, libraries, allocation_limit, bridges, what):
+    """Runs the calls of `bridges` in one JVM with AllocationLimit.so
+    preloaded: each must log an error that names memory and keep its
+    outputs' earlier bytes."""
+    for name in ("calls.txt", "calls"):
+        if os.path.isdir(name):
+            shutil.rmtree(name)
+        elif os.path.exists(name):
+            os.remove(name)
     call_list = []
-    for library, engine, option_file, log_file, options, outputs in BRIDGES:
+    for library, engine, option_file, log_file, options, outputs in bridges:
         call_list += [f"{library} {engine} {option_file} {log_file}"] + options + [""]
         for output in outputs:
             write_bytes(output, EARLIER)
     write_bytes("call-list.txt", "\n".join(call_list))
-    os.environ["CORVANE_TEST_ALLOCATION_LIMIT"] = str(16 * MB)
     preload = allocation_limit + (":" + os.environ["LD_PRELOAD"] if os.environ.get("LD_PRELOAD") else "")
     done, problems = jvmrun.run_jvm(java, classes, "BridgeCalls", [libraries, "call-list.txt"], ".",
                                     preload=preload, timeout=600)
-    check(not problems, f"the JVM ran the calls: {problems}")
+    check(not problems, f"{what}: the JVM ran the calls: {problems}")
     results = read_bytes("calls.txt").decode().split() if os.path.exists("calls.txt") else []
     results = results[1::2]
-    check_equal(len(results), len(BRIDGES), f"every call ran: {done.stdout}{done.stderr}")
-    for n, (library, _, _, _, _, outputs) in enumerate(BRIDGES):
+    check_equal(len(results), len(bridges), f"{what}: every call ran: {done.stdout}{done.stderr}")
+    for n, (library, _, _, _, _, outputs) in enumerate(bridges):
         if n >= len(results):
             break
         log = read_bytes(os.path.join("calls", f"{n}.log")).decode("utf-8", "replace")
         # The error is in the call's log; what the call returns is the bridge's own rule.
         check(any(line.startswith("e ") and OUT_OF_MEMORY in line for line in log.split("\n")),
-              f"{library}: an error line says memory ran out\n{log}")
+              f"{what}, {library}: an error line says memory ran out\n{log}")
         for output in outputs:
-            check_equal(read_bytes(output), EARLIER, f"{library}: {output} keeps its earlier bytes")
-    check_equal(temporaries(), [], "bridges: no temporary left")
+            check_equal(read_bytes(output), EARLIER, f"{what}, {library}: {output} keeps its earlier bytes")
+    check_equal(temporaries(), [], f"{what}: no temporary left")
+
+
+def test_bridges(java, classes, libraries, allocation_limit):
+    make_inputs()
+    os.environ["CORVANE_TEST_ALLOCATION_LIMIT"] = str(16 * MB)
+    run_bridges(java, classes, libraries, allocation_limit, BRIDGES, "allocations above 16 MB")
+    # Tessel takes an ASCII text as it is, without a conversion.
+    os.environ["CORVANE_TEST_ALLOCATION_LIMIT"] = "0"
+    os.environ["CORVANE_TEST_ICONV_WITHOUT_MEMORY"] = "1"
+    run_bridges(java, classes, libraries, allocation_limit, [b for b in BRIDGES if b[0] != "tessellib"],
+                "no memory for a conversion")
     return report()
 
 

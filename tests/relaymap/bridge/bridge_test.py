@@ -204,6 +204,17 @@ def test_failures(bridge):
     check(any(line.startswith("e Failed to open file") for line in log), f"no-input: log {log}")
     check(not os.path.exists(os.path.join(folder, ".relaymap.txt")), "no-input: a path list was written")
 
+    # A record that cannot be read is logged with its file and line; no chain
+    # of the network read before it is listed.
+    folder = prepare("unreadable", "wtgfilepath net.wtg\nptgfilepath net.ptg\nseedword a\ntargetword c\n")
+    with open(os.path.join(folder, "net.ptg"), "a", newline="") as f:
+        f.write("0000000003        0000000001        abc\r\n")
+    lines, _ = bridge.run(folder)
+    log = exchange_lines(folder)
+    check(results(lines) == [0] and log[-3:] == ["e Problem with pair-tag file : The frequency in line 5 could not be "
+                                                 "read.", "\tFilename: net.ptg", "\tText: abc"], f"unreadable: {log}")
+    check(listed(folder) is None, "unreadable: a path list was written")
+
     # Missing words and no chain are logged; the result is 0.
     cases = [("seedword x\ntargetword c\n", "e Seed word could not be found."),
              ("seedword a\ntargetword x\n", "e Target word could not be found."),

@@ -352,6 +352,37 @@ def test_failures():
     check("WTG file: bad.wtg" in out and out.count("ERROR: ") == 3, "undecodable input: an error %r" % out)
     check(os.path.exists("net.relaymap.txt"), "failing networks: the next network is processed")
 
+    # A record that cannot be read fails its network, naming the file, its
+    # line and the field; the next network runs. Before, the reading ended
+    # there and the chains came from the part of the network before it.
+    chain = [("w%d" % i, 3) for i in range(2500)]
+    write_network("cut", chain, [(i, i + 1, 2) for i in range(1, 2500)] + [(1, 2500, 1)])
+    lines = read_bytes("cut.wtg").split(b"\r\n")
+    lines[1999] = lines[1999][:-10] + b"       ten"  # line 2000: the frequency of w1998
+    write_bytes("cut.wtg", b"\r\n".join(lines))
+    write_network("huge", TRIANGLE_WORDS, TRIANGLE_PAIRS)
+    write_bytes("huge.ptg", read_bytes("huge.ptg").replace(b"0000000004\r\n", b"2e308\r\n"))
+    write_bytes("list.txt", "cut.wtg\nhuge.wtg\n")
+    status, out, _ = run(["-s", "w0", "-t", "w2499", "-f", "list.txt"])
+    check_equal(status, 1, "unreadable records: exit status")
+    check("\nERROR: Problem with word-tag file : The frequency in line 2000 could not be read.\n\tFilename: cut.wtg\n"
+          "\tText: ten\n" in out, "unreadable frequency: error %r" % out)
+    check("\nERROR: Problem with pair-tag file : The frequency in line 3 could not be read.\n\tFilename: huge.ptg\n"
+          "\tText: 2e308\n" in out, "frequency beyond double: error %r" % out)
+    check(not os.path.exists("cut.relaymap.txt") and not os.path.exists("huge.relaymap.txt"),
+          "unreadable records: no path list")
+    check("The frequency in line 2000 could not be read." in read_bytes("cut.relaymap.log").decode(),
+          "unreadable frequency: the network's log")
+
+    # A console that takes nothing fails the run, whose chains it was to show.
+    write_bytes("list.txt", "net.wtg\n")
+    with open("/dev/full", "wb") as full:
+        done = subprocess.run([RELAYMAP, "-s", "a", "-t", "c", "-f", "list.txt"], stdout=full, stderr=subprocess.PIPE)
+    err = done.stderr.decode()
+    check_no_sanitizer_report(err, "console on /dev/full")
+    check_equal((done.returncode, err), (1, "ERROR: Standard output could not be written: No space left on device.\n"),
+                "console on /dev/full")
+
     # A path list that cannot be written is an error and fails the run.
     os.remove("net.relaymap.txt")
     os.makedirs("net.relaymap.txt")

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "NetworkText.h"
+#include "exceptions/IoErrors.h"
 #include "relaymap/engine/RelaymapGraph.h"
 
 using relaymaptest::makeGraph;
@@ -63,26 +64,72 @@ LiteralEdges literalEdges(int vertices, const std::vector<Pair>& records, int mo
 
 BOOST_AUTO_TEST_SUITE(Network)
 
-BOOST_AUTO_TEST_CASE(WordRecordsThatAreDroppedOrEndTheReading) {
+BOOST_AUTO_TEST_CASE(WordRecordsThatAreDropped) {
   const std::string wtg =
       "WORD ID FREQUENCY\r\n"
       "a 1 3\r\n"
       "minus -1 3\r\n"
       "negative 2 -2\r\n"
-      "b 3 4\r\n"
-      "broken 4 many\r\n"
-      "after 5 3\r\n";
+      "b 3 4\r\n";
   auto graph = makeGraph(wtg, ptgText({}));
   BOOST_CHECK_EQUAL(graph->vertexCount(), 2);
   BOOST_CHECK_EQUAL(graph->indexOf("a"), 0);
   BOOST_CHECK_EQUAL(graph->indexOf("b"), 1);
   BOOST_CHECK_EQUAL(graph->indexOf("minus"), -1);
-  BOOST_CHECK_EQUAL(graph->indexOf("after"), -1);
   BOOST_CHECK_EQUAL(graph->indexOfId(3), 1);
   BOOST_CHECK_EQUAL(graph->indexOfId(2), -1);
   BOOST_CHECK_EQUAL(graph->frequency(1), 4);
   BOOST_CHECK_EQUAL(graph->frequency(2), -1);
   BOOST_CHECK_EQUAL(graph->word(0), "a");
+}
+
+// A record that cannot be read is an error that names its file, its line and
+// the field: a network of the records before it would pass for the whole one
+// (the words after an unreadable frequency used to be missing without a word).
+BOOST_AUTO_TEST_CASE(ARecordThatCannotBeReadIsRefusedWithItsLine) {
+  const struct {
+    const char* what;
+    std::string wtg;
+    std::string ptg;
+    const char* file;
+    const char* message;
+    const char* field;
+  } cases[] = {
+      {"a frequency that is no number", "W I F\r\na 1 3\r\nb 2 4\r\nbroken 4 many\r\nafter 5 3\r\n", "P\n",
+       "net.wtg", "The frequency in line 4 could not be read.", "many"},
+      {"an id beyond int", "W I F\na 1 3\nd 99999999999 3\n", "P\n", "net.wtg", "The ID in line 3 could not be read.",
+       "99999999999"},
+      {"a word-tag record cut short", "W I F\na 1 3\n\nc 3", "P\n", "net.wtg",
+       "The record in line 4 ends before its frequency.", nullptr},
+      {"a second id that is no number", kThreeWords, "W1 W2 F\n1 2 4\n2 x 5\n1 3 2\n", "net.ptg",
+       "The second ID in line 3 could not be read.", "x"},
+      {"a number read as far as it goes, the rest the next field", kThreeWords, "W1 W2 F\n1 2 4\n12abc 3 4\n",
+       "net.ptg", "The second ID in line 3 could not be read.", "abc"},
+      {"a frequency beyond double", kThreeWords, "W1 W2 F\n1 2 4\n2 3 2e308\n", "net.ptg",
+       "The frequency in line 3 could not be read.", "2e308"},
+      {"a pair-tag record cut short", kThreeWords, "W1 W2 F\n1 2 4\n2\n3", "net.ptg",
+       "The record in line 3 ends before its frequency.", nullptr},
+  };
+  for (const auto& c : cases) {
+    BOOST_TEST_CONTEXT(c.what) {
+      std::istringstream wtg(c.wtg);
+      std::istringstream ptg(c.ptg);
+      std::ostringstream problems;
+      try {
+        RelaymapGraph graph(wtg, ptg, 2, problems, RelaymapGraph::InputNames{"net.wtg", "net.ptg"});
+        BOOST_ERROR("read without an error");
+      } catch (const read_error& e) {
+        BOOST_TEST(e.what() == std::string(c.message));
+        const std::string* file = boost::get_error_info<err_filename>(e);
+        BOOST_TEST((file != nullptr && *file == c.file));
+        const std::string* description = boost::get_error_info<err_file_description>(e);
+        const std::string kind = std::string(c.file) == "net.wtg" ? "word-tag file" : "pair-tag file";
+        BOOST_TEST((description != nullptr && *description == kind));
+        const std::string* field = boost::get_error_info<err_text>(e);
+        BOOST_TEST((field == nullptr ? std::string("(none)") : *field) == (c.field ? c.field : "(none)"));
+      }
+    }
+  }
 }
 
 BOOST_AUTO_TEST_CASE(WordListedTwiceAndByteOrderMarks) {
@@ -111,17 +158,6 @@ BOOST_AUTO_TEST_CASE(PairRecordsThatAreDroppedOrReported) {
   BOOST_CHECK_EQUAL(graph->pairFrequency(1, 2), 2.0);
   BOOST_CHECK_EQUAL(graph->pairFrequency(2, 1), 2.0);
   BOOST_CHECK_EQUAL(graph->outNeighbours(0).size(), 0u);
-}
-
-BOOST_AUTO_TEST_CASE(NonNumericPairFieldEndsTheReading) {
-  // The second id keeps its preset -1 (a stream would write 0 into it), so the
-  // record is dropped without naming an id 0.
-  const std::string ptg = "W1 W2 F\n1 2 4\n2 x 5\n1 3 2\n";
-  std::ostringstream problems;
-  auto graph = makeGraph(kThreeWords, ptg, 2, &problems);
-  BOOST_CHECK_EQUAL(problems.str(), "");
-  BOOST_CHECK_EQUAL(graph->pairFrequency(0, 1), 4.0);
-  BOOST_CHECK_EQUAL(graph->pairFrequency(0, 2), 0.0);
 }
 
 BOOST_AUTO_TEST_CASE(DirectionComesFromTheData) {

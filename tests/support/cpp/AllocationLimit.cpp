@@ -3,7 +3,13 @@
 // std::bad_alloc, as it would where memory runs out. A Java host cannot run
 // under `ulimit -v` (the JVM reserves gigabytes of address space at start),
 // so the bridges meet memory running out this way; the JVM's own allocations
-// are far below the limit.
+// are far below the limit. With CORVANE_TEST_ICONV_WITHOUT_MEMORY set,
+// iconv_open fails for want of memory (ENOMEM), as the C library's own
+// allocations do where memory runs out; the JVM does not convert through it.
+#include <dlfcn.h>
+#include <iconv.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <new>
 
@@ -24,6 +30,16 @@ void* allocate(std::size_t size) {
 }
 
 }  // namespace
+
+extern "C" iconv_t iconv_open(const char* to, const char* from) {
+  if (std::getenv("CORVANE_TEST_ICONV_WITHOUT_MEMORY") != nullptr) {
+    errno = ENOMEM;
+    return reinterpret_cast<iconv_t>(-1);
+  }
+  using Open = iconv_t (*)(const char*, const char*);
+  static const Open real = reinterpret_cast<Open>(::dlsym(RTLD_NEXT, "iconv_open"));
+  return real(to, from);
+}
 
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }

@@ -26,19 +26,18 @@ struct PajekRecords {
 // blank or a tab, so a tab as `separator` keeps records apart unambiguously.
 inline PajekRecords readPajekRecords(const std::string& text, bool withVertices = true, char separator = '\t') {
   std::istringstream in(text);
-  corvane::PajekReader network(in);
   PajekRecords found;
   std::string first;
   std::string second;
   std::string third;
   try {
+    corvane::PajekReader network(in);
     while (withVertices && network.nextVertex(first, second)) found.vertices.push_back(first + separator + second);
     while (network.nextArc(first, second, third)) found.arcs.push_back(first + separator + second + separator + third);
+    found.endStays = !network.nextVertex(first, second) && !network.nextArc(first, second, third) && first.empty();
   } catch (const parsing_error& error) {
     found.refused = error.what();
-    return found;
   }
-  found.endStays = !network.nextVertex(first, second) && !network.nextArc(first, second, third) && first.empty();
   return found;
 }
 

@@ -31,9 +31,14 @@ OPTION_FILE = ".tmp_vx_file.tmp"
 LOG_FILE = ".log_vx_file.tmp"
 
 
+# A record whose weight cannot be read, on line 3.
+BROKEN = FIRST.replace("0000000003", "2e308")
+
+
 def prepare(folder, options):
-    """A folder with both pair files and, unless options is None, the option file."""
-    return bridgekit.prepare_folder(folder, [("a.pr", FIRST), ("b.pr", SECOND)], OPTION_FILE, options)
+    """A folder with the pair files and, unless options is None, the option file."""
+    return bridgekit.prepare_folder(folder, [("a.pr", FIRST), ("b.pr", SECOND), ("broken.pr", BROKEN)], OPTION_FILE,
+                                    options)
 
 
 def exchange_lines(folder):
@@ -200,6 +205,10 @@ def test_options_and_engine_errors(bridge):
         ("missing pair file", "pr1=a.pr\npr2=nowhere.pr\n",
          ["c Networks compared:", "c    a.pr", "c    nowhere.pr", "e Failed to open file", "\tFilename: nowhere.pr"]),
         ("no second file", "pr1=a.pr\n", ["e Missing second input file."]),
+        ("unreadable weight", "pr1=broken.pr\npr2=b.pr\n",
+         ["c Networks compared:", "c    broken.pr", "c    b.pr",
+          "e Problem with pair file : The weight in line 3 could not be read.", "\tFilename: broken.pr",
+          "\tText: 2e308"]),
         ("negative count", "pr1=a.pr\npr2=b.pr\npermute=-5\n", ["e Number of permuteations can't be negative."]),
     ]
     for name, options, expected in cases:
@@ -208,7 +217,7 @@ def test_options_and_engine_errors(bridge):
         check_equal(results(lines), [0], f"{name}: results")
         log = [line for line in exchange_lines(folder) if not TIMING.match(line)]
         check_equal(log, expected, f"{name}: log")
-        extra = sorted(set(os.listdir(folder)) - {"a.pr", "b.pr", OPTION_FILE, LOG_FILE, "harness.txt"})
+        extra = sorted(set(os.listdir(folder)) - {"a.pr", "b.pr", "broken.pr", OPTION_FILE, LOG_FILE, "harness.txt"})
         check_equal(extra, [], f"{name}: files written")
 
 
@@ -247,6 +256,23 @@ def test_repeated_calls(bridge):
     check(read_bytes(system_log).count(b"---New Log---") >= 3, "repeated: one system-log start per call")
 
 
+def test_system_log_kept_out(bridge):
+    """A system log that is a link to a pair file of the call is not written:
+    the pair file stays as it was, and the call compares as without it."""
+    folder = prepare("log-link", "pr1=a.pr\npr2=b.pr\npermute=30\nseed=1\n")
+    lines, _ = bridge.run(folder)
+    expected = [line for line in exchange_lines(folder) if not TIMING.match(line)]
+    system_log = os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")
+    os.remove(system_log)
+    os.symlink(os.path.abspath(os.path.join(folder, "b.pr")), system_log)
+    lines, _ = bridge.run(folder)
+    os.remove(system_log)
+    check_equal(results(lines), [0], "log link: results")
+    check_equal(read_bytes(os.path.join(folder, "b.pr")).decode(), SECOND, "log link: the pair file as it was")
+    check_equal([line for line in exchange_lines(folder) if not TIMING.match(line)], expected,
+                "log link: the call's log")
+
+
 def main():
     args = bridgekit.parse_bridge_arguments("library", "vantor")
     bridge = Bridge(args)
@@ -262,6 +288,7 @@ def main():
     test_options_and_engine_errors(bridge)
     test_undefined_correlation(bridge)
     test_repeated_calls(bridge)
+    test_system_log_kept_out(bridge)
 
     return report("all bridge checks passed")
 

@@ -308,6 +308,43 @@ def test_files():
         check_equal(m["r"], "0.655", "UTF-16 pair file")
 
 
+def test_records():
+    """A record that cannot be read is an error naming the file, its line and
+    the field, with exit status 1: the reading used to end there, and the
+    pairs before it gave the correlation (0.878 for this network, whose whole
+    correlation is -0.832). A console that takes nothing fails the run too."""
+    pairs = [("a", "b", "1"), ("b", "c", "2"), ("c", "d", "3"), ("d", "e", "4")]
+    second = {("a", "b"): 4, ("b", "c"): 3, ("c", "d"): 2, ("d", "e"): 1}
+    write_pairs("b.pr", second)
+    for name, weight, field in (("abc", "abc", "abc"), ("huge", "2e308", "2e308"), ("negative", "-1e400", "-1e400")):
+        with open(name + ".pr", "w", newline="") as f:
+            f.write("WORD 1  WORD 2  FREQUENCY\r\n")
+            for first, then, w in pairs:
+                f.write("%s %s %s\r\n" % (first, then, weight if first == "c" else w))
+        status, out = run(["--pr1", "b.pr", "--pr2", name + ".pr", "-p", "10"])
+        check_equal((status, out), (1, "\nNetworks compared:\n   b.pr\n   %s.pr\n\nERROR: Problem with pair file : "
+                                       "The weight in line 4 could not be read.\n\tFilename: %s.pr\n\tText: %s\n"
+                                       % (name, name, field)), "%s weight" % name)
+    write_bytes("cut.pr", b"WORD 1  WORD 2  FREQUENCY\r\na b 1\r\nc d")
+    status, out = run(["--pr1", "cut.pr", "--pr2", "b.pr"])
+    check_equal((status, out[out.find("ERROR"):]),
+                (1, "ERROR: Problem with pair file : The record in line 3 ends before its weight.\n\tFilename: cut.pr\n"),
+                "a record cut short")
+
+    # The whole file counts: its correlation as numpy has it.
+    write_pairs("whole.pr", {(a, b): int(w) for a, b, w in pairs})
+    m = result(["--pr1", "whole.pr", "--pr2", "b.pr", "-p", "0"])
+    if m:
+        x, y = aligned({(a, b): int(w) for a, b, w in pairs}, second)
+        check_equal(m["r"], "%.3f" % numpy.corrcoef(x, y)[0, 1], "the whole network's correlation")
+
+    with open("/dev/full", "wb") as full:
+        done = subprocess.run([VANTOR, "--pr1", "whole.pr", "--pr2", "b.pr", "-p", "10"], stdout=full,
+                              stderr=subprocess.PIPE)
+    check_equal((done.returncode, done.stderr.decode()),
+                (1, "ERROR: Standard output could not be written: No space left on device.\n"), "console on /dev/full")
+
+
 def test_pipes():
     """Pipes, FIFOs, /dev/stdin and process substitutions read whole, like the
     file they carry. (Before, they read as empty networks: `--pr2 <(cat a.pr)`
@@ -453,6 +490,7 @@ GROUPS = {
     "files": test_files,
     "undefined": test_undefined,
     "pipes": test_pipes,
+    "records": test_records,
 }
 
 

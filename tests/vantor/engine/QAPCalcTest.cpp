@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "VantorProbeSupport.h"
+#include "exceptions/IoErrors.h"
 #include "vantor/engine/PairWeights.h"
 #include "vantor/engine/QAPCalc.h"
 
@@ -84,10 +85,6 @@ BOOST_AUTO_TEST_CASE(pairs_line_up_by_key_with_zero_on_the_side_that_lacks_them)
        pairText({{"a", "b", "0"}, {"c", "d", "-4"}, {"e", "f", "2"}}), pairText({}), {2}, {0}},
       {"a later record of a pair replaces the earlier",
        pairText({{"a", "b", "3"}, {"a", "b", "8"}}), pairText({}), {8}, {0}},
-      {"a weight that cannot be read ends the reading, the record dropped",
-       pairText({{"a", "b", "3"}, {"c", "d", "many"}, {"e", "f", "4"}}), pairText({}), {3}, {0}},
-      {"a record cut short at the end is dropped",
-       pairText({{"a", "b", "3"}}) + "c d", pairText({}), {3}, {0}},
       {"the first line is a header whatever it holds",
        "a b 9\nc d 2\n", "", {2}, {0}},
       {"records are tokens, not lines",
@@ -112,19 +109,71 @@ BOOST_AUTO_TEST_CASE(the_reader_reads_numbers_the_same_under_any_global_locale) 
   std::istringstream in("h\na b 2.5\nc d 1,000\n");
   std::locale::global(saved);
   PairWeightMap weights;
-  readPairWeights(in, weights);
+  // 1,000 is neither a thousand nor one: 1, and ",000" a record of its own,
+  // which the input ends in.
+  try {
+    readPairWeights(in, weights);
+    BOOST_ERROR("1,000 read as a weight");
+  } catch (const read_error& e) {
+    BOOST_TEST(e.what() == std::string("The record in line 3 ends before its second word."));
+  }
   BOOST_REQUIRE_EQUAL(weights.size(), 2u);
   BOOST_TEST(*weights["a b"] == 2.5);
   BOOST_TEST(*weights["c d"] == 1.0);
 }
 
+// A record that cannot be read is an error naming its line and the field: a
+// correlation of the pairs before it would pass for the network's (the reader
+// used to end quietly at it).
+BOOST_AUTO_TEST_CASE(a_record_that_cannot_be_read_is_refused_with_its_line) {
+  const struct {
+    const char* what;
+    std::string text;
+    const char* message;
+    const char* field;
+  } cases[] = {
+      {"a weight that is no number", pairText({{"a", "b", "3"}, {"b", "c", "5"}, {"c", "d", "abc"}, {"d", "e", "4"}}),
+       "The weight in line 4 could not be read.", "abc"},
+      {"a weight beyond double", pairText({{"a", "b", "3"}, {"c", "d", "2e308"}}),
+       "The weight in line 3 could not be read.", "2e308"},
+      {"a negative weight beyond double", pairText({{"c", "d", "-1e400"}}), "The weight in line 2 could not be read.",
+       "-1e400"},
+      {"a record cut short at the end", pairText({{"a", "b", "3"}}) + "c d",
+       "The record in line 3 ends before its weight.", nullptr},
+      {"a word alone on the last line, after blank lines", "h\na b 1\n\n\nc\n",
+       "The record in line 5 ends before its second word.", nullptr},
+      {"records are fields: a weight on the next line", "h\na b\nmany c d 4\n",
+       "The weight in line 3 could not be read.", "many"},
+  };
+  for (const auto& c : cases) {
+    BOOST_TEST_CONTEXT(c.what) {
+      std::istringstream in(c.text);
+      PairWeightMap weights;
+      try {
+        readPairWeights(in, weights);
+        BOOST_ERROR("read without an error");
+      } catch (const read_error& e) {
+        BOOST_TEST(e.what() == std::string(c.message));
+        const std::string* field = boost::get_error_info<err_text>(e);
+        BOOST_TEST((field == nullptr ? std::string("(none)") : *field) == (c.field ? c.field : "(none)"));
+      }
+    }
+  }
+}
+
 BOOST_AUTO_TEST_CASE(the_reader_takes_any_bytes_without_failing) {
+  // Junk gives weights of at least the smallest one taken, or an error that
+  // names a line of the junk; nothing else.
   const char raw[] = "\xff\n\0\x01 \x80 3 a\tb 1e999 c d 4 \x7f";
   const std::string junk(raw, sizeof raw - 1);
   for (std::size_t cut = 0; cut <= junk.size(); ++cut) {
     std::istringstream in(junk.substr(0, cut));
     PairWeightMap weights;
-    readPairWeights(in, weights);
+    try {
+      readPairWeights(in, weights);
+    } catch (const read_error& e) {
+      BOOST_TEST(std::string(e.what()).find(" line 2 ") != std::string::npos, e.what());
+    }
     for (const auto& entry : weights) BOOST_TEST(entry.second >= kMinPairWeight);
   }
 }

@@ -75,4 +75,37 @@ BOOST_AUTO_TEST_CASE(input_ended_at_a_question_returns_through_the_frame) {
   BOOST_TEST(dialogue.str() == "Name? \nProgram terminated\n");
 }
 
+// A console that takes nothing (a full disk, /dev/full) fails the run: an
+// error on standard error, and a run that would have ended with 0 ends with 1.
+BOOST_AUTO_TEST_CASE(output_that_does_not_reach_the_console_fails_the_run) {
+  // A stream buffer that refuses every byte, as a full device does.
+  struct Refusing : std::streambuf {
+    int_type overflow(int_type) override { return traits_type::eof(); }
+  };
+  struct Case {
+    const char* name;
+    std::function<int()> run;
+    int status;
+  };
+  const Case cases[] = {
+      {"a run that went through", [] { std::cout << "result" << std::endl; return 0; }, 1},
+      {"a failed run keeps its status", [] { std::cout << "result" << std::endl; return 3; }, 3},
+      {"an early end with 0", []() -> int { std::cout << "help" << std::endl; throw ProgramEnd{0}; }, 1},
+  };
+  for (const Case& c : cases) {
+    Refusing refusing;
+    std::streambuf* const console = std::cout.rdbuf(&refusing);
+    corvane_test::CapturedStream err(std::cerr);
+    const int status = runConsoleProgram({"", true, 1}, c.run);
+    std::cout.rdbuf(console);
+    std::cout.clear();
+    BOOST_TEST(status == c.status, c.name);
+    BOOST_TEST(err.text().rfind("ERROR: Standard output could not be written", 0) == 0, c.name << ": " << err.text());
+  }
+  // Written in full, the same runs keep their status and say nothing.
+  const FramedRun written = frame({"", true, 1}, [] { std::cout << "result" << std::endl; return 0; });
+  BOOST_TEST(written.status == 0);
+  BOOST_TEST(written.err.empty());
+}
+
 BOOST_AUTO_TEST_SUITE_END()

@@ -69,6 +69,7 @@ BOOST_AUTO_TEST_CASE(a_network_line_goes_with_the_header_and_keywords_have_any_c
        {"1|a", "2|b"}, {"1|2|3", "2|1|4"}},
       {"edges first", "*Vertices 2\n1 a\n2 b\n*Edges\n1 2 3\n", {"1|a", "2|b"}, {"1|2|3"}},
       {"a network line alone", "*Network x\n", {}, {}},
+      {"a byte-order mark before the first keyword", "\xEF\xBB\xBF*Network n\r\n*Vertices 1\r\n1 a\r\n", {"1|a"}, {}},
   };
   for (const Case& c : cases) {
     BOOST_TEST_CONTEXT(c.name) {
@@ -113,6 +114,36 @@ BOOST_AUTO_TEST_CASE(sections_of_other_kinds_are_refused_with_their_name_and_lin
       BOOST_TEST(found.arcs == c.arcs, boost::test_tools::per_element());
       // A caller that asks for the arcs alone meets the same refusal.
       BOOST_TEST(readAll(c.text, false).refused == found.refused);
+    }
+  }
+}
+
+// The first line (after a "*Network" line) is the vertices line, whatever its
+// count says; any other would be dropped in its place and the lines after it
+// read as vertices: a matrix's rows, say, as vertex numbers and labels.
+BOOST_AUTO_TEST_CASE(a_network_that_does_not_start_with_its_vertices_is_refused) {
+  const struct {
+    const char* name;
+    std::string text;
+    const char* section;
+  } cases[] = {
+      {"a matrix", "*Matrix 3\n0 1 2\n1 0 3\n2 3 0\n", "*Matrix in line 1"},
+      {"a matrix after a network line", "*Network m\r\n*matrix\r\n0 1\r\n", "*matrix in line 2"},
+      {"arcs", "*Arcs\n1 2 3\n", "*Arcs in line 1"},
+      {"an edges list", "*Edgeslist\n1 2 3\n", "*Edgeslist in line 1"},
+      {"a vertex line", "1 \"a\"\n2 \"b\"\n*Arcs\n1 2 3\n", "1 in line 1"},
+      {"a blank line", "\n*Vertices 1\n1 a\n", "in line 1"},
+      {"a second network line", "*Network a\n*Network b\n*Vertices 1\n", "*Network in line 2"},
+  };
+  for (const auto& c : cases) {
+    BOOST_TEST_CONTEXT(c.name) {
+      for (const bool withVertices : {true, false}) {
+        const PajekRecords found = readAll(c.text, withVertices);
+        BOOST_TEST(found.refused == std::string("Unsupported Pajek section ") + c.section +
+                                        " (a network starts with *Vertices)");
+        BOOST_TEST(found.vertices.empty());
+        BOOST_TEST(found.arcs.empty());
+      }
     }
   }
 }

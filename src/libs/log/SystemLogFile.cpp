@@ -1,0 +1,116 @@
+#include "log/SystemLogFile.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+
+#include "platform/FileLock.h"
+
+namespace {
+
+// Logs never emptied before the process ends (a program that ends on its
+// help text, say) still get the lines that waited: written at exit.
+std::mutex liveLock;
+SystemLogFile* live = nullptr;
+
+void finishAtExit() {
+  const std::lock_guard<std::mutex> guard(liveLock);
+  try {
+    if (live != nullptr) live->finish();
+  } catch (...) {
+    // The log cannot stop the program, least of all at its end.
+  }
+}
+
+void registerLive(SystemLogFile* log) {
+  static const bool registered = std::atexit(finishAtExit) == 0;
+  (void)registered;
+  const std::lock_guard<std::mutex> guard(liveLock);
+  live = log;
+}
+
+void unregisterLive(SystemLogFile* log) {
+  const std::lock_guard<std::mutex> guard(liveLock);
+  if (live == log) live = nullptr;
+}
+
+}  // namespace
+
+SystemLogFile::SystemLogFile(const std::string& path) : path(path), refused(false), compared(0) {
+  if (open()) registerLive(this);
+}
+
+SystemLogFile::~SystemLogFile() {
+  unregisterLive(this);
+  try {
+    finish();
+  } catch (...) {
+    // The log cannot stop the program, least of all at its end.
+  }
+}
+
+bool SystemLogFile::open() {
+  // Appended to, every flushed line in one write, so the lines of runs that
+  // share the log never mix.
+  std::unique_ptr<platform::TextOutputFile> fresh(
+      new platform::TextOutputFile(path, std::ios::out | std::ios::app, platform::Placement::kInPlace));
+  platform::FileId id;
+  if (!fresh->good() || !platform::fileIdOf(path, id)) return false;
+  file.swap(fresh);
+  opened = id;
+  // A new file: every file of the run is compared with it again.
+  compared = 0;
+  return true;
+}
+
+void SystemLogFile::reopenWhenMoved() {
+  platform::FileId now;
+  if (platform::fileIdOf(path, now) && now == opened) return;
+  // Under the lock, as at the start: the run that moved the log aside has
+  // made the new one by the time it lets go.
+  const platform::FileLock lock(path + ".lock");
+  // A log that does not open again takes the lines where it was.
+  open();
+}
+
+bool SystemLogFile::writeWaiting() {
+  if (refused || file == nullptr) {
+    waiting.clear();
+    return true;
+  }
+  if (waiting.empty()) return true;
+  reopenWhenMoved();
+  const std::string runFile = platform::RunFiles::firstOf(opened, compared);
+  if (!runFile.empty()) {
+    refused = true;
+    waiting.clear();
+    file.reset();
+    std::cerr << "Warning: the system log is a file this run reads or writes (" << runFile
+              << "), so the run does not write it: " << path << std::endl;
+    return true;
+  }
+  file->write(waiting.data(), static_cast<std::streamsize>(waiting.size()));
+  waiting.clear();
+  file->flush();
+  return file->good();
+}
+
+void SystemLogFile::finish() {
+  writeWaiting();
+}
+
+SystemLogFile::int_type SystemLogFile::overflow(int_type ch) {
+  if (!traits_type::eq_int_type(ch, traits_type::eof())) waiting.push_back(traits_type::to_char_type(ch));
+  return traits_type::not_eof(ch);
+}
+
+std::streamsize SystemLogFile::xsputn(const char* data, std::streamsize size) {
+  waiting.append(data, static_cast<std::size_t>(size));
+  return size;
+}
+
+int SystemLogFile::sync() {
+  // Until the run has named its files any of them might be the log.
+  if (!refused && !platform::RunFiles::completed()) return 0;
+  return writeWaiting() ? 0 : -1;
+}

@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+"""The system log keeps out of the files a run reads and writes, and shares
+its folder safely with other runs:
+
+- links: every console program with its system log a link (or a hard link)
+  to one of its inputs, or a link to one of its outputs: the input stays as it
+  was, the run's console, outputs and exit status are those of a run without
+  the link, and one warning on standard error says why the log was not
+  written;
+- lock: a FIFO, a link (to nothing, or to a file) or a folder as the lock file
+  beside the log: no run waits on it, nothing is made through the link, one
+  warning says the log is not rotated, and the run goes on and logs;
+- reopen: a run that opened the log before another run moved it aside writes
+  its later lines into the new log.
+
+Usage: system_log_test.py BIN_DIR GROUP"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import threading
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from testkit import check, check_equal, fresh_folder, read_bytes, report, run_program, write_bytes  # noqa: E402
+
+BIN = os.path.abspath(sys.argv[1])
+STATE = os.environ["XDG_STATE_HOME"]
+LOG = os.path.join(STATE, "Corvane", "corvane.log")
+
+PAIRS = b"WORD 1  WORD 2  FREQUENCY\r\nharbour boats 5\r\nmarket fish 3\r\ngull wing 1\r\nboats harbour 2\r\n"
+PAIRS2 = b"WORD 1  WORD 2  FREQUENCY\r\nharbour boats 4\r\nmarket fish 1\r\ngull wing 2\r\nfish market 6\r\n"
+TEXT = b"The Lord spake unto Moses in Egypt. And Moses went unto Pharaoh.\nThe Lord said unto Aaron, go unto Moses.\n"
+INPUTS = {
+    "text.txt": TEXT * 3,
+    "list.txt": b"text.txt\n",
+    "dated.txt": b"Diary, January 3, 1990: the boats went out\n\nDiary, March 5, 1991: the boats came back\n",
+    "a.pr": PAIRS,
+    "b.pr": PAIRS2,
+    "a.wrd": b"WORD FREQUENCY\r\nharbour 10\r\nboats 90\r\n",
+    "b.wrd": b"WORD FREQUENCY\r\nharbour 20\r\nboats 80\r\n",
+    "net.wtg": b"WORD ID FREQUENCY\r\nharbour 1 5\r\nboats 2 7\r\nfish 3 4\r\n",
+    "net.ptg": b"WORD 1 WORD 2 FREQUENCY\r\n1 2 3\r\n2 3 4\r\n",
+    "nets.txt": b"net.wtg\n",
+    "a.net": b'*Vertices 2\r\n1 "harbour"\r\n2 "boats"\r\n*Arcs\r\n1 2 4\r\n',
+    "b.net": b'*Vertices 2\r\n1 "harbour"\r\n2 "boats"\r\n*Arcs\r\n1 2 6\r\n2 1 1\r\n',
+}
+
+# Each console program that logs: its arguments, the input the log is made a
+# link to, and the output it is made a link to (None: it writes none).
+PROGRAMS = [
+    ("Tessel", ["-f", "list.txt"], "text.txt", "text.wrd"),
+    ("Tessel", ["-f", "list.txt"], "list.txt", None),
+    ("Chronocut", ["--paragraph", "--years", "1", "--start", "1990-01-01", "--end", "1991-12-31", "--input",
+                   "dated.txt", "--output", "marked.txt"], "dated.txt", "marked.txt"),
+    ("Namefind", ["text.txt", "names.txt"], "text.txt", "names.txt"),
+    ("Relaymap", ["-s", "harbour", "-t", "fish", "-f", "nets.txt"], "net.ptg", "net.relaymap.txt"),
+    ("Vantor", ["--pr1", "a.pr", "--pr2", "b.pr", "-p", "20", "--seed", "3"], "b.pr", None),
+    ("Ordmesh", ["harbour", "a.pr", "extract.net"], "a.pr", "extract.net"),
+    ("VtxExport", ["net.wtg", "vtx.csv"], "net.wtg", "vtx.csv"),
+    ("ArcExport", ["a.pr", "arc.csv"], "a.pr", "arc.csv"),
+    ("DevscoreWord", ["a.wrd", "b.wrd", "words.txt"], "b.wrd", "words.txt"),
+    ("DevscorePair", ["a.pr", "b.pr", "pairs.txt"], "a.pr", "a.pr.log"),
+    ("DevscorePairNet", ["a.net", "b.net", "nets-z.txt"], "b.net", "nets-z.txt"),
+]
+
+
+WORK = os.getcwd()
+
+
+def prepare(name):
+    """A fresh folder `name` with the inputs, and no log, older log or lock."""
+    os.chdir(WORK)
+    fresh_folder(name)
+    for path, data in INPUTS.items():
+        write_bytes(path, data)
+    shutil.rmtree(os.path.dirname(LOG), ignore_errors=True)
+    os.makedirs(os.path.dirname(LOG))
+
+
+def files_here():
+    """Every file of the working folder with its bytes (logs too, the time a
+    run took masked)."""
+    return {name: re.sub(rb"in [0-9.e+-]+ minutes", b"in T minutes", read_bytes(name))
+            for name in sorted(os.listdir(".")) if os.path.isfile(name)}
+
+
+def differing(now, before):
+    return sorted(name for name in set(now) | set(before) if now.get(name) != before.get(name))
+
+
+def run(program, args):
+    status, out, err = run_program([os.path.join(BIN, program)] + args, stdin="", timeout=60, what=[program] + args)
+    # Timings differ from run to run.
+    return status, "\n".join(line for line in out.split("\n") if " minutes." not in line), err
+
+
+def test_links():
+    for program, args, input_file, output_file in PROGRAMS:
+        what = "%s %s" % (program, " ".join(args))
+        prepare("plain")
+        status, out, err = run(program, args)
+        check_equal(err, "", "%s: nothing on standard error without a link" % what)
+        plain = files_here()
+        cases = [("link to " + input_file, input_file, os.symlink, False),
+                 ("hard link to " + input_file, input_file, os.link, False)]
+        if output_file:
+            cases.append(("link to " + output_file, output_file, os.symlink, True))
+        for name, target, link, is_output in cases:
+            prepare("linked")
+            if not os.path.exists(target):
+                write_bytes(target, b"earlier\r\n")
+            before = read_bytes(target)
+            link(os.path.abspath(target), LOG)
+            linked = run(program, args)
+            check_equal(linked[:2], (status, out), "%s, log a %s: console and exit status" % (what, name))
+            warning = "Warning: the system log is a file this run reads or writes (%s), so the run does not write it: %s\n"
+            check_equal(linked[2], warning % (target, LOG), "%s, log a %s: one warning" % (what, name))
+            if not is_output:
+                check_equal(read_bytes(target), before, "%s, log a %s: the input as it was" % (what, name))
+            check_equal(differing(files_here(), plain), [],
+                        "%s, log a %s: files unlike a run without it" % (what, name))
+
+
+def test_lock():
+    cases = [("a FIFO", lambda lock: os.mkfifo(lock)),
+             ("a link to nothing", lambda lock: os.symlink(os.path.abspath("elsewhere.lock"), lock)),
+             ("a link to a file", lambda lock: (write_bytes("elsewhere.lock", b""),
+                                               os.symlink(os.path.abspath("elsewhere.lock"), lock))),
+             ("a folder", lambda lock: os.mkdir(lock))]
+    history = b"history line\r\n" * 8000
+    for name, make in cases:
+        prepare("lock")
+        write_bytes(LOG, history)
+        make(LOG + ".lock")
+        existed = os.path.exists("elsewhere.lock")
+        status, out, err = run("Vantor", ["--pr1", "a.pr", "--pr2", "b.pr", "-p", "20", "--seed", "3"])
+        check_equal((status, err), (0, "Warning: the system log's lock file is not a plain file, so the log is not "
+                                       "rotated: %s.lock\n" % LOG), "lock file %s: exit status, one warning" % name)
+        check_equal(os.path.exists("elsewhere.lock"), existed, "lock file %s: nothing made through it" % name)
+        check(not os.path.exists(LOG + ".0"), "lock file %s: the log not rotated" % name)
+        log = read_bytes(LOG)
+        check(log.startswith(history) and b"Pearson Correlation:" in log, "lock file %s: the run logged" % name)
+
+
+def test_reopen():
+    """A run waits on its second pair file, a FIFO, while another run finds
+    the log above the rotation size and moves it aside: the first run's
+    results land in the new log."""
+    prepare("reopen")
+    os.mkfifo("waiting.pr")
+    vantor = subprocess.Popen([os.path.join(BIN, "Vantor"), "--pr1", "a.pr", "--pr2", "waiting.pr", "-p", "20",
+                               "--seed", "3"], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    # The run opens the FIFO once it has logged what it compares.
+    feeder = threading.Thread(target=lambda: write_bytes("waiting.pr", PAIRS2))
+    deadline = 200
+    while deadline and b"waiting.pr" not in (read_bytes(LOG) if os.path.exists(LOG) else b""):
+        threading.Event().wait(0.05)
+        deadline -= 1
+    check(deadline > 0, "reopen: the first run logged its files")
+    with open(LOG, "ab") as log:
+        log.write(b"history line\r\n" * 8000)
+    status, _, err = run("VtxExport", ["net.wtg", "vtx.csv"])
+    check_equal((status, err), (0, ""), "reopen: the second run")
+    check(os.path.exists(LOG + ".0") and b"history line" not in read_bytes(LOG), "reopen: the log was moved aside")
+    feeder.start()
+    out, err = vantor.communicate(timeout=60)
+    feeder.join()
+    check_equal((vantor.returncode, err), (0, b""), "reopen: the first run went through")
+    check(b"Pearson Correlation:" in read_bytes(LOG), "reopen: the later lines in the new log")
+    check(b"Pearson Correlation:" not in read_bytes(LOG + ".0"), "reopen: none in the older log")
+
+
+GROUPS = {"links": test_links, "lock": test_lock, "reopen": test_reopen}
+
+if __name__ == "__main__":
+    GROUPS[sys.argv[2]]()
+    sys.exit(report())
