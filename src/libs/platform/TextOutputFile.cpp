@@ -30,6 +30,11 @@ bool CrlfFileBuf::open(const std::string& path, std::ios::openmode mode, Placeme
   if (fd_ >= 0) return false;
   error_ = 0;
   appending_ = (mode & std::ios::app) != 0;
+  // An output's bytes wait in pending_ between two writes: at most a full
+  // put area, doubled by its line ends, on top of less than one. Room for
+  // that is taken now, so that memory running out shows here, as memory,
+  // and never halfway through the file as a failed write.
+  if (!appending_) pending_.reserve(3 * kBufferSize);
   // An output's replacement refuses a folder itself, and tells its set.
   if ((appending_ || placement == Placement::kInPlace) && isFolder(path)) {
     error_ = EISDIR;
