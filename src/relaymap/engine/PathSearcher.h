@@ -34,7 +34,9 @@
 #include "exceptions/ExceptionBase.h"
 #include "relaymap/engine/RelaymapPath.h"
 
+class DeviationSearch;
 class DistanceTable;
+class LinkOrder;
 class PathViability;
 class RelaymapGraph;
 
@@ -51,6 +53,7 @@ class PathSearcher {
     CutFirst,    // the cut search, the plain one only where the heap's order decides
     PlainFirst,  // the plain search, the cut one only when it outgrows the bound
     CutOnly,     // the cut search without a ceiling, in its own order of equal weights
+    DeviationOnly,  // the deviation search, in its own order of equal weights where they tie
   };
   // Which search made the last list.
   enum class Listing {
@@ -58,6 +61,8 @@ class PathSearcher {
     Cut,       // the cut search, whose list is the plain search's
     Plain,     // the plain search
     CutOrder,  // the cut search without a ceiling, in its own order of equal weights
+    Deviation,       // the deviation search, whose list is the plain search's
+    DeviationOrder,  // the deviation search, in its own order of equal weights
   };
 
   PathSearcher();
@@ -95,13 +100,17 @@ class PathSearcher {
  private:
   struct Pass;
   enum class CutOutcome { Listed, HeapDecides, GaveUp, OutgrewWithoutCeiling };
+  // Tied: it finished, but the heap's order of equal weights decides the list.
+  enum class DeviationOutcome { NotRun, Listed, Tied, GaveUp };
   // How a run ended; unless Finished, its results were emptied.
   enum class RunEnd { Finished, Outgrew, OutOfWork };
 
   // `plainOutgrows` is set when a pass showed that the plain search would
   // outgrow the memory bound.
   CutOutcome listWithCut(int numberOfPaths, int maxPathSize, double maxPathWeight, const DistanceTable& table,
-                         PathViability& viability, bool& plainOutgrows);
+                         PathViability& viability, LinkOrder& order, bool& plainOutgrows);
+  DeviationOutcome listWithDeviation(int numberOfPaths, int maxPathSize, double maxPathWeight,
+                                     const DistanceTable& table, DeviationSearch& deviation, bool anyOrder);
   double nextCeiling(double first, const Pass& pass, std::uint32_t wanted) const;
   // One best-first search.
   RunEnd run(int numberOfPaths, int maxPathSize, double maxPathWeight, const DistanceTable& table, Pass& pass);

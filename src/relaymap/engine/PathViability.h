@@ -12,12 +12,13 @@
 
 #include "relaymap/engine/StampSet.h"
 
+class HopTable;
 class RelaymapGraph;
 class SearchNode;
 
 class PathViability {
  public:
-  PathViability(const RelaymapGraph& graph, int target, int maxPathSize);
+  PathViability(const RelaymapGraph& graph, const HopTable& hops, int maxPathSize);
 
   // Prepares the checks for the extensions of the chain that ends in node.
   void beginExpansion(const SearchNode* node);
@@ -32,12 +33,10 @@ class PathViability {
   bool searchAround(int u);
 
   const RelaymapGraph& graph;
+  // Fewest links from each vertex to the target, ignoring the chain.
+  const HopTable& hops;
   int target;
   long long maxPathSize;
-  // Fewest links from each vertex to the target, ignoring the chain; and the
-  // next vertex on one such shortest route.
-  std::vector<int> hops;
-  std::vector<int> nextHop;
 
   StampSet onChain;
   // Verdicts that hold while the same chain is expanded.
