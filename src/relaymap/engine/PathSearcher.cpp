@@ -29,6 +29,9 @@ using searchmemory::partialChainBytes;
 // passes may do together.
 const std::uint64_t kDeviationWork = 1;
 
+// The most work the cut search's passes may do together.
+const std::uint64_t kCutWork = std::uint64_t(1) << 25;
+
 // The first ceiling lies this far above the first chain's weight, relative to it.
 const double kFirstCeiling = 1.0 / 16;
 
@@ -221,7 +224,7 @@ PathSearcher::CutOutcome PathSearcher::listWithCut(int numberOfPaths, int maxPat
   const double first = table.distance(seed);
   double ceiling = numberOfPaths > 0 && table.reaches(seed) && first > 0.0 ? first * (1.0 + kFirstCeiling) : infinity;
   const double margin = ceilingMargin(maxPathSize, graph->vertexCount());
-  std::uint64_t work = memoryBound / partialChainBytes();
+  std::uint64_t work = std::min(memoryBound / partialChainBytes(), kCutWork);
   for (;;) {
     if (!(ceiling < maxPathWeight)) ceiling = infinity;
     TieWatch watch;
@@ -304,6 +307,7 @@ PathSearcher::RunEnd PathSearcher::run(int numberOfPaths, int maxPathSize, doubl
   PathViability* const viability = pass.viability;
   LinkOrder* const order = pass.order;
   heap.push(0.0, pool.root(seed, 0.0));
+  if (viability != nullptr) viability->takeSteps();
 
   while (!heap.empty()) {
     if (perPartialChain * pool.capacity() + foundBytes > memoryBound) {
@@ -371,6 +375,9 @@ PathSearcher::RunEnd PathSearcher::run(int numberOfPaths, int maxPathSize, doubl
         ++pass.pushed;
         if (estimate <= pass.low) ++pass.pushedLow;
       }
+      // The dead-end checks' steps are work too: among words that are
+      // nearly all joined to each other they are most of it.
+      if (pass.work != nullptr && viability != nullptr) *pass.work -= std::min(*pass.work, viability->takeSteps());
     }
     if (node->hasNoChildren()) pool.release(node);
   }

@@ -25,6 +25,12 @@ bool PathViability::viable(int u, int links) {
   return hops.withinLimit(u, links, maxPathSize) && reachesAvoidingChain(u);
 }
 
+std::uint64_t PathViability::takeSteps() {
+  const std::uint64_t taken = steps;
+  steps = 0;
+  return taken;
+}
+
 bool PathViability::reachesAvoidingChain(int u) {
   if (reaches.contains(u)) return true;
   if (cutOff.contains(u)) return false;
@@ -35,6 +41,7 @@ bool PathViability::reachesAvoidingChain(int u) {
 bool PathViability::followShortestHops(int u) {
   walked.clear();
   for (int x = u; x != target; x = hops.nextHop(x)) {
+    ++steps;
     if (onChain.contains(x) || cutOff.contains(x)) return false;
     if (reaches.contains(x)) break;
     walked.push_back(x);
@@ -67,6 +74,7 @@ bool PathViability::searchAround(int u) {
       continue;
     }
     ++stack.back().second;
+    ++steps;
     const int y = edges.begin()[index % count].neighbour;
     // Two sweeps over the links: the nearer ones, then the rest.
     const bool nearer = hops.fewestLinks(y) < hops.fewestLinks(x);

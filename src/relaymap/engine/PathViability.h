@@ -8,6 +8,7 @@
 #ifndef CORVANE_RELAYMAP_ENGINE_PATHVIABILITY_H
 #define CORVANE_RELAYMAP_ENGINE_PATHVIABILITY_H
 
+#include <cstdint>
 #include <vector>
 
 #include "relaymap/engine/StampSet.h"
@@ -27,6 +28,9 @@ class PathViability {
   // be completed. u is neither on the chain nor the target.
   bool viable(int u, int links);
 
+  // The links the checks looked at since the last call: their work.
+  std::uint64_t takeSteps();
+
  private:
   bool reachesAvoidingChain(int u);
   bool followShortestHops(int u);
@@ -44,6 +48,7 @@ class PathViability {
   StampSet cutOff;
   StampSet visited;
   std::vector<int> walked;
+  std::uint64_t steps = 0;
   // (vertex, next out-link to try: the nearer ones first, then the others)
   std::vector<std::pair<int, std::size_t>> stack;
 };
