@@ -37,12 +37,14 @@ std::vector<std::size_t> ChainRanking::rank(const std::vector<FoundChain>& chain
   return listed;
 }
 
-// By key, chains of equal key word by word.
+// By key; chains of equal key, which the heap may take in any order, the
+// lighter first and then word by word.
 std::vector<std::size_t> ChainRanking::acceptanceOrder(const std::vector<FoundChain>& chains) const {
   std::vector<std::size_t> order(chains.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::sort(order.begin(), order.end(), [&chains](std::size_t a, std::size_t b) {
     if (chains[a].key != chains[b].key) return chains[a].key < chains[b].key;
+    if (chains[a].distance != chains[b].distance) return chains[a].distance < chains[b].distance;
     return wordsBefore(chains[a].vertices, chains[b].vertices);
   });
   return order;

@@ -44,9 +44,10 @@ class ChainRanking {
   // chains of equal weight in the order the search accepts them. `fixed` is
   // false when chains of equal key decide which chain tightens the bound,
   // or the order of chains of equal weight, or when a partial chain entered
-  // the heap at the priority of the chain that tightened it; then the list is one
-  // the search could give, taking chains of equal key in the order of their
-  // words (word by word, by their place in the network).
+  // the heap at the priority of the chain that tightened it; then the list is
+  // the one the search would give if it took chains of equal key lightest
+  // first, and chains of equal key and weight in the order of their words
+  // (word by word, by their place in the network).
   std::vector<std::size_t> rank(const std::vector<FoundChain>& chains, std::uint32_t wanted, bool& fixed) const;
 
  private:
