@@ -62,19 +62,24 @@ DeviationSearch::End DeviationSearch::run(int seed, std::uint32_t wantedChains, 
   const SpurSearch::Outcome first =
       spur.find(SpurSearch::Start{seed, 0.0, 0}, avoided, barred, maxPathSize, maxPathWeight, work, way);
   if (first == SpurSearch::Outcome::OutOfWork) end = End::OutOfWork;
-  if (first == SpurSearch::Outcome::Found) addCandidate(way, 0, 0);
+  if (first == SpurSearch::Outcome::Found) addCandidate(Candidate{way, 0.0, 0.0, 0, 0, -1, 0});
   while (end == End::Finished && !finished()) {
     if (!withinMemory()) {
       end = End::Outgrew;
       break;
     }
-    const Candidate chain = takeLightest();
-    const std::vector<int> nodes = addToTrie(chain);
-    found.push_back(FoundChain{chain.vertices, RelaymapPath(&graph, chain.vertices), chain.distance, chain.key});
-    heldBytes += searchmemory::foundChainBytes(found.back().path) +
-                 chain.vertices.capacity() * sizeof(int) + searchmemory::kAllocationOverhead;
-    noteKey(takenKeys, chain.key);
-    if (!runSpurs(chain, nodes)) end = End::OutOfWork;
+    const Candidate lightest = takeLightest();
+    if (lightest.parent >= 0) {
+      if (!runPart(lightest)) end = End::OutOfWork;
+      continue;
+    }
+    const std::vector<int> nodes = addToTrie(lightest);
+    found.push_back(
+        FoundChain{lightest.vertices, RelaymapPath(&graph, lightest.vertices), lightest.distance, lightest.key});
+    heldBytes += searchmemory::foundChainBytes(found.back().path) + lightest.vertices.capacity() * sizeof(int) +
+                 searchmemory::kAllocationOverhead;
+    noteKey(takenKeys, lightest.key);
+    addParts(lightest, nodes);
   }
   if (end == End::Finished && !withinMemory()) end = End::Outgrew;
   if (end != End::Finished) std::vector<FoundChain>().swap(found);
@@ -90,7 +95,7 @@ std::vector<FoundChain> DeviationSearch::takeChains() {
 }
 
 // Every chain not yet taken lies in the part of the chains some candidate
-// was the lightest of, so its key is at least the lightest candidate's, and
+// holds or stands for, so its key is at least the lightest candidate's, and
 // its weight at least its key, both less rounding. Once that lies above the
 // wanted-th key taken, no such chain can be listed or change the list.
 bool DeviationSearch::finished() const {
@@ -131,47 +136,77 @@ std::vector<int> DeviationSearch::addToTrie(const Candidate& chain) {
   return nodes;
 }
 
-// One run per word of the chain from its deviation on, the target excepted:
-// the chains that begin as this one does up to that word and then go on to a
+// The parts of the chains not yet taken that the chain just taken leaves:
+// one per word of it from its deviation on, the target excepted, holding the
+// chains that begin as this one does up to that word and then go on to a
 // word no chain taken went on to from that beginning. Beyond its deviation
 // the chain is the only one taken with its beginnings, so only its own next
-// word is barred there. False when the work ran out.
-bool DeviationSearch::runSpurs(const Candidate& chain, const std::vector<int>& nodes) {
+// word is barred there.
+void DeviationSearch::addParts(const Candidate& chain, const std::vector<int>& nodes) {
   const ChainEstimates estimates(graph, table, chain.vertices);
-  const std::size_t deviation = static_cast<std::size_t>(chain.deviation);
-  avoided.renew();
-  for (std::size_t j = 0; j < deviation; ++j) avoided.insert(chain.vertices[j]);
-  for (std::size_t i = deviation; i + 1 < chain.vertices.size(); ++i) {
-    if (i > deviation) avoided.insert(chain.vertices[i - 1]);
+  const int parent = static_cast<int>(found.size()) - 1;
+  for (std::size_t i = static_cast<std::size_t>(chain.deviation); i + 1 < chain.vertices.size(); ++i) {
     const double bound = horizon();
     // Every chain with this beginning has a key at least this large, and
     // the beginnings further on only larger ones.
-    if (estimates.entersAt(i + 1) > bound) break;
-    barred.renew();
-    for (int child = trie[static_cast<std::size_t>(nodes[i])].firstChild; child >= 0;
-         child = trie[static_cast<std::size_t>(child)].nextSibling) {
-      barred.insert(trie[static_cast<std::size_t>(child)].vertex);
-    }
+    const double beginning = estimates.entersAt(i + 1);
+    if (beginning > bound) break;
+    avoidAndBar(chain.vertices, i, nodes[i]);
     const SpurSearch::Start start{chain.vertices[i], estimates.distance(i), static_cast<int>(i)};
-    const SpurSearch::Outcome outcome = spur.find(start, avoided, barred, maxPathSize, bound, work, way);
-    if (outcome == SpurSearch::Outcome::OutOfWork) return false;
-    if (outcome == SpurSearch::Outcome::Found) {
-      std::vector<int> vertices(chain.vertices.begin(), chain.vertices.begin() + static_cast<std::ptrdiff_t>(i));
-      vertices.insert(vertices.end(), way.begin(), way.end());
-      addCandidate(std::move(vertices), static_cast<int>(i), nodes[i]);
+    const double first = spur.firstEstimate(start, avoided, barred, maxPathSize, bound, work);
+    if (first <= bound) {
+      addCandidate(Candidate{{}, estimates.distance(i), std::max(beginning, first), static_cast<int>(i), nodes[i],
+                             parent, 0});
     }
+  }
+}
+
+// The shortest-path run of a part that came first among the candidates: its
+// lightest chain within the horizon becomes a candidate. False when the work
+// ran out.
+bool DeviationSearch::runPart(const Candidate& part) {
+  const double bound = horizon();
+  if (part.key > bound) return true;
+  const std::vector<int>& beginning = found[static_cast<std::size_t>(part.parent)].vertices;
+  const std::size_t deviation = static_cast<std::size_t>(part.deviation);
+  avoidAndBar(beginning, deviation, part.branch);
+  const SpurSearch::Start start{beginning[deviation], part.distance, part.deviation};
+  const SpurSearch::Outcome outcome = spur.find(start, avoided, barred, maxPathSize, bound, work, way);
+  if (outcome == SpurSearch::Outcome::OutOfWork) return false;
+  if (outcome == SpurSearch::Outcome::Found) {
+    std::vector<int> vertices(beginning.begin(), beginning.begin() + static_cast<std::ptrdiff_t>(deviation));
+    vertices.insert(vertices.end(), way.begin(), way.end());
+    addCandidate(Candidate{std::move(vertices), 0.0, 0.0, part.deviation, part.branch, -1, 0});
   }
   return true;
 }
 
-void DeviationSearch::addCandidate(std::vector<int> vertices, int deviation, int branch) {
-  const ChainEstimates estimates(graph, table, vertices);
-  const double key = estimates.key();
-  heldBytes += vertices.capacity() * sizeof(int) + searchmemory::kAllocationOverhead;
-  candidates.push_back(
-      Candidate{std::move(vertices), estimates.distance(estimates.links()), key, deviation, branch, candidatesMade++});
+// A way on from word `deviation` of `beginning` avoids the words before it
+// and may not go on to a word the chains taken went on to from trie node
+// `branch`.
+void DeviationSearch::avoidAndBar(const std::vector<int>& beginning, std::size_t deviation, int branch) {
+  avoided.renew();
+  for (std::size_t j = 0; j < deviation; ++j) avoided.insert(beginning[j]);
+  barred.renew();
+  for (int child = trie[static_cast<std::size_t>(branch)].firstChild; child >= 0;
+       child = trie[static_cast<std::size_t>(child)].nextSibling) {
+    barred.insert(trie[static_cast<std::size_t>(child)].vertex);
+  }
+}
+
+// A found chain gets its weight and key as the best-first search computes
+// them; a pending part keeps its lower bound.
+void DeviationSearch::addCandidate(Candidate candidate) {
+  if (candidate.parent < 0) {
+    const ChainEstimates estimates(graph, table, candidate.vertices);
+    candidate.distance = estimates.distance(estimates.links());
+    candidate.key = estimates.key();
+    noteKey(knownKeys, candidate.key);
+  }
+  candidate.order = candidatesMade++;
+  heldBytes += candidate.vertices.capacity() * sizeof(int) + searchmemory::kAllocationOverhead;
+  candidates.push_back(std::move(candidate));
   std::push_heap(candidates.begin(), candidates.end(), Heavier());
-  noteKey(knownKeys, key);
 }
 
 void DeviationSearch::noteKey(std::priority_queue<double>& keys, double key) {

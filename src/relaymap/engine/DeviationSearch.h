@@ -5,7 +5,10 @@
 // the target that avoids the chain's earlier words and the links already
 // taken from that same beginning (SpurSearch). Those ways are the candidates,
 // and the lightest candidate is the next chain. Each chain costs at most one
-// shortest-path run per word, however many partial chains lie below it.
+// shortest-path run per word, however many partial chains lie below it; and
+// a run waits until the least estimate its first link allows comes first
+// among the candidates, so that the runs for parts of the chains too heavy
+// to matter are never made.
 //
 // It collects what ChainRanking needs to decide the best-first search's
 // list: every chain within the limits whose key lies at or below that of the
@@ -47,14 +50,19 @@ class DeviationSearch {
   std::vector<FoundChain> takeChains();
 
  private:
-  // A chain found by a shortest-path run and not yet taken. Its way on
-  // started at word `deviation`, whose beginning ends in trie node `branch`.
+  // A part of the chains not yet taken: those that begin as chain `parent`
+  // does up to its word `deviation`, whose beginning ends in trie node
+  // `branch`, and then go on to a word no chain taken went on to from there.
+  // Until its shortest-path run it is pending: its key is a lower bound of
+  // its chains' keys, `distance` its beginning's weight. After the run it
+  // holds the lightest of them, its key and weight, and `parent` is -1.
   struct Candidate {
     std::vector<int> vertices;
     double distance;
     double key;
     int deviation;
     int branch;
+    int parent;
     std::uint64_t order;
   };
   struct Heavier {
@@ -74,8 +82,10 @@ class DeviationSearch {
   double horizon() const;
   Candidate takeLightest();
   std::vector<int> addToTrie(const Candidate& chain);
-  bool runSpurs(const Candidate& chain, const std::vector<int>& nodes);
-  void addCandidate(std::vector<int> vertices, int deviation, int branch);
+  void addParts(const Candidate& chain, const std::vector<int>& nodes);
+  bool runPart(const Candidate& part);
+  void avoidAndBar(const std::vector<int>& beginning, std::size_t deviation, int branch);
+  void addCandidate(Candidate candidate);
   bool withinMemory() const;
   void noteKey(std::priority_queue<double>& keys, double key);
 

@@ -25,12 +25,17 @@ using searchmemory::boundText;
 using searchmemory::foundChainBytes;
 using searchmemory::partialChainBytes;
 
-// The deviation search may do this many times the work the cut search's
-// passes may do together.
-const std::uint64_t kDeviationWork = 1;
-
-// The most work the cut search's passes may do together.
+// The most work the cut search's passes may do together: a few tenths of a
+// second. Ordinary queries need far less; a query that needs more floods,
+// and the deviation search lists it.
 const std::uint64_t kCutWork = std::uint64_t(1) << 25;
+
+// The deviation search may do this many times the work the plain search does
+// to fill the memory bound. A list of a thousand chains on the King James
+// text's network takes at most a quarter of it under a bound of 3.5 GB; a
+// search that needs more is followed by the searches that ran before it
+// existed, which take about that work each.
+const std::uint64_t kDeviationWork = 4;
 
 // The first ceiling lies this far above the first chain's weight, relative to it.
 const double kFirstCeiling = 1.0 / 16;

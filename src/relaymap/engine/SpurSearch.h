@@ -44,6 +44,12 @@ class SpurSearch {
   Outcome find(const Start& start, const StampSet& avoided, const StampSet& barred, int maxLinks, double bound,
                std::uint64_t& work, std::vector<int>& way);
 
+  // The least estimate any way on from start that find could give can
+  // start with: that of the first link it may take. Infinity when it may
+  // take none.
+  double firstEstimate(const Start& start, const StampSet& avoided, const StampSet& barred, int maxLinks,
+                       double bound, std::uint64_t& work);
+
   // The memory its lists hold now.
   std::uint64_t bytes() const;
 
@@ -70,7 +76,12 @@ class SpurSearch {
 
   int settledLinks(int vertex) const;
   int settle(int vertex, int links, int parent, double distance);
+  static const std::uint32_t kNoStep = UINT32_MAX;
+
   void pushNextStep(int label, std::uint32_t position, const StampSet& avoided, const StampSet* barred);
+  std::uint32_t nextStep(const Label& from, std::uint32_t position, const StampSet& avoided, const StampSet* barred,
+                         double& estimate);
+  bool followLightestRoute(int label, const StampSet& avoided, const StampSet* barred, std::vector<int>& way);
   void collectWay(int label, std::vector<int>& way) const;
 
   const RelaymapGraph& graph;
@@ -90,6 +101,9 @@ class SpurSearch {
   // stamp is this run's).
   std::vector<int> fewest;
   StampSet reached;
+  // The label's way and the lightest route from it, while it is followed.
+  StampSet onWay;
+  std::vector<int> route;
 };
 
 #endif
