@@ -25,10 +25,13 @@ using searchmemory::boundText;
 using searchmemory::foundChainBytes;
 using searchmemory::partialChainBytes;
 
-// The most work the cut search's passes may do together: a few tenths of a
-// second. Ordinary queries need far less; a query that needs more floods,
-// and the deviation search lists it.
-const std::uint64_t kCutWork = std::uint64_t(1) << 25;
+// The most work the cut search's passes may do together: some hundredths of
+// a second. Most queries need far less. Where the passes need more, the
+// partial chains below the chains wanted are legion, each step on a heap of
+// millions costs many units, and the deviation search lists the chains in a
+// fraction of the time (on the King James text's network, queries the cut
+// search took 2 to 7 seconds for, in 0.01 to 0.3).
+const std::uint64_t kCutWork = std::uint64_t(1) << 21;
 
 // The deviation search may do this many times the work the plain search does
 // to fill the memory bound. A list of a thousand chains on the King James
@@ -212,12 +215,12 @@ PathSearcher::DeviationOutcome PathSearcher::listWithDeviation(int numberOfPaths
 // could add nothing. Otherwise the ceiling is raised and the pass run again.
 //
 // Where the chains lie far out and the partial chains before them are legion,
-// the passes could run much longer than the plain search takes to fill the
-// memory bound, and such a query is one the plain search often cannot run at
-// all. So the passes together may do about as much work as the plain search
-// does to fill the bound (it looks at a link for each partial chain it
-// holds); then the searches that ran before the cut search ran first follow.
-// A pass that found fewer chains than wanted has expanded every partial chain
+// the passes could run for minutes. So the passes together may do at most
+// kCutWork units of work, and under a small bound no more than the plain
+// search does to fill it (it looks at a link for each partial chain it
+// holds): a link looked at, by a pass or by its dead-end checks, counts one,
+// a partial chain taken from the heap four. Then the deviation search
+// follows. A pass that found fewer chains than wanted has expanded every partial chain
 // that the plain search expands before it passes the ceiling, and the plain
 // search then holds every child of them that lies above the ceiling: when
 // those are more than the bound holds, the plain search would outgrow it.

@@ -16,13 +16,22 @@
 // the plain search's. Otherwise the plain search runs, which keeps every
 // partial chain, and its order of equal weights is the list's.
 //
+// Where partial chains below the wanted chains are legion (light links among
+// words whose distance to the target is small), the cut search's work runs
+// out, or it shows that the plain search would outgrow its memory bound.
+// Then the deviation search collects the chains from shortest-path runs
+// (DeviationSearch) and ChainRanking decides what the plain search lists;
+// unless chains of equal weight could come in another order, that list is
+// written. Otherwise the searches follow that ran before it existed.
+//
 // Every search holds its partial chains and the chains it found within a
-// memory bound, by default half of what the process can count on; the cut
-// search's passes together do at most about the work of filling it. When the
-// plain search outgrows the bound (or a pass showed that it would), the cut
-// search runs again without a ceiling and lists chains of equal weight in its
-// own order; a search that outgrows the bound even so ends with
-// search_bound_error.
+// memory bound, by default half of what the process can count on. When the
+// plain search outgrows the bound (or a pass showed that it would), the
+// deviation search lists without it where its order is fixed; otherwise the
+// cut search runs again without a ceiling and lists chains of equal weight
+// in its own order, and where that too outgrows the bound, the deviation
+// search lists them in its own. A search that outgrows the bound even so
+// ends with search_bound_error: its chains cannot be held.
 #ifndef CORVANE_RELAYMAP_ENGINE_PATHSEARCHER_H
 #define CORVANE_RELAYMAP_ENGINE_PATHSEARCHER_H
 
