@@ -9,7 +9,8 @@
 // on and estimates exactly as the best-first search does, so the chain it
 // gives has the estimates that search gives it. A word's links are taken one
 // at a time, lightest estimate first, so that a word joined to thousands
-// costs only the links the search gets to.
+// costs only the links the search gets to; and a run ends at the first word
+// it reaches whose lightest route to the target is free to follow.
 #ifndef CORVANE_RELAYMAP_ENGINE_SPURSEARCH_H
 #define CORVANE_RELAYMAP_ENGINE_SPURSEARCH_H
 
