@@ -17,6 +17,10 @@
 #   -s light -t water -l 3 -n 500   chains that tie
 #   -s earth -t god -l 2 -n 5000    fewer chains than wanted, some tie
 #   head: -s god -t earth -l 4 -n 3000   many ties
+#   -s child -t beautiful           chains among the most frequent words, whose
+#   -s mattanah -t balak            light links let the best-first searches
+#   -s garments -t immediately -l 12 -n 100   hold millions of partial chains:
+#   -s going -t dwellers -n 5       the deviation search lists them
 #
 #   bench/relaymap-kjv.sh                 5 runs per query
 #   RUNS=9 bench/relaymap-kjv.sh          another number of runs
@@ -33,7 +37,7 @@ cd "$(dirname "$0")/.."
 . bench/relaymap-common.sh
 root=$(pwd)
 runs=${RUNS:-5}
-only=${ONLY:-1 2 3 4 5 6 7}
+only=${ONLY:-1 2 3 4 5 6 7 8 9 10 11}
 corpus=${CORPUS:-$root/../shared/corpus/kjv.txt}
 [ -r "$corpus" ] || { echo "bench: cannot read the corpus $corpus" >&2; exit 1; }
 bench_need_time
@@ -61,13 +65,17 @@ queries=(
   "kjv|yes|-s light -t water -l 3 -n 500"
   "kjv|yes|-s earth -t god -l 2 -n 5000"
   "head|yes|-s god -t earth -l 4 -n 3000"
+  "kjv|no|-s child -t beautiful"
+  "kjv|no|-s mattanah -t balak"
+  "kjv|no|-s garments -t immediately -l 12 -n 100"
+  "kjv|no|-s going -t dwellers -n 5"
 )
 
-printf '%-3s %-5s %-34s %-5s %5s %10s %10s %7s\n' "#" network query ties runs "median (s)" "peak (MB)" chains
+printf '%-3s %-5s %-40s %-5s %5s %10s %10s %7s\n' "#" network query ties runs "median (s)" "peak (MB)" chains
 for number in $only; do
   IFS='|' read -r network ties query <<< "${queries[$((number - 1))]}"
   # shellcheck disable=SC2086 # the query is a list of options
   relaymap_runs "$network" "$runs" $query
-  printf '%-3s %-5s %-34s %-5s %5s %10.2f %10.0f %7s\n' "$number" "$network" "$query" "$ties" "$runs" "$seconds" \
+  printf '%-3s %-5s %-40s %-5s %5s %10.2f %10.0f %7s\n' "$number" "$network" "$query" "$ties" "$runs" "$seconds" \
     "$megabytes" "$chains"
 done

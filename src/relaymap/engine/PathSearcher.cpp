@@ -4,54 +4,41 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
-#include <sstream>
 
 #include "platform/UsableMemory.h"
+#include "relaymap/engine/ChainRanking.h"
+#include "relaymap/engine/DeviationSearch.h"
 #include "relaymap/engine/DistanceTable.h"
+#include "relaymap/engine/HopTable.h"
 #include "relaymap/engine/LinkOrder.h"
 #include "relaymap/engine/NodeHeap.h"
 #include "relaymap/engine/PathViability.h"
 #include "relaymap/engine/RelaymapGraph.h"
+#include "relaymap/engine/SearchMemory.h"
 #include "relaymap/engine/SearchNodePool.h"
 #include "relaymap/engine/StampSet.h"
 #include "relaymap/engine/TieWatch.h"
 
 namespace {
 
-// What the search holds, counted at its largest, so that the bound holds
-// whatever moment the search is stopped at.
-//
-// A partial chain: its node, and its share of the heap's slot list and of the
-// pool's free list. Each list holds at most one entry per node the pool has
-// room for and grows by doubling, so while it moves to a new array it takes
-// at most three entries' room per node.
-std::uint64_t partialChainBytes() {
-  return sizeof(SearchNode) + 3 * NodeHeap::entryBytes() + 3 * sizeof(SearchNode*);
-}
+using searchmemory::boundText;
+using searchmemory::foundChainBytes;
+using searchmemory::partialChainBytes;
 
-// Besides what it asks for, every allocation costs a little bookkeeping.
-const std::uint64_t kAllocationOverhead = 16;
+// The most work the cut search's passes may do together: some hundredths of
+// a second. Most queries need far less. Where the passes need more, the
+// partial chains below the chains wanted are legion, each step on a heap of
+// millions costs many units, and the deviation search lists the chains in a
+// fraction of the time (on the King James text's network, queries the cut
+// search took 2 to 7 seconds for, in 0.01 to 0.3).
+const std::uint64_t kCutWork = std::uint64_t(1) << 21;
 
-// A chain found: its place in the result list (three places while the list
-// moves to a larger array, or while the stable sort holds a copy), its lists
-// of vertices and words at their largest (they double as the chain is
-// built), the words too long to live inside their string, and the four
-// numbers per chain that writing the selections of the path list takes.
-std::uint64_t foundChainBytes(const RelaymapPath& path) {
-  static const std::size_t inPlace = std::string().capacity();
-  std::uint64_t bytes = 3 * sizeof(RelaymapPath) + 4 * sizeof(double) + 2 * kAllocationOverhead +
-                        2 * path.size() * (sizeof(int) + sizeof(std::string));
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (path.word(i).size() > inPlace) bytes += path.word(i).size() + 1 + kAllocationOverhead;
-  }
-  return bytes;
-}
-
-std::string boundText(std::uint64_t bytes) {
-  std::ostringstream text;
-  text << "The search for strings outgrew its memory bound of " << bytes / (1024 * 1024) << " MB.";
-  return text.str();
-}
+// The deviation search may do this many times the work the plain search does
+// to fill the memory bound. A list of a thousand chains on the King James
+// text's network takes at most a quarter of it under a bound of 3.5 GB; a
+// search that needs more is followed by the searches that ran before it
+// existed, which take about that work each.
+const std::uint64_t kDeviationWork = 4;
 
 // The first ceiling lies this far above the first chain's weight, relative to it.
 const double kFirstCeiling = 1.0 / 16;
@@ -132,21 +119,38 @@ void PathSearcher::search(int numberOfPaths, int maxPathSize, double maxPathWeig
     return;
   }
   const DistanceTable table(graph, target);
-  PathViability viability(*graph, target, maxPathSize);
+  const HopTable hops(*graph, target);
+  PathViability viability(*graph, hops, maxPathSize);
+  LinkOrder order(*graph, table);
+  DeviationSearch deviation(*graph, table, hops, order);
+  if (strategy == Strategy::DeviationOnly) {
+    if (listWithDeviation(numberOfPaths, maxPathSize, maxPathWeight, table, deviation, true) != DeviationOutcome::Listed) {
+      BOOST_THROW_EXCEPTION(search_bound_error(boundText(memoryBound)));
+    }
+    return;
+  }
   // The cut search without a ceiling is the same run as the one that follows
   // a plain search beyond the bound; when it outgrew the bound, that would
   // too. A plain search known to outgrow the bound need not run: the cut
   // search that follows it gives the list.
   bool cutOutgrew = false;
   bool plainOutgrows = false;
+  DeviationOutcome byDeviation = DeviationOutcome::NotRun;
   if (strategy == Strategy::CutFirst) {
-    const CutOutcome outcome = listWithCut(numberOfPaths, maxPathSize, maxPathWeight, table, viability, plainOutgrows);
+    const CutOutcome outcome =
+        listWithCut(numberOfPaths, maxPathSize, maxPathWeight, table, viability, order, plainOutgrows);
     if (outcome == CutOutcome::Listed) {
       listedBy = Listing::Cut;
       sortPaths();
       return;
     }
     cutOutgrew = outcome == CutOutcome::OutgrewWithoutCeiling;
+    // The cut search found that the best-first search floods: the deviation
+    // search's list is the list unless its chains tie.
+    if (outcome != CutOutcome::HeapDecides || plainOutgrows) {
+      byDeviation = listWithDeviation(numberOfPaths, maxPathSize, maxPathWeight, table, deviation, false);
+      if (byDeviation == DeviationOutcome::Listed) return;
+    }
   }
   if (strategy != Strategy::CutOnly && !plainOutgrows) {
     Pass plain;
@@ -155,14 +159,50 @@ void PathSearcher::search(int numberOfPaths, int maxPathSize, double maxPathWeig
       sortPaths();
       return;
     }
+    if (strategy == Strategy::CutFirst && byDeviation == DeviationOutcome::NotRun) {
+      byDeviation = listWithDeviation(numberOfPaths, maxPathSize, maxPathWeight, table, deviation, false);
+      if (byDeviation == DeviationOutcome::Listed) return;
+    }
   }
-  Pass cut;
-  cut.viability = &viability;
-  if (cutOutgrew || run(numberOfPaths, maxPathSize, maxPathWeight, table, cut) != RunEnd::Finished) {
+  if (!cutOutgrew) {
+    Pass cut;
+    cut.viability = &viability;
+    if (run(numberOfPaths, maxPathSize, maxPathWeight, table, cut) == RunEnd::Finished) {
+      listedBy = Listing::CutOrder;
+      sortPaths();
+      return;
+    }
+  }
+  // Only where none of the others fits: chains of equal weight in the
+  // deviation search's own order.
+  if (byDeviation == DeviationOutcome::GaveUp ||
+      listWithDeviation(numberOfPaths, maxPathSize, maxPathWeight, table, deviation, true) != DeviationOutcome::Listed) {
     BOOST_THROW_EXCEPTION(search_bound_error(boundText(memoryBound)));
   }
-  listedBy = Listing::CutOrder;
-  sortPaths();
+}
+
+// The deviation search and the ranking of its chains. Its list is written
+// when the ranking is fixed, that is when the heap's choices between equal
+// priorities could not change it, or when `anyOrder` accepts its own order
+// of equal weights. Its chains are dropped otherwise: the searches that
+// follow need the memory.
+PathSearcher::DeviationOutcome PathSearcher::listWithDeviation(int numberOfPaths, int maxPathSize,
+                                                               double maxPathWeight, const DistanceTable& table,
+                                                               DeviationSearch& deviation, bool anyOrder) {
+  dropResults();
+  const std::uint32_t wanted = static_cast<std::uint32_t>(numberOfPaths);
+  const std::uint64_t work = kDeviationWork * (memoryBound / partialChainBytes());
+  if (deviation.run(seed, wanted, maxPathSize, maxPathWeight, memoryBound, work) != DeviationSearch::End::Finished) {
+    return DeviationOutcome::GaveUp;
+  }
+  std::vector<FoundChain> chains = deviation.takeChains();
+  bool fixed = false;
+  const std::vector<std::size_t> listed = ChainRanking(*graph, table).rank(chains, wanted, fixed);
+  if (!fixed && !anyOrder) return DeviationOutcome::Tied;
+  results.reserve(listed.size());
+  for (std::size_t i : listed) results.push_back(std::move(chains[i].path));
+  listedBy = fixed ? Listing::Deviation : Listing::DeviationOrder;
+  return DeviationOutcome::Listed;
 }
 
 // The cut search, under a ceiling while the bound can tighten below it. A
@@ -175,25 +215,24 @@ void PathSearcher::search(int numberOfPaths, int maxPathSize, double maxPathWeig
 // could add nothing. Otherwise the ceiling is raised and the pass run again.
 //
 // Where the chains lie far out and the partial chains before them are legion,
-// the passes could run much longer than the plain search takes to fill the
-// memory bound, and such a query is one the plain search often cannot run at
-// all. So the passes together may do about as much work as the plain search
-// does to fill the bound (it looks at a link for each partial chain it
-// holds); then the searches that ran before the cut search ran first follow.
-// A pass that found fewer chains than wanted has expanded every partial chain
+// the passes could run for minutes. So the passes together may do at most
+// kCutWork units of work, and under a small bound no more than the plain
+// search does to fill it (it looks at a link for each partial chain it
+// holds): a link looked at, by a pass or by its dead-end checks, counts one,
+// a partial chain taken from the heap four. Then the deviation search
+// follows. A pass that found fewer chains than wanted has expanded every partial chain
 // that the plain search expands before it passes the ceiling, and the plain
 // search then holds every child of them that lies above the ceiling: when
 // those are more than the bound holds, the plain search would outgrow it.
 PathSearcher::CutOutcome PathSearcher::listWithCut(int numberOfPaths, int maxPathSize, double maxPathWeight,
                                                   const DistanceTable& table, PathViability& viability,
-                                                  bool& plainOutgrows) {
+                                                  LinkOrder& order, bool& plainOutgrows) {
   const std::uint32_t wanted = static_cast<std::uint32_t>(numberOfPaths);
   const double infinity = std::numeric_limits<double>::infinity();
   const double first = table.distance(seed);
   double ceiling = numberOfPaths > 0 && table.reaches(seed) && first > 0.0 ? first * (1.0 + kFirstCeiling) : infinity;
   const double margin = ceilingMargin(maxPathSize, graph->vertexCount());
-  LinkOrder order(*graph, table);
-  std::uint64_t work = memoryBound / partialChainBytes();
+  std::uint64_t work = std::min(memoryBound / partialChainBytes(), kCutWork);
   for (;;) {
     if (!(ceiling < maxPathWeight)) ceiling = infinity;
     TieWatch watch;
@@ -276,6 +315,7 @@ PathSearcher::RunEnd PathSearcher::run(int numberOfPaths, int maxPathSize, doubl
   PathViability* const viability = pass.viability;
   LinkOrder* const order = pass.order;
   heap.push(0.0, pool.root(seed, 0.0));
+  if (viability != nullptr) viability->takeSteps();
 
   while (!heap.empty()) {
     if (perPartialChain * pool.capacity() + foundBytes > memoryBound) {
@@ -343,6 +383,9 @@ PathSearcher::RunEnd PathSearcher::run(int numberOfPaths, int maxPathSize, doubl
         ++pass.pushed;
         if (estimate <= pass.low) ++pass.pushedLow;
       }
+      // The dead-end checks' steps are work too: among words that are
+      // nearly all joined to each other they are most of it.
+      if (pass.work != nullptr && viability != nullptr) *pass.work -= std::min(*pass.work, viability->takeSteps());
     }
     if (node->hasNoChildren()) pool.release(node);
   }

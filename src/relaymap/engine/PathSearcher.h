@@ -16,13 +16,22 @@
 // the plain search's. Otherwise the plain search runs, which keeps every
 // partial chain, and its order of equal weights is the list's.
 //
+// Where partial chains below the wanted chains are legion (light links among
+// words whose distance to the target is small), the cut search's work runs
+// out, or it shows that the plain search would outgrow its memory bound.
+// Then the deviation search collects the chains from shortest-path runs
+// (DeviationSearch) and ChainRanking decides what the plain search lists;
+// unless chains of equal weight could come in another order, that list is
+// written. Otherwise the searches follow that ran before it existed.
+//
 // Every search holds its partial chains and the chains it found within a
-// memory bound, by default half of what the process can count on; the cut
-// search's passes together do at most about the work of filling it. When the
-// plain search outgrows the bound (or a pass showed that it would), the cut
-// search runs again without a ceiling and lists chains of equal weight in its
-// own order; a search that outgrows the bound even so ends with
-// search_bound_error.
+// memory bound, by default half of what the process can count on. When the
+// plain search outgrows the bound (or a pass showed that it would), the
+// deviation search lists without it where its order is fixed; otherwise the
+// cut search runs again without a ceiling and lists chains of equal weight
+// in its own order, and where that too outgrows the bound, the deviation
+// search lists them in its own. A search that outgrows the bound even so
+// ends with search_bound_error: its chains cannot be held.
 #ifndef CORVANE_RELAYMAP_ENGINE_PATHSEARCHER_H
 #define CORVANE_RELAYMAP_ENGINE_PATHSEARCHER_H
 
@@ -34,7 +43,9 @@
 #include "exceptions/ExceptionBase.h"
 #include "relaymap/engine/RelaymapPath.h"
 
+class DeviationSearch;
 class DistanceTable;
+class LinkOrder;
 class PathViability;
 class RelaymapGraph;
 
@@ -51,6 +62,7 @@ class PathSearcher {
     CutFirst,    // the cut search, the plain one only where the heap's order decides
     PlainFirst,  // the plain search, the cut one only when it outgrows the bound
     CutOnly,     // the cut search without a ceiling, in its own order of equal weights
+    DeviationOnly,  // the deviation search, in its own order of equal weights where they tie
   };
   // Which search made the last list.
   enum class Listing {
@@ -58,6 +70,8 @@ class PathSearcher {
     Cut,       // the cut search, whose list is the plain search's
     Plain,     // the plain search
     CutOrder,  // the cut search without a ceiling, in its own order of equal weights
+    Deviation,       // the deviation search, whose list is the plain search's
+    DeviationOrder,  // the deviation search, in its own order of equal weights
   };
 
   PathSearcher();
@@ -95,13 +109,17 @@ class PathSearcher {
  private:
   struct Pass;
   enum class CutOutcome { Listed, HeapDecides, GaveUp, OutgrewWithoutCeiling };
+  // Tied: it finished, but the heap's order of equal weights decides the list.
+  enum class DeviationOutcome { NotRun, Listed, Tied, GaveUp };
   // How a run ended; unless Finished, its results were emptied.
   enum class RunEnd { Finished, Outgrew, OutOfWork };
 
   // `plainOutgrows` is set when a pass showed that the plain search would
   // outgrow the memory bound.
   CutOutcome listWithCut(int numberOfPaths, int maxPathSize, double maxPathWeight, const DistanceTable& table,
-                         PathViability& viability, bool& plainOutgrows);
+                         PathViability& viability, LinkOrder& order, bool& plainOutgrows);
+  DeviationOutcome listWithDeviation(int numberOfPaths, int maxPathSize, double maxPathWeight,
+                                     const DistanceTable& table, DeviationSearch& deviation, bool anyOrder);
   double nextCeiling(double first, const Pass& pass, std::uint32_t wanted) const;
   // One best-first search.
   RunEnd run(int numberOfPaths, int maxPathSize, double maxPathWeight, const DistanceTable& table, Pass& pass);

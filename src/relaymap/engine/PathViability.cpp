@@ -1,36 +1,18 @@
 #include "relaymap/engine/PathViability.h"
 
-#include <climits>
-#include <deque>
-
+#include "relaymap/engine/HopTable.h"
 #include "relaymap/engine/RelaymapGraph.h"
 #include "relaymap/engine/SearchNode.h"
 
-PathViability::PathViability(const RelaymapGraph& graph, int target, int maxPathSize)
+PathViability::PathViability(const RelaymapGraph& graph, const HopTable& hops, int maxPathSize)
     : graph(graph),
-      target(target),
+      hops(hops),
+      target(hops.getTarget()),
       maxPathSize(maxPathSize),
-      hops(static_cast<std::size_t>(graph.vertexCount()), INT_MAX),
-      nextHop(static_cast<std::size_t>(graph.vertexCount()), -1),
       onChain(graph.vertexCount()),
       reaches(graph.vertexCount()),
       cutOff(graph.vertexCount()),
-      visited(graph.vertexCount()) {
-  std::deque<int> queue;
-  hops[static_cast<std::size_t>(target)] = 0;
-  queue.push_back(target);
-  while (!queue.empty()) {
-    const int y = queue.front();
-    queue.pop_front();
-    for (const RelaymapGraph::Edge& edge : graph.inEdges(y)) {
-      const std::size_t x = static_cast<std::size_t>(edge.neighbour);
-      if (hops[x] != INT_MAX) continue;
-      hops[x] = hops[static_cast<std::size_t>(y)] + 1;
-      nextHop[x] = y;
-      queue.push_back(edge.neighbour);
-    }
-  }
-}
+      visited(graph.vertexCount()) {}
 
 void PathViability::beginExpansion(const SearchNode* node) {
   onChain.renew();
@@ -40,9 +22,13 @@ void PathViability::beginExpansion(const SearchNode* node) {
 }
 
 bool PathViability::viable(int u, int links) {
-  const int fewest = hops[static_cast<std::size_t>(u)];
-  if (fewest == INT_MAX || static_cast<long long>(links) + fewest > maxPathSize) return false;
-  return reachesAvoidingChain(u);
+  return hops.withinLimit(u, links, maxPathSize) && reachesAvoidingChain(u);
+}
+
+std::uint64_t PathViability::takeSteps() {
+  const std::uint64_t taken = steps;
+  steps = 0;
+  return taken;
 }
 
 bool PathViability::reachesAvoidingChain(int u) {
@@ -54,7 +40,8 @@ bool PathViability::reachesAvoidingChain(int u) {
 // Most extensions are decided by walking one shortest route to the target.
 bool PathViability::followShortestHops(int u) {
   walked.clear();
-  for (int x = u; x != target; x = nextHop[static_cast<std::size_t>(x)]) {
+  for (int x = u; x != target; x = hops.nextHop(x)) {
+    ++steps;
     if (onChain.contains(x) || cutOff.contains(x)) return false;
     if (reaches.contains(x)) break;
     walked.push_back(x);
@@ -87,16 +74,16 @@ bool PathViability::searchAround(int u) {
       continue;
     }
     ++stack.back().second;
+    ++steps;
     const int y = edges.begin()[index % count].neighbour;
     // Two sweeps over the links: the nearer ones, then the rest.
-    const bool nearer = hops[static_cast<std::size_t>(y)] < hops[static_cast<std::size_t>(x)];
+    const bool nearer = hops.fewestLinks(y) < hops.fewestLinks(x);
     if (nearer != (index < count)) continue;
     if (y == target || reaches.contains(y)) {
       for (const auto& entry : stack) reaches.insert(entry.first);
       return true;
     }
-    if (visited.contains(y) || onChain.contains(y) || cutOff.contains(y) ||
-        hops[static_cast<std::size_t>(y)] == INT_MAX) {
+    if (visited.contains(y) || onChain.contains(y) || cutOff.contains(y) || hops.fewestLinks(y) == INT_MAX) {
       continue;
     }
     visited.insert(y);

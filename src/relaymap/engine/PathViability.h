@@ -8,16 +8,18 @@
 #ifndef CORVANE_RELAYMAP_ENGINE_PATHVIABILITY_H
 #define CORVANE_RELAYMAP_ENGINE_PATHVIABILITY_H
 
+#include <cstdint>
 #include <vector>
 
 #include "relaymap/engine/StampSet.h"
 
+class HopTable;
 class RelaymapGraph;
 class SearchNode;
 
 class PathViability {
  public:
-  PathViability(const RelaymapGraph& graph, int target, int maxPathSize);
+  PathViability(const RelaymapGraph& graph, const HopTable& hops, int maxPathSize);
 
   // Prepares the checks for the extensions of the chain that ends in node.
   void beginExpansion(const SearchNode* node);
@@ -26,18 +28,19 @@ class PathViability {
   // be completed. u is neither on the chain nor the target.
   bool viable(int u, int links);
 
+  // The links the checks looked at since the last call: their work.
+  std::uint64_t takeSteps();
+
  private:
   bool reachesAvoidingChain(int u);
   bool followShortestHops(int u);
   bool searchAround(int u);
 
   const RelaymapGraph& graph;
+  // Fewest links from each vertex to the target, ignoring the chain.
+  const HopTable& hops;
   int target;
   long long maxPathSize;
-  // Fewest links from each vertex to the target, ignoring the chain; and the
-  // next vertex on one such shortest route.
-  std::vector<int> hops;
-  std::vector<int> nextHop;
 
   StampSet onChain;
   // Verdicts that hold while the same chain is expanded.
@@ -45,6 +48,7 @@ class PathViability {
   StampSet cutOff;
   StampSet visited;
   std::vector<int> walked;
+  std::uint64_t steps = 0;
   // (vertex, next out-link to try: the nearer ones first, then the others)
   std::vector<std::pair<int, std::size_t>> stack;
 };

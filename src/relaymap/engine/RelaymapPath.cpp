@@ -6,6 +6,10 @@
 RelaymapPath::RelaymapPath(const RelaymapGraph* graph)
     : graph(graph), weight(0.0), wordFreqSum(0.0), pairFreqSum(0.0) {}
 
+RelaymapPath::RelaymapPath(const RelaymapGraph* graph, const std::vector<int>& vertices) : RelaymapPath(graph) {
+  for (int vertex : vertices) addWord(vertex);
+}
+
 bool RelaymapPath::addWord(int vertex) {
   if (graph == nullptr || vertex < 0 || vertex >= graph->vertexCount()) return false;
   const std::string& text = graph->word(vertex);

@@ -13,6 +13,8 @@ class RelaymapGraph;
 class RelaymapPath {
  public:
   explicit RelaymapPath(const RelaymapGraph* graph);
+  // The vertices added one by one with addWord, seed first.
+  RelaymapPath(const RelaymapGraph* graph, const std::vector<int>& vertices);
 
   // Appends the vertex; false, with the path unchanged, when it has no word or
   // frequency in the graph, or when the pair from the last word has a

@@ -8,6 +8,9 @@ Usage: relaymap_networkx_test.py <Relaymap executable> <group>
            paths that networkx finds within the same link and weight limits,
            ranked by weight with the ties at the last wanted weight kept; the
            first chain against networkx's Dijkstra distance.
+  floods   the same for networks with a clique of light pairs beside the
+           chains, under a memory bound so small that only the search by
+           deviations fits.
   central  the most central word of path graphs and small networks against
            closeness computed from networkx's Dijkstra distances.
 
@@ -61,9 +64,14 @@ def network_graph(word_count, pairs):
     return graph
 
 
-def run(options, bases, expected_status=0):
+def run(options, bases, expected_status=0, limit=None):
+    """One run over the networks; `limit`: a shell command that limits the
+    program's memory first."""
     write_bytes("list.txt", "".join(base + ".wtg\n" for base in bases))
-    status, _, err = run_program([RELAYMAP] + options + ["-f", "list.txt"], timeout=600, what=options)
+    command = [RELAYMAP] + options + ["-f", "list.txt"]
+    if limit is not None:
+        command = ["/bin/sh", "-c", limit + ' && exec "$0" "$@"'] + command
+    status, _, err = run_program(command, timeout=600, what=options)
     check(status == expected_status, "%s exited %d: %s" % (options, status, err))
 
 
@@ -108,29 +116,65 @@ def grouped(chains):
     return groups
 
 
+def random_pairs(rng, word_count, links):
+    pairs = []
+    for _ in range(links):
+        a, b = rng.randrange(word_count), rng.randrange(word_count)
+        if a != b:
+            pairs.append((a, b, rng.choice([1, 2, 4, 8, 0.25])))
+    return pairs
+
+
+def flooding_pairs(rng, word_count, clique):
+    """Random pairs among the first words, and beside them a clique of light
+    pairs among the last `clique` words, each joined to a few of the others:
+    the best-first searches hold thousands of partial chains that wander
+    through the clique."""
+    core = word_count - clique
+    pairs = random_pairs(rng, core, rng.randint(core, 3 * core))
+    for a in range(core, word_count):
+        pairs += [(a, b, 16) for b in range(a + 1, word_count)]
+        pairs += [(a, rng.randrange(core), rng.choice([1, 2, 4, 8])) for _ in range(rng.randint(1, 3))]
+    return pairs
+
+
+# (options, links, count, weight bound, seed, target) of one run over every network.
+CHAIN_SETTINGS = [(["-l", "3", "-n", "5"], 3, 5, DBL_MAX, 0, 1), (["-n", "40"], 20, 40, 20.0, 0, 1),
+                  (["-l", "20", "-n", "7"], 20, 7, DBL_MAX, 1, 0), (["-n", "3"], 20, 3, 20.0, 0, 1),
+                  (["-l", "1"], 1, 40, DBL_MAX, 0, 1), (["-n", "2"], 20, 2, 20.0, 0, 0)]
+FLOOD_SETTINGS = [(["-n", "40"], 20, 40, 20.0, 0, 1), (["-l", "6", "-n", "12"], 6, 12, DBL_MAX, 0, 1),
+                  (["-l", "4", "-n", "3"], 4, 3, DBL_MAX, 1, 2)]
+
+
 def test_chains():
-    rng = random.Random(15)
+    compare_chains(random.Random(15), CHAIN_SETTINGS, 40, lambda rng: rng.randint(2, 9), 0)
+
+
+def test_floods():
+    # The program's memory bound lowered to 256 kB (with `ulimit -m`, which the
+    # system does not enforce but Relaymap heeds), less than the first block
+    # of partial chains of the best-first searches: every list is the
+    # deviation search's.
+    compare_chains(random.Random(39), FLOOD_SETTINGS, 25, lambda rng: rng.randint(10, 14), 6, "ulimit -m 512")
+
+
+def compare_chains(rng, settings, networks, word_counts, clique, limit=None):
     compared = 0
-    # (options, links, count, weight bound, seed, target) of one run over every network.
-    settings = [(["-l", "3", "-n", "5"], 3, 5, DBL_MAX, 0, 1), (["-n", "40"], 20, 40, 20.0, 0, 1),
-                (["-l", "20", "-n", "7"], 20, 7, DBL_MAX, 1, 0), (["-n", "3"], 20, 3, 20.0, 0, 1),
-                (["-l", "1"], 1, 40, DBL_MAX, 0, 1), (["-n", "2"], 20, 2, 20.0, 0, 0)]
     for options, links, count, bound, seed, target in settings:
         cases = []
-        for i in range(40):
-            word_count = rng.randint(2, 9)
-            pairs = []
-            for _ in range(rng.randint(0, 2 * word_count)):
-                a, b = rng.randrange(word_count), rng.randrange(word_count)
-                if a != b:
-                    pairs.append((a, b, rng.choice([1, 2, 4, 8, 0.25])))
+        for i in range(networks):
+            word_count = word_counts(rng)
+            if clique:
+                pairs = flooding_pairs(rng, word_count, clique)
+            else:
+                pairs = random_pairs(rng, word_count, rng.randint(0, 2 * word_count))
             if i % 3 == 0 and pairs:  # listing a pair both ways makes the network directed
                 a, b, _ = rng.choice(pairs)
                 pairs.append((b, a, rng.choice([1, 2, 4])))
             base = "n%d" % i
             names = write_network(base, word_count, pairs)
             cases.append((base, names, network_graph(word_count, pairs)))
-        run(options + ["-s", "w%d" % seed, "-t", "w%d" % target], [base for base, _, _ in cases])
+        run(options + ["-s", "w%d" % seed, "-t", "w%d" % target], [base for base, _, _ in cases], limit=limit)
         for base, names, graph in cases:
             got = listed_chains(base)
             expected = expected_chains(graph, names, seed, target, count, links, bound)
@@ -150,7 +194,7 @@ def test_chains():
                 check(got[0][0] == "%.4f" % distance, "%s: first chain %s, Dijkstra %r" % (base, got[0], distance))
             os.remove(base + ".relaymap.txt")
     print("compared %d chain lists" % compared)
-    check(compared > 100, "too few networks with chains to compare")
+    check(compared > 10 * len(settings), "too few networks with chains to compare")
 
 
 def closeness_centre(word_count, pairs):
@@ -236,5 +280,5 @@ def test_central():
 
 
 if __name__ == "__main__":
-    {"chains": test_chains, "central": test_central}[sys.argv[2]]()
+    {"chains": test_chains, "floods": test_floods, "central": test_central}[sys.argv[2]]()
     sys.exit(report())

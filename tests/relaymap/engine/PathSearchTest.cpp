@@ -7,11 +7,13 @@
 #include <string>
 #include <tuple>
 
+#include "ChainGroups.h"
 #include "NetworkText.h"
 #include "relaymap/engine/PathSearcher.h"
 #include "relaymap/engine/RelaymapGraph.h"
 #include "relaymap/engine/RelaymapPath.h"
 
+using relaymaptest::groups;
 using relaymaptest::makeGraph;
 using relaymaptest::Pair;
 
@@ -46,22 +48,6 @@ const Letters kTriangle("abc", {{'a', 'b', 2}, {'b', 'c', 4}, {'a', 'c', 1}});
 
 void checkChains(const std::vector<std::string>& got, const std::vector<std::string>& expected) {
   BOOST_CHECK_EQUAL_COLLECTIONS(got.begin(), got.end(), expected.begin(), expected.end());
-}
-
-// The chains grouped by exact weight, each group sorted: what must agree
-// whatever the heap did with chains of equal weight.
-std::vector<std::pair<double, std::vector<std::vector<int>>>> groups(const std::vector<RelaymapPath>& paths) {
-  std::vector<std::pair<double, std::vector<std::vector<int>>>> grouped;
-  for (const RelaymapPath& path : paths) {
-    std::vector<int> ids;
-    for (std::size_t i = 0; i < path.size(); ++i) ids.push_back(path.id(i));
-    if (grouped.empty() || grouped.back().first != path.getWeight()) {
-      grouped.emplace_back(path.getWeight(), std::vector<std::vector<int>>());
-    }
-    grouped.back().second.push_back(ids);
-  }
-  for (auto& group : grouped) std::sort(group.second.begin(), group.second.end());
-  return grouped;
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+// Decides from a complete set of chains what the best-first search lists:
+// which of them, in which order, and whether its heap's choice between equal
+// priorities could have changed that. The deviation search collects the
+// chains; this class replays the best-first search's acceptance on them.
+//
+// The best-first search accepts a chain when the chain's target node leaves
+// its heap, and a node leaves after every node of smaller key, a node's key
+// being the largest estimate on its way from the seed (ChainEstimates::key):
+// so chains of different keys are accepted in the order of their keys, and
+// only chains of equal key in an order the heap's layout decides. Before the
+// wanted number is reached every chain within the limits is accepted; the
+// last wanted one tightens the bound to the heaviest accepted weight, and
+// after it a chain is accepted only if its weight and every estimate along it
+// that entered the heap after that moment lie within the new bound.
+#ifndef CORVANE_RELAYMAP_ENGINE_CHAINRANKING_H
+#define CORVANE_RELAYMAP_ENGINE_CHAINRANKING_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "relaymap/engine/RelaymapPath.h"
+
+class DistanceTable;
+class RelaymapGraph;
+
+// A chain with the numbers of the best-first search's node that ends it.
+struct FoundChain {
+  std::vector<int> vertices;  // seed first
+  RelaymapPath path;          // as the path list prints it
+  double distance;            // its weight as the node carries it: link weights summed from the seed
+  double key;                 // when it leaves the heap: ChainEstimates::key
+};
+
+class ChainRanking {
+ public:
+  ChainRanking(const RelaymapGraph& graph, const DistanceTable& table) : graph(graph), table(table) {}
+
+  // `chains` must hold every chain within the link limit whose estimates all
+  // lie within the weight bound and whose key lies at or below the key of
+  // the wanted-th of them (all of them when fewer), and may hold more such
+  // chains. `wanted` as the search takes the wanted number of chains.
+  // Returns the positions of the listed chains in list order: by weight,
+  // chains of equal weight in the order the search accepts them. `fixed` is
+  // false when chains of equal key decide which chain tightens the bound,
+  // or the order of chains of equal weight, or when a partial chain entered
+  // the heap at the priority of the chain that tightened it; then the list is
+  // the one the search would give if it took chains of equal key lightest
+  // first, and chains of equal key and weight in the order of their words
+  // (word by word, by their place in the network).
+  std::vector<std::size_t> rank(const std::vector<FoundChain>& chains, std::uint32_t wanted, bool& fixed) const;
+
+ private:
+  std::vector<std::size_t> acceptanceOrder(const std::vector<FoundChain>& chains) const;
+  bool survivesTightening(const FoundChain& chain, const FoundChain& last, double worst, bool& fixed) const;
+  static void orderEqualWeights(const std::vector<FoundChain>& chains, std::vector<std::size_t>& listed, bool& fixed);
+
+  const RelaymapGraph& graph;
+  const DistanceTable& table;
+};
+
+#endif

@@ -1,0 +1,228 @@
+#include "relaymap/engine/DeviationSearch.h"
+
+#include <algorithm>
+#include <cfloat>
+
+#include "relaymap/engine/ChainEstimates.h"
+#include "relaymap/engine/DistanceTable.h"
+#include "relaymap/engine/RelaymapGraph.h"
+#include "relaymap/engine/SearchMemory.h"
+
+namespace {
+
+// How far, relative to it, a key the deviation search computes can lie from
+// where it belongs through rounding. Along a chain the best-first search's
+// estimate can fall below its parent's by about two units of rounding
+// (DBL_EPSILON) per link, and so lie below the chain's weight, and a way on
+// can come out heavier than the lightest one its run should have found by
+// as much again, since its run takes each word's links in an order rounded
+// once more. The margin allows sixteen units per link, and two links more.
+double roundingMargin(int maxPathSize, int vertexCount) {
+  const double links = std::min(std::max(maxPathSize, 0), vertexCount);
+  return 16.0 * (links + 2.0) * DBL_EPSILON;
+}
+
+// A list counted at its largest: while it moves to an array twice as large,
+// it holds both.
+template <class T>
+std::uint64_t listBytes(const std::vector<T>& list) {
+  return 3 * list.capacity() * sizeof(T);
+}
+
+}  // namespace
+
+DeviationSearch::DeviationSearch(const RelaymapGraph& graph, const DistanceTable& table, const HopTable& hops,
+                                 LinkOrder& order)
+    : graph(graph),
+      table(table),
+      spur(graph, table, hops, order),
+      avoided(graph.vertexCount()),
+      barred(graph.vertexCount()) {}
+
+DeviationSearch::End DeviationSearch::run(int seed, std::uint32_t wantedChains, int maxLinks, double maxWeight,
+                                          std::uint64_t bound, std::uint64_t workLimit) {
+  wanted = wantedChains;
+  maxPathSize = maxLinks;
+  maxPathWeight = maxWeight;
+  memoryBound = bound;
+  work = workLimit;
+  margin = roundingMargin(maxLinks, graph.vertexCount());
+  std::vector<FoundChain>().swap(found);
+  std::vector<Candidate>().swap(candidates);
+  std::vector<TrieNode>().swap(trie);
+  takenKeys = std::priority_queue<double>();
+  knownKeys = std::priority_queue<double>();
+  candidatesMade = 0;
+  heldBytes = 0;
+
+  End end = End::Finished;
+  trie.push_back(TrieNode{seed, -1, -1});
+  avoided.renew();
+  barred.renew();
+  const SpurSearch::Outcome first =
+      spur.find(SpurSearch::Start{seed, 0.0, 0}, avoided, barred, maxPathSize, maxPathWeight, work, way);
+  if (first == SpurSearch::Outcome::OutOfWork) end = End::OutOfWork;
+  if (first == SpurSearch::Outcome::Found) addCandidate(Candidate{way, 0.0, 0.0, 0, 0, -1, 0});
+  while (end == End::Finished && !finished()) {
+    if (!withinMemory()) {
+      end = End::Outgrew;
+      break;
+    }
+    const Candidate lightest = takeLightest();
+    if (lightest.parent >= 0) {
+      if (!runPart(lightest)) end = End::OutOfWork;
+      continue;
+    }
+    const std::vector<int> nodes = addToTrie(lightest);
+    found.push_back(
+        FoundChain{lightest.vertices, RelaymapPath(&graph, lightest.vertices), lightest.distance, lightest.key});
+    heldBytes += searchmemory::foundChainBytes(found.back().path) + lightest.vertices.capacity() * sizeof(int) +
+                 searchmemory::kAllocationOverhead;
+    noteKey(takenKeys, lightest.key);
+    addParts(lightest, nodes);
+  }
+  if (end == End::Finished && !withinMemory()) end = End::Outgrew;
+  if (end != End::Finished) std::vector<FoundChain>().swap(found);
+  std::vector<Candidate>().swap(candidates);
+  std::vector<TrieNode>().swap(trie);
+  return end;
+}
+
+std::vector<FoundChain> DeviationSearch::takeChains() {
+  std::vector<FoundChain> taken;
+  taken.swap(found);
+  return taken;
+}
+
+// Every chain not yet taken lies in the part of the chains some candidate
+// holds or stands for, so its key is at least the lightest candidate's, and
+// its weight at least its key, both less rounding. Once that lies above the
+// wanted-th key taken, no such chain can be listed or change the list.
+bool DeviationSearch::finished() const {
+  if (candidates.empty()) return true;
+  if (wanted == 0 || found.size() < wanted) return false;
+  return candidates.front().key * (1.0 - 3.0 * margin) > takenKeys.top();
+}
+
+// How heavy an estimate the runs still need to follow: the wanted-th key
+// known, taken or not, lies at or above the wanted-th key of all chains, the
+// moment the best-first search tightens its bound, and a chain with an
+// estimate above it (and the margin) is accepted neither before nor after.
+double DeviationSearch::horizon() const {
+  if (wanted == 0 || knownKeys.size() < wanted) return maxPathWeight;
+  return std::min(maxPathWeight, knownKeys.top() * (1.0 + 2.0 * margin));
+}
+
+DeviationSearch::Candidate DeviationSearch::takeLightest() {
+  std::pop_heap(candidates.begin(), candidates.end(), Heavier());
+  Candidate lightest = std::move(candidates.back());
+  candidates.pop_back();
+  heldBytes -= lightest.vertices.capacity() * sizeof(int) + searchmemory::kAllocationOverhead;
+  return lightest;
+}
+
+// The chain's new words go below its branch; returns the trie node of each
+// of its beginnings from the branch on.
+std::vector<int> DeviationSearch::addToTrie(const Candidate& chain) {
+  std::vector<int> nodes(chain.vertices.size(), -1);
+  nodes[static_cast<std::size_t>(chain.deviation)] = chain.branch;
+  for (std::size_t i = static_cast<std::size_t>(chain.deviation) + 1; i < chain.vertices.size(); ++i) {
+    TrieNode& parent = trie[static_cast<std::size_t>(nodes[i - 1])];
+    const TrieNode child{chain.vertices[i], -1, parent.firstChild};
+    parent.firstChild = static_cast<int>(trie.size());
+    nodes[i] = parent.firstChild;
+    trie.push_back(child);
+  }
+  return nodes;
+}
+
+// The parts of the chains not yet taken that the chain just taken leaves:
+// one per word of it from its deviation on, the target excepted, holding the
+// chains that begin as this one does up to that word and then go on to a
+// word no chain taken went on to from that beginning. Beyond its deviation
+// the chain is the only one taken with its beginnings, so only its own next
+// word is barred there.
+void DeviationSearch::addParts(const Candidate& chain, const std::vector<int>& nodes) {
+  const ChainEstimates estimates(graph, table, chain.vertices);
+  const int parent = static_cast<int>(found.size()) - 1;
+  for (std::size_t i = static_cast<std::size_t>(chain.deviation); i + 1 < chain.vertices.size(); ++i) {
+    const double bound = horizon();
+    // Every chain with this beginning has a key at least this large, and
+    // the beginnings further on only larger ones.
+    const double beginning = estimates.entersAt(i + 1);
+    if (beginning > bound) break;
+    avoidAndBar(chain.vertices, i, nodes[i]);
+    const SpurSearch::Start start{chain.vertices[i], estimates.distance(i), static_cast<int>(i)};
+    const double first = spur.firstEstimate(start, avoided, barred, maxPathSize, bound, work);
+    if (first <= bound) {
+      addCandidate(Candidate{{}, estimates.distance(i), std::max(beginning, first), static_cast<int>(i), nodes[i],
+                             parent, 0});
+    }
+  }
+}
+
+// The shortest-path run of a part that came first among the candidates: its
+// lightest chain within the horizon becomes a candidate. False when the work
+// ran out.
+bool DeviationSearch::runPart(const Candidate& part) {
+  const double bound = horizon();
+  if (part.key > bound) return true;
+  const std::vector<int>& beginning = found[static_cast<std::size_t>(part.parent)].vertices;
+  const std::size_t deviation = static_cast<std::size_t>(part.deviation);
+  avoidAndBar(beginning, deviation, part.branch);
+  const SpurSearch::Start start{beginning[deviation], part.distance, part.deviation};
+  const SpurSearch::Outcome outcome = spur.find(start, avoided, barred, maxPathSize, bound, work, way);
+  if (outcome == SpurSearch::Outcome::OutOfWork) return false;
+  if (outcome == SpurSearch::Outcome::Found) {
+    std::vector<int> vertices(beginning.begin(), beginning.begin() + static_cast<std::ptrdiff_t>(deviation));
+    vertices.insert(vertices.end(), way.begin(), way.end());
+    addCandidate(Candidate{std::move(vertices), 0.0, 0.0, part.deviation, part.branch, -1, 0});
+  }
+  return true;
+}
+
+// A way on from word `deviation` of `beginning` avoids the words before it
+// and may not go on to a word the chains taken went on to from trie node
+// `branch`.
+void DeviationSearch::avoidAndBar(const std::vector<int>& beginning, std::size_t deviation, int branch) {
+  avoided.renew();
+  for (std::size_t j = 0; j < deviation; ++j) avoided.insert(beginning[j]);
+  barred.renew();
+  for (int child = trie[static_cast<std::size_t>(branch)].firstChild; child >= 0;
+       child = trie[static_cast<std::size_t>(child)].nextSibling) {
+    barred.insert(trie[static_cast<std::size_t>(child)].vertex);
+  }
+}
+
+// A found chain gets its weight and key as the best-first search computes
+// them; a pending part keeps its lower bound.
+void DeviationSearch::addCandidate(Candidate candidate) {
+  if (candidate.parent < 0) {
+    const ChainEstimates estimates(graph, table, candidate.vertices);
+    candidate.distance = estimates.distance(estimates.links());
+    candidate.key = estimates.key();
+    noteKey(knownKeys, candidate.key);
+  }
+  candidate.order = candidatesMade++;
+  heldBytes += candidate.vertices.capacity() * sizeof(int) + searchmemory::kAllocationOverhead;
+  candidates.push_back(std::move(candidate));
+  std::push_heap(candidates.begin(), candidates.end(), Heavier());
+}
+
+void DeviationSearch::noteKey(std::priority_queue<double>& keys, double key) {
+  if (wanted == 0) return;
+  keys.push(key);
+  if (keys.size() > wanted) keys.pop();
+}
+
+// The chains and candidates with their words, the trie, the keys, the
+// shortest-path run's lists and, for the ranking that follows, two positions
+// per chain taken.
+bool DeviationSearch::withinMemory() const {
+  const std::uint64_t keys = 3 * (takenKeys.size() + knownKeys.size()) * sizeof(double);
+  const std::uint64_t marks = 2 * static_cast<std::uint64_t>(graph.vertexCount()) * sizeof(std::uint32_t);
+  const std::uint64_t ranking = 2 * found.size() * sizeof(std::size_t);
+  return heldBytes + listBytes(found) + listBytes(candidates) + listBytes(trie) + keys + marks + ranking +
+             spur.bytes() <=
+         memoryBound;
+}

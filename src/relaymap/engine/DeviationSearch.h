@@ -1,0 +1,117 @@
+// Collects the lightest chains by deviations, for the queries where the
+// best-first search would hold exponentially many partial chains: the
+// lightest chain first; then, from each chain taken, for each of its words
+// from the one where it left the chain it came from, the lightest way on to
+// the target that avoids the chain's earlier words and the links already
+// taken from that same beginning (SpurSearch). Those ways are the candidates,
+// and the lightest candidate is the next chain. Each chain costs at most one
+// shortest-path run per word, however many partial chains lie below it; and
+// a run waits until the least estimate its first link allows comes first
+// among the candidates, so that the runs for parts of the chains too heavy
+// to matter are never made.
+//
+// It collects what ChainRanking needs to decide the best-first search's
+// list: every chain within the limits whose key lies at or below that of the
+// wanted-th, and the few whose keys lie so near it that the rounding of the
+// runs could hide their order. It holds its chains and candidates within a
+// memory bound and does at most a given amount of work.
+#ifndef CORVANE_RELAYMAP_ENGINE_DEVIATIONSEARCH_H
+#define CORVANE_RELAYMAP_ENGINE_DEVIATIONSEARCH_H
+
+#include <cstdint>
+#include <queue>
+#include <vector>
+
+#include "relaymap/engine/ChainRanking.h"
+#include "relaymap/engine/SpurSearch.h"
+#include "relaymap/engine/StampSet.h"
+
+class DistanceTable;
+class HopTable;
+class LinkOrder;
+class RelaymapGraph;
+
+class DeviationSearch {
+ public:
+  enum class End { Finished, Outgrew, OutOfWork };
+
+  DeviationSearch(const RelaymapGraph& graph, const DistanceTable& table, const HopTable& hops, LinkOrder& order);
+
+  // Collects the chains from seed to the table's target of at most
+  // maxPathSize links whose estimates all lie within maxPathWeight, as
+  // ChainRanking needs them for `wanted` chains (0: all of them). Unless
+  // Finished, the chains are dropped. A link looked at counts one unit of
+  // `work`, a step of a shortest-path run four.
+  End run(int seed, std::uint32_t wanted, int maxPathSize, double maxPathWeight, std::uint64_t memoryBound,
+          std::uint64_t work);
+
+  // The chains collected by the last run that finished, in the order they
+  // were taken; the search keeps none.
+  std::vector<FoundChain> takeChains();
+
+ private:
+  // A part of the chains not yet taken: those that begin as chain `parent`
+  // does up to its word `deviation`, whose beginning ends in trie node
+  // `branch`, and then go on to a word no chain taken went on to from there.
+  // Until its shortest-path run it is pending: its key is a lower bound of
+  // its chains' keys, `distance` its beginning's weight. After the run it
+  // holds the lightest of them, its key and weight, and `parent` is -1.
+  struct Candidate {
+    std::vector<int> vertices;
+    double distance;
+    double key;
+    int deviation;
+    int branch;
+    int parent;
+    std::uint64_t order;
+  };
+  struct Heavier {
+    bool operator()(const Candidate& a, const Candidate& b) const {
+      return a.key != b.key ? a.key > b.key : a.order > b.order;
+    }
+  };
+  // The chains taken share their beginnings in a trie: the children of a
+  // node are the words the taken chains went on to from that beginning.
+  struct TrieNode {
+    int vertex;
+    int firstChild;
+    int nextSibling;
+  };
+
+  bool finished() const;
+  double horizon() const;
+  Candidate takeLightest();
+  std::vector<int> addToTrie(const Candidate& chain);
+  void addParts(const Candidate& chain, const std::vector<int>& nodes);
+  bool runPart(const Candidate& part);
+  void avoidAndBar(const std::vector<int>& beginning, std::size_t deviation, int branch);
+  void addCandidate(Candidate candidate);
+  bool withinMemory() const;
+  void noteKey(std::priority_queue<double>& keys, double key);
+
+  const RelaymapGraph& graph;
+  const DistanceTable& table;
+  SpurSearch spur;
+
+  // Per run.
+  std::uint32_t wanted = 0;
+  int maxPathSize = 0;
+  double maxPathWeight = 0.0;
+  std::uint64_t memoryBound = 0;
+  std::uint64_t work = 0;
+  double margin = 0.0;
+  std::vector<FoundChain> found;
+  std::vector<Candidate> candidates;
+  std::uint64_t candidatesMade = 0;
+  std::vector<TrieNode> trie;
+  // The smallest `wanted` keys of the chains taken, and of those together
+  // with the candidates: the largest of them is the wanted-th.
+  std::priority_queue<double> takenKeys;
+  std::priority_queue<double> knownKeys;
+  std::uint64_t heldBytes = 0;
+  StampSet avoided;
+  StampSet barred;
+  std::vector<int> way;
+};
+
+#endif

@@ -1,0 +1,39 @@
+#include "relaymap/engine/SearchMemory.h"
+
+#include <sstream>
+
+#include "relaymap/engine/NodeHeap.h"
+#include "relaymap/engine/RelaymapPath.h"
+#include "relaymap/engine/SearchNode.h"
+
+namespace searchmemory {
+
+// Each list holds at most one entry per node the pool has room for and grows
+// by doubling, so while it moves to a new array it takes at most three
+// entries' room per node.
+std::uint64_t partialChainBytes() {
+  return sizeof(SearchNode) + 3 * NodeHeap::entryBytes() + 3 * sizeof(SearchNode*);
+}
+
+// Its place in the result list (three places while the list moves to a
+// larger array, or while the stable sort holds a copy), its lists of vertices
+// and words at their largest (they double as the chain is built), the words
+// too long to live inside their string, and the four numbers per chain that
+// writing the selections of the path list takes.
+std::uint64_t foundChainBytes(const RelaymapPath& path) {
+  static const std::size_t inPlace = std::string().capacity();
+  std::uint64_t bytes = 3 * sizeof(RelaymapPath) + 4 * sizeof(double) + 2 * kAllocationOverhead +
+                        2 * path.size() * (sizeof(int) + sizeof(std::string));
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path.word(i).size() > inPlace) bytes += path.word(i).size() + 1 + kAllocationOverhead;
+  }
+  return bytes;
+}
+
+std::string boundText(std::uint64_t bytes) {
+  std::ostringstream text;
+  text << "The search for strings outgrew its memory bound of " << bytes / (1024 * 1024) << " MB.";
+  return text.str();
+}
+
+}  // namespace searchmemory

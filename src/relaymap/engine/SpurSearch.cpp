@@ -1,0 +1,170 @@
+#include "relaymap/engine/SpurSearch.h"
+
+#include <algorithm>
+#include <climits>
+#include <limits>
+
+#include "relaymap/engine/DistanceTable.h"
+#include "relaymap/engine/HopTable.h"
+#include "relaymap/engine/LinkOrder.h"
+#include "relaymap/engine/RelaymapGraph.h"
+
+SpurSearch::SpurSearch(const RelaymapGraph& graph, const DistanceTable& table, const HopTable& hops, LinkOrder& order)
+    : graph(graph),
+      table(table),
+      hops(hops),
+      order(order),
+      target(table.getTarget()),
+      fewest(static_cast<std::size_t>(graph.vertexCount()), INT_MAX),
+      reached(graph.vertexCount()),
+      onWay(graph.vertexCount()) {}
+
+std::uint64_t SpurSearch::bytes() const {
+  return labels.capacity() * sizeof(Label) + steps.capacity() * sizeof(Step) + fewest.capacity() * sizeof(int) +
+         route.capacity() * sizeof(int) + 2 * static_cast<std::uint64_t>(graph.vertexCount()) * sizeof(std::uint32_t);
+}
+
+// A search over (word, links) in which the steps leave the heap lightest
+// estimate first: the first step that reaches the target ends the lightest
+// way on. A word reached again with no fewer links than before is left: the
+// way that reached it first weighs no more (it left the heap first) and
+// leaves at least as many links for the rest, and any way on from the later
+// arrival that runs through the earlier one's words can be cut short at the
+// last of them.
+SpurSearch::Outcome SpurSearch::find(const Start& start, const StampSet& avoided, const StampSet& barred,
+                                     int linkLimit, double estimateBound, std::uint64_t& workLeft,
+                                     std::vector<int>& way) {
+  maxLinks = linkLimit;
+  bound = estimateBound;
+  work = &workLeft;
+  pushed = 0;
+  labels.clear();
+  steps.clear();
+  reached.renew();
+  way.clear();
+  if (start.vertex == target) {
+    way.push_back(target);
+    return Outcome::Found;
+  }
+  const int first = settle(start.vertex, start.links, -1, start.distance);
+  if (followLightestRoute(first, avoided, &barred, way)) return Outcome::Found;
+  pushNextStep(first, 0, avoided, &barred);
+  while (!steps.empty()) {
+    if (workLeft < 4) return Outcome::OutOfWork;
+    workLeft -= 4;
+    std::pop_heap(steps.begin(), steps.end(), Later());
+    const Step step = steps.back();
+    steps.pop_back();
+    const Label from = labels[static_cast<std::size_t>(step.label)];
+    const RelaymapGraph::Edge& edge = order.outEdges(from.vertex).begin()[step.position];
+    pushNextStep(step.label, step.position + 1, avoided, from.parent < 0 ? &barred : nullptr);
+    // Reached meanwhile with as few links.
+    if (settledLinks(edge.neighbour) <= from.links + 1) continue;
+    const int label = settle(edge.neighbour, from.links + 1, step.label, from.distance + edge.weight);
+    if (edge.neighbour == target) {
+      collectWay(label, way);
+      return Outcome::Found;
+    }
+    if (followLightestRoute(label, avoided, nullptr, way)) return Outcome::Found;
+    pushNextStep(label, 0, avoided, nullptr);
+  }
+  return Outcome::None;
+}
+
+int SpurSearch::settledLinks(int vertex) const {
+  return reached.contains(vertex) ? fewest[static_cast<std::size_t>(vertex)] : INT_MAX;
+}
+
+int SpurSearch::settle(int vertex, int links, int parent, double distance) {
+  reached.insert(vertex);
+  fewest[static_cast<std::size_t>(vertex)] = links;
+  labels.push_back(Label{vertex, links, parent, distance});
+  return static_cast<int>(labels.size()) - 1;
+}
+
+// Pushes the label's first link from `position` on that may lead on.
+void SpurSearch::pushNextStep(int label, std::uint32_t position, const StampSet& avoided, const StampSet* barred) {
+  double estimate = 0.0;
+  position = nextStep(labels[static_cast<std::size_t>(label)], position, avoided, barred, estimate);
+  if (position == kNoStep) return;
+  steps.push_back(Step{estimate, pushed++, label, position});
+  std::push_heap(steps.begin(), steps.end(), Later());
+}
+
+// The position of the label's first link from `position` on that may lead
+// on, and the estimate the best-first search would give the extended chain.
+// The links come lightest estimate first: past the bound none can follow,
+// and words that cannot reach the target come last.
+std::uint32_t SpurSearch::nextStep(const Label& from, std::uint32_t position, const StampSet& avoided,
+                                   const StampSet* barred, double& estimate) {
+  const RelaymapGraph::EdgeRange edges = order.outEdges(from.vertex);
+  const int links = from.links + 1;
+  for (; position < edges.size(); ++position) {
+    if (*work > 0) --*work;
+    const RelaymapGraph::Edge& edge = edges.begin()[position];
+    const int u = edge.neighbour;
+    if (!table.reaches(u) || order.beyond(from.distance, edge, bound)) return kNoStep;
+    if (avoided.contains(u) || (barred != nullptr && barred->contains(u))) continue;
+    if (!hops.withinLimit(u, links, maxLinks) || settledLinks(u) <= links) continue;
+    estimate = (from.distance + edge.weight) + table.distance(u);
+    if (estimate <= bound) return position;
+  }
+  return kNoStep;
+}
+
+double SpurSearch::firstEstimate(const Start& start, const StampSet& avoided, const StampSet& barred, int linkLimit,
+                                 double estimateBound, std::uint64_t& workLeft) {
+  maxLinks = linkLimit;
+  bound = estimateBound;
+  work = &workLeft;
+  reached.renew();
+  double estimate = 0.0;
+  const Label from{start.vertex, start.links, -1, start.distance};
+  return nextStep(from, 0, avoided, &barred, estimate) == kNoStep ? std::numeric_limits<double>::infinity()
+                                                                   : estimate;
+}
+
+// Every word's lightest link leads on along a lightest route to the target,
+// whose weight is the word's distance in the table. When the route from the
+// label's word enters no word to avoid and none of the label's own way,
+// fits the links left and keeps every estimate within the bound, the label
+// and that route are the lightest way on: no step left in the heap has a
+// smaller estimate, and the table's distances are exact lower bounds. Most
+// runs end this way after a few steps, where the chain's beginning blocks
+// none of the lightest routes near it.
+bool SpurSearch::followLightestRoute(int label, const StampSet& avoided, const StampSet* barred,
+                                     std::vector<int>& way) {
+  onWay.renew();
+  for (int on = label; on >= 0; on = labels[static_cast<std::size_t>(on)].parent) {
+    onWay.insert(labels[static_cast<std::size_t>(on)].vertex);
+  }
+  const Label& from = labels[static_cast<std::size_t>(label)];
+  route.clear();
+  double distance = from.distance;
+  int links = from.links;
+  for (int x = from.vertex; x != target;) {
+    if (*work > 0) --*work;
+    const RelaymapGraph::EdgeRange edges = order.outEdges(x);
+    if (edges.size() == 0 || links >= maxLinks) return false;
+    const RelaymapGraph::Edge& lightest = *edges.begin();
+    const int next = lightest.neighbour;
+    if (!table.reaches(next) || avoided.contains(next) || onWay.contains(next)) return false;
+    if (barred != nullptr && route.empty() && barred->contains(next)) return false;
+    distance += lightest.weight;
+    if (distance + table.distance(next) > bound) return false;
+    onWay.insert(next);
+    route.push_back(next);
+    ++links;
+    x = next;
+  }
+  collectWay(label, way);
+  way.insert(way.end(), route.begin(), route.end());
+  return true;
+}
+
+void SpurSearch::collectWay(int label, std::vector<int>& way) const {
+  for (; label >= 0; label = labels[static_cast<std::size_t>(label)].parent) {
+    way.push_back(labels[static_cast<std::size_t>(label)].vertex);
+  }
+  std::reverse(way.begin(), way.end());
+}

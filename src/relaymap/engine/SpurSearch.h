@@ -1,0 +1,110 @@
+// The lightest way on from the end of a partial chain to the target: a
+// shortest-path search from the chain's last word that never enters its other
+// words, may be barred from some first links, and ends within the link limit.
+// The deviation search runs one for each word of each chain it lists.
+//
+// It runs over (word, links used) and keeps a word reached again only with
+// fewer links than before, steered by the distance table, which stays a lower
+// bound whatever words it must avoid. It sums weights from the chain's weight
+// on and estimates exactly as the best-first search does, so the chain it
+// gives has the estimates that search gives it. A word's links are taken one
+// at a time, lightest estimate first, so that a word joined to thousands
+// costs only the links the search gets to; and a run ends at the first word
+// it reaches whose lightest route to the target is free to follow.
+#ifndef CORVANE_RELAYMAP_ENGINE_SPURSEARCH_H
+#define CORVANE_RELAYMAP_ENGINE_SPURSEARCH_H
+
+#include <cstdint>
+#include <vector>
+
+#include "relaymap/engine/StampSet.h"
+
+class DistanceTable;
+class HopTable;
+class LinkOrder;
+class RelaymapGraph;
+
+class SpurSearch {
+ public:
+  // Where the way on starts: the partial chain's last word, weight and links.
+  struct Start {
+    int vertex;
+    double distance;
+    int links;
+  };
+  enum class Outcome { Found, None, OutOfWork };
+
+  SpurSearch(const RelaymapGraph& graph, const DistanceTable& table, const HopTable& hops, LinkOrder& order);
+
+  // Finds the way on to the target with the least estimate: it never enters
+  // a word of `avoided`, its first link leads to no word of `barred`, the
+  // whole chain has at most maxLinks links and no estimate along it exceeds
+  // `bound`. Found: `way` holds its words, start.vertex first, the target
+  // last. `work` is lowered by one per link looked at and by four per step;
+  // OutOfWork when it would go below zero.
+  Outcome find(const Start& start, const StampSet& avoided, const StampSet& barred, int maxLinks, double bound,
+               std::uint64_t& work, std::vector<int>& way);
+
+  // The least estimate any way on from start that find could give can
+  // start with: that of the first link it may take. Infinity when it may
+  // take none.
+  double firstEstimate(const Start& start, const StampSet& avoided, const StampSet& barred, int maxLinks,
+                       double bound, std::uint64_t& work);
+
+  // The memory its lists hold now.
+  std::uint64_t bytes() const;
+
+ private:
+  struct Label {
+    int vertex;
+    int links;
+    int parent;
+    double distance;
+  };
+  // The next link of a label to follow, by its position in the label's word's
+  // ordered links, and the estimate it leads to.
+  struct Step {
+    double estimate;
+    std::uint64_t order;
+    int label;
+    std::uint32_t position;
+  };
+  struct Later {
+    bool operator()(const Step& a, const Step& b) const {
+      return a.estimate != b.estimate ? a.estimate > b.estimate : a.order > b.order;
+    }
+  };
+
+  int settledLinks(int vertex) const;
+  int settle(int vertex, int links, int parent, double distance);
+  static const std::uint32_t kNoStep = UINT32_MAX;
+
+  void pushNextStep(int label, std::uint32_t position, const StampSet& avoided, const StampSet* barred);
+  std::uint32_t nextStep(const Label& from, std::uint32_t position, const StampSet& avoided, const StampSet* barred,
+                         double& estimate);
+  bool followLightestRoute(int label, const StampSet& avoided, const StampSet* barred, std::vector<int>& way);
+  void collectWay(int label, std::vector<int>& way) const;
+
+  const RelaymapGraph& graph;
+  const DistanceTable& table;
+  const HopTable& hops;
+  LinkOrder& order;
+  int target;
+
+  // Per run.
+  int maxLinks = 0;
+  double bound = 0.0;
+  std::uint64_t* work = nullptr;
+  std::uint64_t pushed = 0;
+  std::vector<Label> labels;
+  std::vector<Step> steps;
+  // The fewest links a word was reached with in this run (valid while its
+  // stamp is this run's).
+  std::vector<int> fewest;
+  StampSet reached;
+  // The label's way and the lightest route from it, while it is followed.
+  StampSet onWay;
+  std::vector<int> route;
+};
+
+#endif
