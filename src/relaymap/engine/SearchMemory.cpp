@@ -1,6 +1,6 @@
 #include "relaymap/engine/SearchMemory.h"
 
-#include <sstream>
+#include <string>
 
 #include "relaymap/engine/NodeHeap.h"
 #include "relaymap/engine/RelaymapPath.h"
@@ -31,9 +31,9 @@ std::uint64_t foundChainBytes(const RelaymapPath& path) {
 }
 
 std::string boundText(std::uint64_t bytes) {
-  std::ostringstream text;
-  text << "The search for strings outgrew its memory bound of " << bytes / (1024 * 1024) << " MB.";
-  return text.str();
+  // Built from strings, whose memory running out throws, not from a stream
+  // that would end the text silently short.
+  return "The search for strings outgrew its memory bound of " + std::to_string(bytes / (1024 * 1024)) + " MB.";
 }
 
 }  // namespace searchmemory
