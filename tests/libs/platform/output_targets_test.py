@@ -168,13 +168,17 @@ def check_owners(bin_dir):
         return
     nobody = pwd.getpwnam("nobody")
     shared_group = next((g for g in grp.getgrall() if g.gr_gid not in (0, nobody.pw_gid)), None)
-    arc_export = os.path.join(bin_dir, "ArcExport")
-    # The other user must reach the folder, the inputs and a state folder.
+    # The other user must reach the folder, the program, the inputs and a
+    # state folder. It runs a copy of the program, as the build folder may
+    # lie in a folder only its owner may enter (a fresh clone in mktemp -d).
     scratch = os.path.realpath(os.environ.get("CORVANE_SCRATCH", os.getcwd()))
     folder = os.path.realpath(os.getcwd())
     while folder.startswith(scratch):
         os.chmod(folder, 0o755)
         folder = os.path.dirname(folder)
+    arc_export = os.path.abspath("ArcExport")
+    shutil.copy2(os.path.join(bin_dir, "ArcExport"), arc_export)
+    os.chmod(arc_export, 0o755)
     os.makedirs("state", mode=0o777, exist_ok=True)
     os.chmod("state", 0o777)
     env = dict(os.environ, HOME=os.path.abspath("state"), XDG_STATE_HOME=os.path.abspath("state"))
