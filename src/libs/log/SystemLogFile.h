@@ -40,7 +40,8 @@ class SystemLogFile : public std::streambuf {
   int sync() override;
 
  private:
-  // Opens the log at the path as it is now; false when it does not open.
+  // Opens the log at the path as it is now; false when it does not open, and
+  // when the path is a link to nothing: no file is made through a link.
   bool open();
   // Reopens the log when the file at its path is no longer the one open.
   void reopenWhenMoved();
