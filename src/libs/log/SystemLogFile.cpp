@@ -72,8 +72,8 @@ bool SystemLogFile::open() {
   // share the log never mix.
   std::unique_ptr<platform::TextOutputFile> fresh(
       new platform::TextOutputFile(path, std::ios::out | std::ios::app, platform::Placement::kInPlace));
-  platform::FileId id;
-  if (!fresh->good() || !platform::fileIdOf(path, id)) return false;
+  const platform::PathIdentity id = platform::identityOf(path);
+  if (!fresh->good() || !id.exists) return false;
   file.swap(fresh);
   opened = id;
   // A new file: every file of the run is compared with it again.
@@ -82,8 +82,8 @@ bool SystemLogFile::open() {
 }
 
 void SystemLogFile::reopenWhenMoved() {
-  platform::FileId now;
-  if (platform::fileIdOf(path, now) && now == opened) return;
+  const platform::PathIdentity now = platform::identityOf(path);
+  if (now.exists && now.device == opened.device && now.inode == opened.inode) return;
   // Under the lock, as at the start: the run that moved the log aside has
   // made the new one by the time it lets go.
   const platform::FileLock lock(path + ".lock");

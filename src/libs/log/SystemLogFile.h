@@ -50,7 +50,7 @@ class SystemLogFile : public std::streambuf {
 
   std::string path;
   std::unique_ptr<platform::TextOutputFile> file;
-  platform::FileId opened;
+  platform::PathIdentity opened;
   std::string waiting;
   // The log turned out to be a file of the run: nothing more is written.
   bool refused;
