@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -34,9 +35,11 @@ void startConsoleProgram(int, char**, char**) {
     std::free(room);
     return;
   }
-  const char line[] = "ERROR: Out of memory.\n";
-  const ssize_t written = ::write(STDOUT_FILENO, line, sizeof line - 1);
-  (void)written;
+  // Written as the frame writes it, with nothing that could allocate.
+  if (::write(STDOUT_FILENO, kOutOfMemory, std::strlen(kOutOfMemory)) >= 0) {
+    const ssize_t ended = ::write(STDOUT_FILENO, "\n", 1);
+    (void)ended;
+  }
   ::_exit(1);
 }
 
