@@ -118,10 +118,9 @@ def usage_command(program, stdin):
     return [program] + USAGE.get(os.path.basename(program), []), None if stdin is None else b"none\n" * 4
 
 
-def least_limit(command, stdin, passes):
+def least_limit(command, stdin, passes, low=1024, high=1024 * 1024):
     """Halves the range down to a page: the least limit (KB) at which a run
     of `command` passes (passes(status, out, err))."""
-    low, high = 1024, 1024 * 1024
     while high - low > 4:
         middle = (low + high) // 2
         if passes(*run_limited(command, middle, stdin)):
@@ -151,8 +150,10 @@ def check_start_sweep(program, stdin):
     room the runtime keeps for throwing that error."""
     command, stdin = usage_command(program, stdin)
     name = os.path.basename(program)
-    loaded = least_limit(command, stdin, lambda status, out, err: status != 127)
     start = startup_limit(program, stdin)
+    # The loader's need lies a little below: the programs need some 1 MB
+    # beyond it to start.
+    loaded = least_limit(command, stdin, lambda status, out, err: status != 127, max(1024, start - 8192), start)
     for limit in range(loaded, start + 64, 64):
         status, out, err = run_limited(command, limit, stdin)
         what = f"{name} under ulimit -v {limit} (loaded from {loaded}, usage from {start})"
