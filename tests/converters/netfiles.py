@@ -122,19 +122,21 @@ def _fields(line):
 def expected_pajek_tables(text):
     """The node and link tables of a Pajek text, read a line at a time: the
     first line is dropped (with the line after it when it is a "*Network"
-    line), vertex lines (number, label) run up to the "*Arcs" or "*Edges"
+    line), lines end at CR LF, LF or CR alike, vertex lines (number, label)
+    run up to the "*Arcs" or "*Edges"
     line, every later line but another of those is an arc (source, target,
     weight; a missing weight is an empty field). Keywords have any case.
     Fields past those are ignored; lines without fields are skipped. Any other
     line whose first field starts with '*' opens a section the programs
     refuse: None then; so is a text whose first line (after the "*Network"
-    line) is not the "*Vertices" line. A byte-order mark before the first
-    keyword is no part of it."""
+    line) is not the "*Vertices" line, or that has no such line (empty, or
+    "*Network" alone). A byte-order mark before the first keyword is no part
+    of it."""
     nodes, links = list(NODE_HEADER), list(LINK_HEADER)
     in_arcs = False
-    lines = text[len("\ufeff"):].split("\n") if text.startswith("\ufeff") else text.split("\n")
+    lines = re.split("\r\n|\r|\n", text[len("\ufeff"):] if text.startswith("\ufeff") else text)
     header = 2 if _fields(lines[0])[:1] and _fields(lines[0])[0].lower() == "*network" else 1
-    if len(lines) >= header and (_fields(lines[header - 1])[:1] or [""])[0].lower() != "*vertices":
+    if len(lines) < header or (_fields(lines[header - 1])[:1] or [""])[0].lower() != "*vertices":
         return None
     for line in lines[header:]:
         fields = _fields(line)

@@ -16,6 +16,7 @@
 #include "exceptions/Assert.h"
 #include "log/Log.h"
 #include "platform/ReplacementSet.h"
+#include "platform/RunFiles.h"
 #include "platform/TextOutputFile.h"
 #include "text/EngineErrors.h"
 #include "text/StringStreams.h"
@@ -196,6 +197,7 @@ bool Chronocut::checkOutputPaths() {
   plan.addInput(inputPath);
   for (const platform::WritePlan::File& file : runInputs) plan.addInput(file.path, file.role);
   for (const platform::WritePlan::File& file : runOutputs) plan.addOutput(file.path, file.role);
+  platform::RunFiles::name(plan.runFiles({outputPath, selectPath}));
   bool apart = true;
   auto refuse = [&apart](const std::optional<platform::WritePlan::Clash>& clash) {
     if (!clash) return;

@@ -7,6 +7,7 @@
 #include "exceptions/IoErrors.h"
 #include "log/Log.h"
 #include "platform/ReplacementSet.h"
+#include "platform/RunFiles.h"
 #include "platform/TextOutputFile.h"
 #include "text/EngineErrors.h"
 #include "text/StringStreams.h"
@@ -40,6 +41,7 @@ bool convertToTable(const char* inputKind, const std::string& inputPath, const s
     corvane::SpentStringInput text(converted);
     platform::WritePlan plan = runFiles;
     plan.addInput(inputPath);
+    platform::RunFiles::name(plan.runFiles({outputPath}));
     if (refusesClash(plan.clashOf(outputPath))) return false;
     std::unique_ptr<platform::TextOutputFile> table = createTable(outputPath, "output");
     pass(text, *table);
@@ -77,6 +79,7 @@ bool netToCsv(std::string inputPath, std::string nodesPath, std::string linksPat
     }
     platform::WritePlan plan = runFiles;
     plan.addInput(inputPath);
+    platform::RunFiles::name(plan.runFiles({nodesPath, linksPath}));
     if (refusesClash(plan.clashOf(nodesPath))) return false;
     plan.addOutput(nodesPath);
     if (refusesClash(plan.clashOf(linksPath))) return false;

@@ -11,6 +11,7 @@
 #include "log/Log.h"
 #include "platform/FileIdentity.h"
 #include "platform/FailureReason.h"
+#include "platform/RunFiles.h"
 #include "platform/TextOutputFile.h"
 #include "streamfilters/InputFormatException.h"
 #include "text/EngineErrors.h"
@@ -41,6 +42,7 @@ bool Ordmesh::run(std::string inputPath, std::string outputPath, const platform:
     // data of a pipe, which can be read only once.
     platform::WritePlan plan = runFiles;
     plan.addInput(inputPath);
+    platform::RunFiles::name(plan.runFiles({outputPath}));
     if (refusesClash(plan.clashOf(outputPath))) return false;
 
     std::ifstream in;

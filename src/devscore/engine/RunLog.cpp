@@ -8,6 +8,7 @@
 #include "exceptions/IoErrors.h"
 #include "log/Log.h"
 #include "log/StreamLogHandler.h"
+#include "platform/RunFiles.h"
 
 void addRunLog(const std::vector<std::string>& inputs, const std::string& output,
                const std::vector<platform::WritePlan::File>& otherFiles) {
@@ -20,6 +21,7 @@ void addRunLog(const std::vector<std::string>& inputs, const std::string& output
   // The log is created first: a table on the same file would overwrite it.
   plan.addOutput(path, "run log");
   plan.addOutput(output);
+  platform::RunFiles::name(plan.runFiles());
   if (const std::optional<platform::WritePlan::Clash> clash = plan.findClash()) {
     BOOST_THROW_EXCEPTION(io_error(platform::WritePlan::describe(*clash)));
   }

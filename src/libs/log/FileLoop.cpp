@@ -73,18 +73,28 @@ bool FileLoop::run(const std::vector<std::string>& files) {
   plan = platform::WritePlan();
   for (const platform::WritePlan::File& input : runInputs) plan.addInput(input.path, input.role);
   for (const std::string& file : files) plan.addInput(file);
-  // The files an input's run reads besides the input itself are the run's
-  // too, for the system log to keep out of from the start.
-  if (inputsOf) {
-    for (const std::string& file : files) {
-      for (const std::string& input : inputsOf(file)) platform::RunFiles::add(input);
-    }
-  }
+  handRunFilesToLog(files);
   bool allProcessed = true;
   for (const std::string& file : files) {
     if (!runOne(file)) allProcessed = false;
   }
   return allProcessed;
+}
+
+void FileLoop::handRunFilesToLog(const std::vector<std::string>& files) const {
+  // Every file any input's run reads or writes, its log included, for the
+  // system log to keep out of from the start.
+  std::vector<std::string> runFiles = plan.runFiles();
+  for (const std::string& file : files) {
+    if (inputsOf) {
+      for (const std::string& input : inputsOf(file)) runFiles.push_back(input);
+    }
+    if (outputsOf) {
+      for (const std::string& output : outputsOf(file)) runFiles.push_back(output);
+    }
+    runFiles.push_back(logPathOf(file));
+  }
+  platform::RunFiles::name(runFiles);
 }
 
 bool FileLoop::runOne(const std::string& file) {

@@ -70,6 +70,9 @@ class FileLoop {
   bool run(const std::vector<std::string>& files);
 
  private:
+  // Hands every file of the run (inputs, each input's other inputs, outputs
+  // and log) to the system log in one call, before the first input runs.
+  void handRunFilesToLog(const std::vector<std::string>& files) const;
   // Runs one file: true when it went through.
   bool runOne(const std::string& file);
   bool refusesOutputs(const std::string& file, const std::vector<std::string>& planned) const;

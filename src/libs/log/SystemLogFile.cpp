@@ -1,5 +1,9 @@
 #include "log/SystemLogFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
@@ -34,6 +38,19 @@ void unregisterLive(SystemLogFile* log) {
   if (live == log) live = nullptr;
 }
 
+// The log is there, or made now. An existing log is reached through a link
+// as any file is; a new one is made only at the path itself (O_EXCL creates
+// nothing through a link), so that a link to nothing never has a run make
+// the file it names. Never blocks on a FIFO put there meanwhile.
+bool logFileExists(const std::string& path) {
+  const int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+  int descriptor = ::open(path.c_str(), flags);
+  if (descriptor < 0 && errno == ENOENT) descriptor = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+  if (descriptor < 0) return false;
+  ::close(descriptor);
+  return true;
+}
+
 }  // namespace
 
 SystemLogFile::SystemLogFile(const std::string& path) : path(path), refused(false), compared(0) {
@@ -50,12 +67,13 @@ SystemLogFile::~SystemLogFile() {
 }
 
 bool SystemLogFile::open() {
+  if (!logFileExists(path)) return false;
   // Appended to, every flushed line in one write, so the lines of runs that
   // share the log never mix.
   std::unique_ptr<platform::TextOutputFile> fresh(
       new platform::TextOutputFile(path, std::ios::out | std::ios::app, platform::Placement::kInPlace));
-  platform::FileId id;
-  if (!fresh->good() || !platform::fileIdOf(path, id)) return false;
+  const platform::PathIdentity id = platform::identityOf(path);
+  if (!fresh->good() || !id.exists) return false;
   file.swap(fresh);
   opened = id;
   // A new file: every file of the run is compared with it again.
@@ -64,8 +82,8 @@ bool SystemLogFile::open() {
 }
 
 void SystemLogFile::reopenWhenMoved() {
-  platform::FileId now;
-  if (platform::fileIdOf(path, now) && now == opened) return;
+  const platform::PathIdentity now = platform::identityOf(path);
+  if (now.exists && now.device == opened.device && now.inode == opened.inode) return;
   // Under the lock, as at the start: the run that moved the log aside has
   // made the new one by the time it lets go.
   const platform::FileLock lock(path + ".lock");

@@ -40,7 +40,8 @@ class SystemLogFile : public std::streambuf {
   int sync() override;
 
  private:
-  // Opens the log at the path as it is now; false when it does not open.
+  // Opens the log at the path as it is now; false when it does not open, and
+  // when the path is a link to nothing: no file is made through a link.
   bool open();
   // Reopens the log when the file at its path is no longer the one open.
   void reopenWhenMoved();
@@ -49,7 +50,7 @@ class SystemLogFile : public std::streambuf {
 
   std::string path;
   std::unique_ptr<platform::TextOutputFile> file;
-  platform::FileId opened;
+  platform::PathIdentity opened;
   std::string waiting;
   // The log turned out to be a file of the run: nothing more is written.
   bool refused;

@@ -56,6 +56,9 @@ SystemLogHandler::SystemLogHandler() {
                 << std::endl;
     }
     const fs::file_status status = fs::status(path);
+    if (!fs::exists(status) && fs::is_symlink(fs::symlink_status(path))) {
+      throw std::runtime_error("System log is a link to nothing, which the run does not create: " + path);
+    }
     if (fs::exists(status)) {
       if (!fs::is_regular_file(status)) {
         throw std::runtime_error("System log exists but it is not a file: " + path);

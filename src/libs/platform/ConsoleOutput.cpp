@@ -8,23 +8,29 @@
 #include <iostream>
 #include <streambuf>
 
+#include "platform/StandardDescriptors.h"
+
 namespace platform {
 
 namespace {
 
 // Passes every write on to standard output's own buffer, unbuffered itself,
-// and notes errno when one fails.
+// and notes errno when one fails. A standard output that was closed at start
+// (held by /dev/null since) takes nothing: each write fails as it would have
+// on the closed descriptor.
 class ReasonKeepingBuf : public std::streambuf {
  public:
   void watch(std::streambuf* target) {
     inner = target;
     firstFailure = 0;
+    closed = standardOutputWasClosed();
   }
   int failure() const { return firstFailure; }
 
  protected:
   int_type overflow(int_type ch) override {
     if (traits_type::eq_int_type(ch, traits_type::eof())) return sync() == 0 ? traits_type::not_eof(ch) : ch;
+    if (closed) return refuse();
     errno = 0;
     const int_type put = inner->sputc(traits_type::to_char_type(ch));
     if (traits_type::eq_int_type(put, traits_type::eof())) note();
@@ -32,6 +38,7 @@ class ReasonKeepingBuf : public std::streambuf {
   }
 
   std::streamsize xsputn(const char* data, std::streamsize size) override {
+    if (closed) return refuse();
     errno = 0;
     const std::streamsize written = inner->sputn(data, size);
     if (written != size) note();
@@ -50,8 +57,15 @@ class ReasonKeepingBuf : public std::streambuf {
     if (firstFailure == 0) firstFailure = errno;
   }
 
+  int_type refuse() {
+    errno = EBADF;
+    note();
+    return traits_type::eof();
+  }
+
   std::streambuf* inner = nullptr;
   int firstFailure = 0;
+  bool closed = false;
 };
 
 // Lives to the end of the process: std::cout may be flushed after main.

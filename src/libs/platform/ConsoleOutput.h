@@ -20,7 +20,8 @@ void watchStandardOutput();
 // failed write only when a descriptor is closed. True when every write
 // reached it; otherwise false, with the system's reason in `reason` when it
 // is known (empty otherwise). A standard output that was closed before the
-// program started counts as written when nothing was written to it.
+// program started (platform::holdClosedStandardDescriptors) counts as
+// written when nothing was written to it; anything written to it failed.
 bool flushStandardOutput(std::string& reason);
 
 }  // namespace platform

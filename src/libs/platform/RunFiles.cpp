@@ -1,7 +1,5 @@
 #include "platform/RunFiles.h"
 
-#include <sys/stat.h>
-
 #include <mutex>
 
 namespace platform {
@@ -23,14 +21,6 @@ Registry& registry() {
 
 }  // namespace
 
-bool fileIdOf(const std::string& path, FileId& id) {
-  struct stat info;
-  if (path.empty() || ::stat(path.c_str(), &info) != 0) return false;
-  id.device = static_cast<unsigned long long>(info.st_dev);
-  id.inode = static_cast<unsigned long long>(info.st_ino);
-  return true;
-}
-
 void RunFiles::begin() {
   Registry& files = registry();
   const std::lock_guard<std::mutex> guard(files.lock);
@@ -38,16 +28,12 @@ void RunFiles::begin() {
   files.complete = false;
 }
 
-void RunFiles::add(const std::string& path) {
-  if (path.empty()) return;
+void RunFiles::name(const std::vector<std::string>& paths) {
   Registry& files = registry();
   const std::lock_guard<std::mutex> guard(files.lock);
-  files.paths.push_back(path);
-}
-
-void RunFiles::complete() {
-  Registry& files = registry();
-  const std::lock_guard<std::mutex> guard(files.lock);
+  for (const std::string& path : paths) {
+    if (!path.empty()) files.paths.push_back(path);
+  }
   files.complete = true;
 }
 
@@ -57,7 +43,7 @@ bool RunFiles::completed() {
   return files.complete;
 }
 
-std::string RunFiles::firstOf(const FileId& id, std::size_t& index) {
+std::string RunFiles::firstOf(const PathIdentity& log, std::size_t& index) {
   std::vector<std::string> added;
   {
     Registry& files = registry();
@@ -66,10 +52,8 @@ std::string RunFiles::firstOf(const FileId& id, std::size_t& index) {
     added.assign(files.paths.begin() + static_cast<std::ptrdiff_t>(index), files.paths.end());
     index = files.paths.size();
   }
-  // A file that does not exist yet is none that exists now.
   for (const std::string& path : added) {
-    FileId found;
-    if (fileIdOf(path, found) && found == id) return path;
+    if (sameTarget(identityOf(path), log)) return path;
   }
   return std::string();
 }

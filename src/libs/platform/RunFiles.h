@@ -1,7 +1,7 @@
 // The files the run of this process reads and writes, as its overwrite
 // checks name them. The system log, which every run of the user appends to,
 // must never be one of them: its handler holds its lines back until the run
-// has named its files, and writes none into them.
+// has handed it its files, and writes none into them.
 #ifndef CORVANE_PLATFORM_RUNFILES_H
 #define CORVANE_PLATFORM_RUNFILES_H
 
@@ -9,37 +9,26 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileIdentity.h"
+
 namespace platform {
-
-// The file a path names now, links followed: what a run's file and the
-// system log are compared by.
-struct FileId {
-  unsigned long long device = 0;
-  unsigned long long inode = 0;
-  bool operator==(const FileId& other) const { return device == other.device && inode == other.inode; }
-  bool operator!=(const FileId& other) const { return !(*this == other); }
-};
-
-// False when nothing stands at the path (or it cannot be examined).
-bool fileIdOf(const std::string& path, FileId& id);
 
 class RunFiles {
  public:
   // A new run (a console program's, a bridge call's): no file named yet.
   static void begin();
 
-  // A file the run reads or writes. WritePlan adds every input and output it
-  // is given; a run that reads without a plan adds its inputs itself.
-  static void add(const std::string& path);
-
-  // The run has named its files: its overwrite check has run (WritePlan
-  // says so whenever it checks). Files added later are still taken.
-  static void complete();
+  // The run's files (empty paths left out), handed over once the run has
+  // named them, in one call after its overwrite check (WritePlan::runFiles)
+  // or, for a run without one, once it knows its inputs. From then on the
+  // log writes, into none of them; files handed over later are taken too.
+  static void name(const std::vector<std::string>& paths);
   static bool completed();
 
-  // The first of the files added from `index` on that is (links followed)
-  // the file `id`; empty when none is. `index` then counts every file added.
-  static std::string firstOf(const FileId& id, std::size_t& index);
+  // The first of the files named from `index` on that is, links followed,
+  // the file `log` (sameTarget); empty when none is. `index` then counts
+  // every file named.
+  static std::string firstOf(const PathIdentity& log, std::size_t& index);
 };
 
 }  // namespace platform

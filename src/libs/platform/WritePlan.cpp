@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/RunFiles.h"
-
 namespace platform {
 
 void WritePlan::Side::add(Entry entry) {
@@ -26,18 +24,16 @@ const WritePlan::Entry* WritePlan::Side::find(const PathIdentity& identity) cons
 }
 
 void WritePlan::addInput(const std::string& path, const std::string& role) {
-  addProtected(path, role);
-  RunFiles::add(path);
+  if (!path.empty()) readSide.add(Entry{File{path, role}, identityOf(path), false});
 }
 
 void WritePlan::addProtected(const std::string& path, const std::string& role) {
-  if (!path.empty()) readSide.add(Entry{File{path, role}, identityOf(path)});
+  if (!path.empty()) readSide.add(Entry{File{path, role}, identityOf(path), true});
 }
 
 void WritePlan::addOutput(const std::string& path, const std::string& role) {
   if (path.empty()) return;
-  writtenSide.add(Entry{File{path, role}, identityOf(path)});
-  RunFiles::add(path);
+  writtenSide.add(Entry{File{path, role}, identityOf(path), false});
 }
 
 std::optional<WritePlan::Clash> WritePlan::clashWith(const Entry& output, const Side& inputs, const Side& outputs) {
@@ -47,21 +43,28 @@ std::optional<WritePlan::Clash> WritePlan::clashWith(const Entry& output, const 
 }
 
 std::optional<WritePlan::Clash> WritePlan::clashOf(const std::string& path, const std::string& role) const {
-  // The path is one the run is to write.
-  RunFiles::add(path);
-  RunFiles::complete();
   if (path.empty()) return std::nullopt;
-  return clashWith(Entry{File{path, role}, identityOf(path)}, readSide, writtenSide);
+  return clashWith(Entry{File{path, role}, identityOf(path), false}, readSide, writtenSide);
 }
 
 std::optional<WritePlan::Clash> WritePlan::findClash() const {
-  RunFiles::complete();
   Side earlier;
   for (const Entry& output : writtenSide.entries()) {
     if (std::optional<Clash> clash = clashWith(output, readSide, earlier)) return clash;
     earlier.add(output);
   }
   return std::nullopt;
+}
+
+std::vector<std::string> WritePlan::runFiles(const std::vector<std::string>& checked) const {
+  std::vector<std::string> files;
+  // Protected files sit among the inputs but are none of the run's.
+  for (const Entry& input : readSide.entries()) {
+    if (!input.isProtected) files.push_back(input.file.path);
+  }
+  for (const Entry& output : writtenSide.entries()) files.push_back(output.file.path);
+  files.insert(files.end(), checked.begin(), checked.end());
+  return files;
 }
 
 std::string WritePlan::describe(const Clash& clash) {

@@ -2,8 +2,8 @@
 // before anything is written: no output may be a file the run reads, nor a
 // file another of its outputs names. Every program's overwrite refusal comes
 // from here; how it is reported (log, console, exception) is the caller's.
-// Every file added is also one of the run's files (RunFiles), and a check
-// says that the run has named them, for the system log to keep out of them.
+// A plan only answers: handing the run's files to the system log
+// (RunFiles::name) is the caller's step.
 #ifndef CORVANE_PLATFORM_WRITEPLAN_H
 #define CORVANE_PLATFORM_WRITEPLAN_H
 
@@ -46,13 +46,17 @@ class WritePlan {
   void addProtected(const std::string& path, const std::string& role);
 
   // Whether writing `path` would overwrite a file of the plan: inputs first,
-  // then outputs, each in the order they were added. The path is one of the
-  // run's files from then on.
+  // then outputs, each in the order they were added.
   std::optional<Clash> clashOf(const std::string& path, const std::string& role = "output") const;
 
   // The first clash of the plan itself: the outputs in the order they were
   // added, each against every input and then every earlier output.
   std::optional<Clash> findClash() const;
+
+  // The inputs and outputs added, in that order, then `checked` (the paths
+  // the run checks with clashOf): the run's files, for the system log to
+  // keep out of (the protected files are none of them).
+  std::vector<std::string> runFiles(const std::vector<std::string>& checked = {}) const;
 
   // "Output a.csv would overwrite the input file a.net.": the output's role
   // with a capital, its path, then the other file's role and path.
@@ -62,6 +66,7 @@ class WritePlan {
   struct Entry {
     File file;
     PathIdentity identity;
+    bool isProtected = false;
   };
   // The files of one side with an index by resolved path and by file
   // identity, so that a check costs two look-ups, not a pass over the plan.

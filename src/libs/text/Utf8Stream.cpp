@@ -11,9 +11,36 @@
 #include "streamfilters/UnicodeFilter.h"
 #include "text/EncodedInput.h"
 #include "text/StringStreams.h"
+#include "utils/ByteClass.h"
 #include "utils/StreamFunc.h"
 
 namespace {
+
+// Stands for each dropped unit in the converted text: never a byte of UTF-8,
+// so the first one is where the first invalid byte was.
+const char kDroppedMark = '\xff';
+
+// "Invalid character(s) in line 3, field 2.": the place of the first dropped
+// unit, lines and blank-separated fields counted from 1.
+std::string invalidCharactersAt(const std::string& converted) {
+  const std::size_t mark = converted.find(kDroppedMark);
+  std::size_t line = 1;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < mark && i < converted.size(); ++i) {
+    if (converted[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  }
+  std::size_t field = 0;
+  bool inField = false;
+  for (std::size_t i = lineStart; i <= mark && i < converted.size(); ++i) {
+    const bool blank = converted[i] != kDroppedMark && corvane::isSpaceByte(converted[i]);
+    if (!blank && !inField) ++field;
+    inField = !blank;
+  }
+  return "Invalid character(s) in line " + std::to_string(line) + ", field " + std::to_string(field) + ".";
+}
 
 // Opens a named input: one that does not open is file_open_error, memory
 // that runs out while it is opened a read that failed for it.
@@ -43,9 +70,9 @@ void toUtf8Stream(std::istream& in, std::ostream& out) {
     // and counted, and any count rejects the input before `out` is touched.
     std::stringstream converted;
     throwWhenBad(converted);
-    const std::size_t dropped = convertToUtf8(input.text(), encoding, converted, "");
+    const std::size_t dropped = convertToUtf8(input.text(), encoding, converted, std::string(1, kDroppedMark));
     if (dropped != 0) {
-      BOOST_THROW_EXCEPTION(read_error("Invalid character(s)")
+      BOOST_THROW_EXCEPTION(read_error(invalidCharactersAt(converted.str()))
                             << err_source_encoding(encoding) << err_error_count(static_cast<std::uint32_t>(dropped)));
     }
 
@@ -80,6 +107,14 @@ std::string readUtf8Text(std::istream& in, const std::string& fileName, const st
     corvane::StringOutput out(text);
     toUtf8Stream(in, out);
     return text;
+  } catch (read_error& e) {
+    // What the text holds (an invalid byte, an encoding without a
+    // conversion) is told with the file it is in.
+    if (boost::get_error_info<err_filename>(e) == nullptr) {
+      if (!description.empty()) e << err_file_description(description);
+      e << err_filename(fileName);
+    }
+    throw;
   } catch (...) {
     rethrowReadFailure(fileName, description);
   }

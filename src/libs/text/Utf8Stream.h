@@ -18,7 +18,9 @@
 // dropped, LF line ends, Unicode spaces as ' ', ...) into `out`, a stream in
 // memory. Fails loudly:
 //   unknown_encoding_error  no encoding recognised;
-//   read_error "Invalid character(s)"      bytes not valid in the encoding found
+//   read_error "Invalid character(s) in line L, field F."
+//                                          bytes not valid in the encoding found,
+//                                          placed at the first of them
 //                                          (nothing written to `out`);
 //   read_error "Invalid unicode symbol(s)" ill-formed text after conversion
 //                                          (the cleaned text is in `out`);
@@ -35,7 +37,8 @@ void toUtf8Stream(const std::string& fileName, std::ostream& out);
 
 // The whole named input, or the whole of `in` (the input named fileName), as
 // UTF-8 text read with toUtf8Stream, its failed reads turned into read_errors
-// tagged with the name and description (rethrowReadFailure).
+// tagged with the name and description (rethrowReadFailure); a read_error of
+// toUtf8Stream (what the text holds) gets them too.
 std::string readUtf8Text(const std::string& fileName, const std::string& description);
 std::string readUtf8Text(std::istream& in, const std::string& fileName, const std::string& description);
 

@@ -1,5 +1,6 @@
 #include "utils/PajekReader.h"
 
+#include <streambuf>
 #include <string>
 
 #include "exceptions/IoErrors.h"
@@ -24,6 +25,10 @@ std::string firstFieldOf(const std::string& line) {
 // read in the direction its line gives.
 bool opensArcs(const std::string& keyword) { return keyword == "*arcs" || keyword == "*edges"; }
 
+[[noreturn]] void refuseNoNetwork() {
+  BOOST_THROW_EXCEPTION(parsing_error("No Pajek network: the file has no *Vertices line"));
+}
+
 [[noreturn]] void refuseSection(const std::string& firstField, std::size_t lineNumber, const char* readHere) {
   const std::string section = firstField.empty() ? std::string() : firstField + " ";
   BOOST_THROW_EXCEPTION(parsing_error("Unsupported Pajek section " + section + "in line " + std::to_string(lineNumber) +
@@ -36,12 +41,11 @@ PajekReader::PajekReader(std::istream& in) : in(in), lineNumber(0), inArcs(false
   // A reader of the file's bytes as they are (OrdmeshExport) meets the mark
   // of a network Tessel or Ordmesh wrote before its first keyword.
   readBOM(in);
-  if (!readTextLine(in, line)) return;
-  ++lineNumber;
+  // Without a "*Vertices" line the file holds no network, not an empty one.
+  if (!readLine()) refuseNoNetwork();
   std::string keyword = toLowerCaseCpy(firstFieldOf(line));
   if (keyword == "*network") {
-    if (!readTextLine(in, line)) return;
-    ++lineNumber;
+    if (!readLine()) refuseNoNetwork();
     keyword = toLowerCaseCpy(firstFieldOf(line));
   }
   // Whatever else comes first ("*Matrix", an arc, a blank line) would be
@@ -74,9 +78,30 @@ bool PajekReader::nextArc(std::string& source, std::string& target, std::string&
   return false;
 }
 
+bool PajekReader::readLine() {
+  line.clear();
+  std::streambuf& bytes = *in.rdbuf();
+  using traits = std::char_traits<char>;
+  traits::int_type c = bytes.sbumpc();
+  if (traits::eq_int_type(c, traits::eof())) {
+    in.setstate(std::ios::eofbit);
+    return false;
+  }
+  while (!traits::eq_int_type(c, traits::eof())) {
+    if (c == '\n') break;
+    if (c == '\r') {
+      if (bytes.sgetc() == '\n') bytes.sbumpc();
+      break;
+    }
+    line.push_back(traits::to_char_type(c));
+    c = bytes.sbumpc();
+  }
+  ++lineNumber;
+  return true;
+}
+
 bool PajekReader::nextLine(std::string* const* fields, std::size_t count) {
-  while (readTextLine(in, line)) {
-    ++lineNumber;
+  while (readLine()) {
     std::size_t found = 0;
     std::size_t pos = 0;
     const std::size_t end = line.size();

@@ -1,4 +1,6 @@
-// Reads a Pajek network one line at a time: the vertex records up to the
+// Reads a Pajek network one line at a time, a line ended by CR LF, LF or CR
+// alike (the one way any program splits a network into lines): the vertex
+// records up to the
 // "*Arcs" or "*Edges" line, then the arc records. Each record is the first
 // fields of one line, so a line with a field missing, one field too many or a
 // field that does not read spoils only itself: files of other tools (arcs
@@ -21,7 +23,9 @@ class PajekReader {
   // before it is skipped), the "*Vertices" line, which is read and dropped: the count it announces
   // is never trusted. A "*Network" line before it (any case, as every
   // keyword here) is dropped with it. Any other first line throws
-  // parsing_error naming it and its line; an empty text is an empty network.
+  // parsing_error naming it and its line; a text without the "*Vertices"
+  // line (empty, or "*Network" alone) throws parsing_error: it holds no
+  // network, not an empty one.
   explicit PajekReader(std::istream& in);
 
   PajekReader(const PajekReader&) = delete;
@@ -44,6 +48,9 @@ class PajekReader {
   // lines are not vertices and not arcs of the kind read here.
 
  private:
+  // Reads the next line into `line`, its end (CR LF, LF or CR) dropped, and
+  // counts it. False at the end of the text.
+  bool readLine();
   // Splits the next line that holds a field into up to `count` fields (the
   // rest of `fields` emptied). False at the end of the text.
   bool nextLine(std::string* const* fields, std::size_t count);

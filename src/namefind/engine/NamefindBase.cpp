@@ -13,6 +13,7 @@
 #include "namefind/engine/NounSearch.h"
 #include "platform/ReplacementSet.h"
 #include "platform/TextOutputFile.h"
+#include "platform/RunFiles.h"
 #include "platform/WritePlan.h"
 #include "text/EngineErrors.h"
 #include "text/StringStreams.h"
@@ -89,6 +90,7 @@ void NamefindBase::refuseOverwrites(const std::string& inputPath, const std::str
   for (const platform::WritePlan::File& file : frontEndOutputs) plan.addOutput(file.path, file.role);
   plan.addOutput(listPath, kListDescription);
   plan.addOutput(replacementPath, kReplacementDescription);
+  platform::RunFiles::name(plan.runFiles());
   const std::optional<platform::WritePlan::Clash> clash = plan.findClash();
   if (!clash) return;
   BOOST_THROW_EXCEPTION(io_error("The output would overwrite the " + clash->other.role + " " + clash->other.path + ".")

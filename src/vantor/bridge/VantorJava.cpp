@@ -10,6 +10,7 @@
 #include "log/Log.h"
 #include "log/StreamLogHandler.h"
 #include "log/SystemLogHandler.h"
+#include "platform/RunFiles.h"
 #include "platform/WritePlan.h"
 
 namespace po = boost::program_options;
@@ -71,6 +72,7 @@ void VantorJava::checkWritePlan() {
   // file behind it has lost its text, and is refused rather than compared.
   plan.addOutput(kLogExchangeFile, "log exchange file");
   plan.addOutput(output);
+  platform::RunFiles::name(plan.runFiles());
   if (const std::optional<platform::WritePlan::Clash> clash = plan.findClash()) {
     BOOST_THROW_EXCEPTION(io_error(platform::WritePlan::describe(*clash)));
   }

@@ -10,7 +10,6 @@
 #include "exceptions/ProcessingErrors.h"
 #include "log/Log.h"
 #include "platform/FileIdentity.h"
-#include "platform/RunFiles.h"
 #include "text/EngineErrors.h"
 #include "text/StringStreams.h"
 #include "text/Utf8Stream.h"
@@ -99,11 +98,6 @@ bool VantorBase::process() {
     checkStatus();
     const VantorInfo info = getInfo();
     checkConfig(info);
-    // Vantor writes no file, so no overwrite check names the files it reads:
-    // the system log keeps out of them all the same.
-    platform::RunFiles::add(info.pr1);
-    platform::RunFiles::add(info.pr2);
-    platform::RunFiles::complete();
     compared = info.pr1 + " and " + info.pr2;
     const bool defined = compare(info);
     CORVANE_LOG(LOG_PROGRESS, "The program processed the data in " << timer.secondsPassed() / 60 << " minutes.");

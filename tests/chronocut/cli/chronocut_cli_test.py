@@ -425,7 +425,7 @@ def group_failures():
     unreadable = [
         ("missing.txt", "ERROR: Failed to open file\n\tFilename: missing.txt\n"),
         ("folder", "ERROR: Failed to open file\n\tFilename: folder\n"),
-        ("late-bad.txt", "ERROR: Invalid character(s)\n"),
+        ("late-bad.txt", "ERROR: Invalid character(s) in line 2, field 1.\n\tFilename: late-bad.txt\n"),
     ]
     for name, message in unreadable:
         rc, out, _ = run(base + ["--input", name, "--output", "keep.txt", "--select", "keep.sel"])

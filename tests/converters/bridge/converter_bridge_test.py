@@ -52,6 +52,10 @@ def prepare_inputs():
     write("matrix.csv", b"earlier table")
     write("matrix-first.net", "*Matrix 3\r\n0 1 2\r\n1 0 3\r\n2 3 0\r\n")
     write("matrix-first.csv", b"earlier table")
+    write("in-cr.net", netfiles.pajek_text(NET_NAMES, NET_ARCS).replace("\r\n", "\r"))
+    for name, data in NO_NETWORK:
+        write(name + ".net", data)
+        write(name + ".csv", b"earlier table")
     write("a.pr", netfiles.pr_text(PAIRS[:20]))
     write("sub/b.pr", netfiles.pr_text(PAIRS[20:]))
     write("chain.pr", netfiles.pr_text(CHAIN))
@@ -95,6 +99,10 @@ def scenario(name, option_text):
     SCENARIOS.append((name, option_text))
 
 
+# Files that hold no network: empty, "*Network" alone.
+NO_NETWORK = [("no-network-empty", b""), ("no-network-alone", b"*Network n\r\n")]
+
+
 def define_scenarios():
     scenario("arc", options("type arcexport", "infile in.pr", "outfile arc.csv"))
     scenario("vtx", options("TYPE VtxExport", "InFile in.wtg", "OUTFILE vtx.csv"))
@@ -106,6 +114,9 @@ def define_scenarios():
     scenario("named-net", options("type nettocsvnode", "infile named.net", "outfile named.csv"))
     scenario("matrix", options("type nettocsvlink", "infile matrix.net", "outfile matrix.csv"))
     scenario("matrix-first", options("type nettocsvnode", "infile matrix-first.net", "outfile matrix-first.csv"))
+    scenario("links-cr", options("type nettocsvlink", "infile in-cr.net", "outfile links-cr.csv"))
+    for name, _ in NO_NETWORK:
+        scenario(name, options("type nettocsvlink", "infile %s.net" % name, "outfile %s.csv" % name))
     for steps in range(5):
         for focal in (["café"], ["w07", "w40", "absent"], ["中文", "w22"]):
             folder = "nx-%d-%d" % (steps, len(focal))
@@ -229,6 +240,15 @@ def check_scenarios(results, logs, console):
     check_equal(logs["matrix-first"][-3:], ["e Unsupported Pajek section *Matrix in line 1 (a network starts with "
                                             "*Vertices)", "\tFilename: matrix-first.net", FAILED], "matrix-first: log")
     check_equal(read("matrix-first.csv"), b"earlier table", "matrix-first: earlier table kept")
+    # Lines ended by CR alone read as those ended by CR LF.
+    outcome("links-cr", 0, SUCCESS)
+    check_equal(read("links-cr.csv"), read("links.csv"), "links-cr: the table of CR LF lines")
+    # A file without a "*Vertices" line holds no network: refused, naming it.
+    for name, _ in NO_NETWORK:
+        outcome(name, 0, FAILED)
+        check_equal(logs[name][-3:], ["e No Pajek network: the file has no *Vertices line", "\tFilename: %s.net" % name,
+                                      FAILED], "%s: log" % name)
+        check_equal(read(name + ".csv"), b"earlier table", "%s: earlier table kept" % name)
 
     for name, text in SCENARIOS:
         if not name.startswith("nx-"):

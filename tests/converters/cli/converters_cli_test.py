@@ -547,6 +547,12 @@ REFUSED_SECTIONS = {
 }
 
 
+# Files that hold no network: empty, a mark alone, "*Network" alone.
+NO_NETWORK = [("empty", b""), ("mark-alone", b"\xef\xbb\xbf"), ("network-alone", b"*Network n\r\n"),
+              ("network-alone-cr", b"*Network n\r"), ("network-alone-no-end", b"*Network n")]
+NO_NETWORK_ERROR = "No Pajek network: the file has no *Vertices line"
+
+
 def other_tools_text(name, count=None):
     announced, vertices, arcs = OTHER_TOOLS[name]
     network, vertices_word, arcs_word = OTHER_TOOLS_SHAPE.get(name, (None, "*Vertices", "*Arcs"))
@@ -586,6 +592,15 @@ def test_pajek_from_other_tools():
     for name in ("network", "lowercase"):
         rows, _ = netfiles.read_table("VTX_%s.csv" % name, with_bom=False)
         check_equal(rows[2:], [["1", "alpha"], ["2", "beta"], ["3", "gamma"]], "%s: vertices" % name)
+    # Lines ended by CR alone give the tables of lines ended by CR LF (before,
+    # a CR-only file gave empty tables).
+    for name in OTHER_TOOLS:
+        write(name + "-cr.net", other_tools_text(name).replace("\r\n", "\r"))
+        status, out = run("OrdmeshExport", [name + "-cr.net"])
+        check_equal((status, out), (0, TERMINATED), "%s, CR line ends: console" % name)
+        for table in ("VTX_", "ARC_"):
+            check_equal(read_bytes(table + name + "-cr.csv"), read_bytes(table + name + ".csv"),
+                        "%s, CR line ends: %s table" % (name, table))
 
     # No table of part of a network: the error, exit 1, earlier tables kept.
     for name, (lines, section) in REFUSED_SECTIONS.items():
@@ -596,6 +611,18 @@ def test_pajek_from_other_tools():
         status, out = run("OrdmeshExport", [name + ".net"])
         check_equal((status, out), (1, "Error: Cannot read file '%s.net': Unsupported Pajek section %s\n%s"
                                        % (name, section, TERMINATED)),
+                    "%s: refused" % name)
+        check(not os.path.exists("VTX_%s.csv" % name), "%s: no node table" % name)
+        check_equal(read_bytes("ARC_%s.csv" % name), b"earlier table", "%s: earlier link table kept" % name)
+
+    # A file without a "*Vertices" line holds no network (before, two empty
+    # tables and exit 0).
+    for name, data in NO_NETWORK:
+        check(netfiles.expected_pajek_tables(data.decode()) is None, "%s: no network (fixture)" % name)
+        write(name + ".net", data)
+        write("ARC_%s.csv" % name, b"earlier table")
+        status, out = run("OrdmeshExport", [name + ".net"])
+        check_equal((status, out), (1, "Error: Cannot read file '%s.net': %s\n%s" % (name, NO_NETWORK_ERROR, TERMINATED)),
                     "%s: refused" % name)
         check(not os.path.exists("VTX_%s.csv" % name), "%s: no node table" % name)
         check_equal(read_bytes("ARC_%s.csv" % name), b"earlier table", "%s: earlier link table kept" % name)

@@ -11,7 +11,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 import bridgekit  # noqa: E402
 import pipefeed  # noqa: E402
-from testkit import check, read_bytes, report, write_lines  # noqa: E402
+from testkit import check, read_bytes, report, write_bytes, write_lines  # noqa: E402
 
 OPTION_FILE = ".tmp_dv_file.tmp"
 LOG_FILE = ".log_dv.tmp"
@@ -134,6 +134,23 @@ def test_failures(bridge):
     check(exchange_lines(folder)[-2:] == ["e Unsupported Pajek section *Matrix in line 4 (only *Vertices, *Arcs and "
                                           "*Edges are read)", "\tFilename: b.net"], f"matrix: {exchange_lines(folder)}")
     check(not os.path.exists(os.path.join(folder, "out.txt")), "matrix: a table was written")
+
+    # So is a file without a "*Vertices" line: no network, not an empty one;
+    # lines ended by CR alone read as any others.
+    for name, data in (("empty", b""), ("network-alone", b"*Network n\r")):
+        folder = prepare("no-network-" + name, "pairnet", "type pairnet\nfile1 a.net\nfile2 b.net\nout out.txt\n")
+        write_bytes(os.path.join(folder, "b.net"), data)
+        results, _, _ = bridge.run(folder)
+        check(results == [0], f"{name}: results {results}")
+        check(exchange_lines(folder)[-2:] == ["e No Pajek network: the file has no *Vertices line", "\tFilename: b.net"],
+              f"{name}: {exchange_lines(folder)}")
+        check(not os.path.exists(os.path.join(folder, "out.txt")), f"{name}: a table was written")
+    folder = prepare("cr", "pairnet", "type pairnet\nfile1 a.net\nfile2 b.net\nout out.txt\n")
+    write_bytes(os.path.join(folder, "b.net"), b'*Vertices 2\r1\t"a"\r2\t"b"\r*Arcs\r1\t2\t5\r2\t1\t3\r')
+    results, _, _ = bridge.run(folder)
+    check(results == [0], f"cr: results {results}")
+    table = read_bytes(os.path.join(folder, "out.txt")) if os.path.exists(os.path.join(folder, "out.txt")) else b""
+    check(b'"a" "b"' in table and b'"b" "a"' in table, f"cr: the arcs of CR lines in the table {table!r}")
 
 
 def test_overwrites(bridge):

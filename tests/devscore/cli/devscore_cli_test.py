@@ -265,17 +265,29 @@ def test_other_tools(programs):
         graph = nx.parse_pajek(other_tools_lines(name, len(labels)))
         want = {'"%s" "%s"' % (u, v): [data.get("weight", 0), 0] for u, v, data in graph.edges(data=True)}
         want['"omega" "omega"'] = [0, 1]
-        write_lines(name + ".net", other_tools_lines(name))
-        code, _, _ = run(programs.pairnet, name + ".net", "omega.net", name + ".txt")
-        check(code == 0, f"{name}: exit {code}")
-        rows = {key: figures[:2] for key, figures, _ in table_rows(name + ".txt")}
-        check(rows == want, f"{name}: frequencies {rows}, expected {want}")
+        # Lines ended by CR alone read as those ended by CR LF.
+        for variant, end in (("", None), ("-cr", b"\r")):
+            if end is None:
+                write_lines(name + ".net", other_tools_lines(name))
+            else:
+                write_bytes(name + variant + ".net", "".join(line + "\r" for line in other_tools_lines(name)).encode())
+            code, _, _ = run(programs.pairnet, name + variant + ".net", "omega.net", name + variant + ".txt")
+            check(code == 0, f"{name}{variant}: exit {code}")
+            rows = {key: figures[:2] for key, figures, _ in table_rows(name + variant + ".txt")}
+            check(rows == want, f"{name}{variant}: frequencies {rows}, expected {want}")
 
     # No table from part of a network: the error on the console and in the
     # run log, exit 1, an earlier table kept; the first input or the second.
-    for name, (lines, section) in REFUSED_SECTIONS.items():
-        write_lines(name + ".net", lines)
-        error = "ERROR: Unsupported Pajek section %s\n\tFilename: %s.net\n" % (section, name)
+    # A file without a "*Vertices" line holds no network: before, an empty
+    # one, and a table of the other input alone.
+    refused = [(name, b"".join(line.encode() + b"\r\n" for line in lines),
+                "Unsupported Pajek section %s" % section) for name, (lines, section) in REFUSED_SECTIONS.items()]
+    refused += [(name, data, "No Pajek network: the file has no *Vertices line")
+                for name, data in (("empty", b""), ("network-alone", b"*Network n\r\n"),
+                                   ("network-alone-cr", b"*Network n\r"))]
+    for name, data, message in refused:
+        write_bytes(name + ".net", data)
+        error = "ERROR: %s\n\tFilename: %s.net\n" % (message, name)
         for inputs in ((name + ".net", "omega.net"), ("omega.net", name + ".net")):
             write_bytes("kept.txt", b"earlier table")
             code, out, _ = run(programs.pairnet, *inputs, "kept.txt")

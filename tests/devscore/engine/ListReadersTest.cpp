@@ -8,6 +8,7 @@
 #include <string>
 
 #include "devscore/engine/ListReaders.h"
+#include "exceptions/IoErrors.h"
 
 namespace {
 
@@ -97,9 +98,21 @@ BOOST_AUTO_TEST_CASE(pajek_networks) {
        {{"\"b\" \"a\"", 3}, {"\"a\" \"b\"", 4}}},
       {"*Vertices x\n*Arcs\n1 1 1\n", {{" ", 1}}},
       {"*Vertices 1\n1 \"a\"\n", {}},
-      {"", {}},
+      // Lines end at CR LF, LF or CR alike.
+      {"*Vertices 2\r1 \"a\"\r2 \"b\"\r*Arcs\r1 2 5\r\n2 1 3\n1 1 2\r", {{"\"a\" \"b\"", 5}, {"\"b\" \"a\"", 3},
+                                                                          {"\"a\" \"a\"", 2}}},
+      {"*Network n\r*Vertices 1\r\r1 \"a\"\r*Arcs\r1 1 4", {{"\"a\" \"a\"", 4}}},
   };
   for (const Case& c : cases) BOOST_TEST((read(readPajekNetwork, c.text) == c.expected), c.text);
+}
+
+// A text without the "*Vertices" line holds no network, not an empty one.
+BOOST_AUTO_TEST_CASE(pajek_text_without_vertices_is_refused) {
+  for (const char* text : {"", "\xEF\xBB\xBF", "*Network n", "*Network n\r\n", "*network\r"}) {
+    BOOST_CHECK_EXCEPTION(read(readPajekNetwork, text), parsing_error, [](const parsing_error& e) {
+      return std::string(e.what()) == "No Pajek network: the file has no *Vertices line";
+    });
+  }
 }
 
 BOOST_AUTO_TEST_CASE(single_lines) {

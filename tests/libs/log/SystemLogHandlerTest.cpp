@@ -59,7 +59,7 @@ BOOST_AUTO_TEST_CASE(each_start_appends_a_marker_and_every_level_is_written) {
     // Held while the run has not named its files: any of them might be the
     // log.
     BOOST_TEST(logtest::readBytes(logPath()) == "");
-    platform::RunFiles::complete();
+    platform::RunFiles::name({});
     handler.write(LOG_ERROR, "broken", "src/engine.cpp", 42);
     // Then flushed line by line while the handler is still open.
     BOOST_TEST(logtest::readBytes(logPath()) ==
@@ -105,7 +105,9 @@ BOOST_AUTO_TEST_CASE(a_log_that_is_a_file_of_the_run_is_not_written) {
         handler.write(LOG_CONFIG, "before the files are known");
         platform::WritePlan plan;
         plan.addInput(c.output ? input : file);
-        BOOST_TEST(!plan.clashOf(c.output ? file : "other.txt"));
+        const std::string checked = c.output ? file : "other.txt";
+        BOOST_TEST(!plan.clashOf(checked));
+        platform::RunFiles::name(plan.runFiles({checked}));
         if (c.output) plan.addOutput(file);
         handler.write(LOG_CONFIG, "after");
         handler.write(LOG_ERROR, "and more", "src/engine.cpp", 7);
@@ -130,8 +132,10 @@ BOOST_AUTO_TEST_CASE(a_log_stops_when_it_turns_out_to_be_a_later_file_of_the_run
     platform::WritePlan plan;
     plan.addInput(folder / "first.txt");
     plan.findClash();
+    platform::RunFiles::name(plan.runFiles());
     handler.write(LOG_CONFIG, "first input");
     plan.addOutput(later);
+    platform::RunFiles::name({later});
     handler.write(LOG_CONFIG, "second input");
   }
   BOOST_TEST(logtest::readBytes(later) == kNewLog + "\r\nfirst input\r\n");
@@ -145,7 +149,7 @@ BOOST_AUTO_TEST_CASE(a_log_moved_aside_meanwhile_is_reopened_for_the_next_line) 
   fs::create_directories(state + "/Corvane");
   {
     SystemLogHandler handler;
-    platform::RunFiles::complete();
+    platform::RunFiles::name({});
     handler.write(LOG_CONFIG, "before");
     // What another run's start does to a log over the size limit.
     fs::rename(logPath(), logPath() + ".0");
@@ -191,7 +195,7 @@ BOOST_AUTO_TEST_CASE(a_lock_file_that_is_no_plain_file_means_no_rotation_and_one
       logtest::CapturedStream err(std::cerr);
       {
         SystemLogHandler handler;
-        platform::RunFiles::complete();
+        platform::RunFiles::name({});
         handler.write(LOG_CONFIG, "still logged");
       }
       BOOST_TEST(err.text() == "Warning: the system log's lock file is not a plain file, so the log is not rotated: " +
@@ -278,7 +282,7 @@ BOOST_AUTO_TEST_CASE(install_adds_the_handler_to_the_log) {
   logtest::CapturedStream err(std::cerr);
   BOOST_TEST(SystemLogHandler::install());
   BOOST_TEST(Log::getInstance().handlerCount() == 1u);
-  platform::RunFiles::complete();
+  platform::RunFiles::name({});
   CORVANE_LOG(LOG_PROGRESS, "through the log");
   BOOST_TEST(logtest::readBytes(logPath()) == kNewLog + "through the log\r\n");
   BOOST_TEST(err.text().empty());

@@ -6,7 +6,9 @@ its folder safely with other runs:
   to one of its inputs, or a link to one of its outputs: the input stays as it
   was, the run's console, outputs and exit status are those of a run without
   the link, and one warning on standard error says why the log was not
-  written;
+  written; the log a link to nothing (an output not yet written, in a run
+  that fails, or a file elsewhere): nothing is made through it, one warning,
+  and the run goes on as without the log;
 - lock: a FIFO, a link (to nothing, or to a file) or a folder as the lock file
   beside the log: no run waits on it, nothing is made through the link, one
   warning says the log is not rotated, and the run goes on and logs;
@@ -121,6 +123,33 @@ def test_links():
                 check_equal(read_bytes(target), before, "%s, log a %s: the input as it was" % (what, name))
             check_equal(differing(files_here(), plain), [],
                         "%s, log a %s: files unlike a run without it" % (what, name))
+    test_links_to_nothing()
+
+
+# A run that fails (a select list it cannot read) and one that goes through.
+TO_NOTHING = [
+    ("Namefind", ["missing.txt", "names.txt"], "names.txt"),
+    ("Tessel", ["-f", "list.txt"], "elsewhere.log"),
+    ("VtxExport", ["missing.wtg", "vtx.csv"], "vtx.csv"),
+    ("DevscorePair", ["a.pr", "b.pr", "pairs.txt"], "elsewhere.log"),
+]
+
+
+def test_links_to_nothing():
+    for program, args, target in TO_NOTHING:
+        what = "%s %s, log a link to nothing (%s)" % (program, " ".join(args), target)
+        prepare("plain")
+        status, out, _ = run(program, args)
+        plain = files_here()
+        prepare("dangling")
+        os.symlink(os.path.abspath(target), LOG)
+        linked = run(program, args)
+        check_equal(linked[:2], (status, out), "%s: console and exit status" % what)
+        warning = ("Warning: the system log is not available, going on without it: System log is a link to nothing, "
+                   "which the run does not create: %s\n" % LOG)
+        check_equal(linked[2], warning, "%s: one warning" % what)
+        check_equal(differing(files_here(), plain), [], "%s: files as without the log" % what)
+        check(os.path.islink(LOG) and not os.path.exists(LOG), "%s: the link still leads nowhere" % what)
 
 
 def test_lock():

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/FileIdentity.h"
+#include "platform/RunFiles.h"
 #include "platform/WritePlan.h"
 
 namespace {
@@ -129,6 +130,36 @@ BOOST_AUTO_TEST_CASE(a_candidate_is_checked_against_inputs_before_outputs) {
   BOOST_TEST(platform::WritePlan::describe(*clash) == "Run log ./a.txt would overwrite the input file a.txt.");
   BOOST_TEST(!plan.clashOf("b.txt").has_value());
   BOOST_TEST(!plan.clashOf("").has_value());
+}
+
+// A check only answers: the run's files reach the system log when the caller
+// hands them over, the plan's inputs and outputs (no protected file) and the
+// paths it checks.
+BOOST_AUTO_TEST_CASE(a_check_names_no_run_file_and_the_plan_lists_them) {
+  InFolder here("run-files");
+  touch("in.txt");
+  touch("log.txt");
+  platform::RunFiles::begin();
+  platform::WritePlan plan;
+  plan.addInput("in.txt");
+  plan.addProtected("log.txt", "system log");
+  plan.addOutput("out.txt");
+  plan.addInput("");
+  BOOST_TEST(!plan.clashOf("other.txt").has_value());
+  BOOST_TEST(!plan.findClash().has_value());
+  BOOST_TEST(!platform::RunFiles::completed());
+  std::size_t index = 0;
+  BOOST_TEST(platform::RunFiles::firstOf(platform::identityOf("in.txt"), index).empty());
+
+  const std::vector<std::string> files = plan.runFiles({"other.txt"});
+  BOOST_TEST(files == (std::vector<std::string>{"in.txt", "out.txt", "other.txt"}), boost::test_tools::per_element());
+  platform::RunFiles::name(files);
+  BOOST_TEST(platform::RunFiles::completed());
+  index = 0;
+  BOOST_TEST(platform::RunFiles::firstOf(platform::identityOf("./in.txt"), index) == "in.txt");
+  index = 0;
+  BOOST_TEST(platform::RunFiles::firstOf(platform::identityOf("log.txt"), index).empty());
+  platform::RunFiles::begin();
 }
 
 BOOST_AUTO_TEST_SUITE_END()

@@ -186,18 +186,26 @@ BOOST_AUTO_TEST_CASE(an_unrecognised_encoding_is_refused_before_anything_is_writ
   }
 }
 
-BOOST_AUTO_TEST_CASE(bytes_invalid_in_the_encoding_are_counted_and_nothing_is_written) {
+// The error places the first invalid byte: its line and its field (blank-
+// separated, counted from 1), whatever the encoding.
+BOOST_AUTO_TEST_CASE(bytes_invalid_in_the_encoding_are_counted_placed_and_nothing_is_written) {
   struct Case {
     const char* name;
     std::string bytes;
     std::string encoding;
     std::uint32_t count;
+    std::string message;
   };
   const std::vector<Case> cases = {
-      {"stray bytes in UTF-8", "Plain text \xFF then \x80\x80 more", "UTF-8", 3},
-      {"a sequence cut off at the end", "Plain text \xE4\x85", "UTF-8", 2},
+      {"stray bytes in UTF-8", "Plain text \xFF then \x80\x80 more", "UTF-8", 3,
+       "Invalid character(s) in line 1, field 3."},
+      {"a sequence cut off at the end", "Plain text \xE4\x85", "UTF-8", 2, "Invalid character(s) in line 1, field 3."},
       {"a lone surrogate in UTF-16LE", utf16(U"Text ", false) + std::string("\x00\xDC", 2) + utf16(U"more", false),
-       "UTF-16LE", 1},
+       "UTF-16LE", 1, "Invalid character(s) in line 1, field 2."},
+      {"a bad byte inside a later field", "WORD 1 WORD 2 FREQUENCY\r\nw1 v1 4\r\n  w2\tv\xFF\xFE 5\r\n", "UTF-8", 2,
+       "Invalid character(s) in line 3, field 2."},
+      {"a bad byte opening a line after blank lines", "first\n\n\n\xC3\x28 then\n", "UTF-8", 1,
+       "Invalid character(s) in line 4, field 1."},
   };
   for (const Case& c : cases) {
     BOOST_TEST_CONTEXT(c.name) {
@@ -207,7 +215,7 @@ BOOST_AUTO_TEST_CASE(bytes_invalid_in_the_encoding_are_counted_and_nothing_is_wr
         toUtf8Stream(in, out);
         BOOST_FAIL("invalid bytes must be refused");
       } catch (const read_error& e) {
-        BOOST_TEST(std::string(e.what()) == "Invalid character(s)");
+        BOOST_TEST(std::string(e.what()) == c.message);
         BOOST_REQUIRE(sourceEncoding(e) != nullptr);
         BOOST_TEST(*sourceEncoding(e) == c.encoding);
         BOOST_REQUIRE(errorCount(e) != nullptr);
@@ -331,7 +339,7 @@ BOOST_AUTO_TEST_CASE(file_errors_keep_their_details) {
     toUtf8Stream(folder.file("bad.txt", "Plain text \xFF"), out);
     BOOST_FAIL("the invalid byte must be refused");
   } catch (const read_error& e) {
-    BOOST_TEST(std::string(e.what()) == "Invalid character(s)");
+    BOOST_TEST(std::string(e.what()) == "Invalid character(s) in line 1, field 3.");
     BOOST_TEST(*errorCount(e) == 1u);
   }
 }

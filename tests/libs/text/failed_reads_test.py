@@ -5,6 +5,11 @@ while it reads them, ends with a clear "out of memory" error and the status
 of a failed run (1, or the bridge's error lines), and every output it would
 have written keeps its earlier bytes, with no temporary left beside it.
 
+Every console program first runs its usage text (or its questions) under
+every limit from the least its loader needs to past the least the usage text
+needs, in steps of sixteen pages: it ends with status 0 or 1, never an abort,
+and says that memory ran out below that least.
+
 The console programs run under `ulimit -v`, each under limits of its own:
 from the least address space its own usage text needs (found by halving to
 a page) up in steps of three pages for 156 KB, where memory runs out as the input
@@ -109,21 +114,53 @@ def run_limited(command, kilobytes, stdin=None):
     return done.returncode, done.stdout.decode("utf-8", "replace"), done.stderr.decode("utf-8", "replace")
 
 
-def startup_limit(program, stdin):
-    """Halves the range down to a page: the least limit (KB) at which the
-    usage run (or the questions answered "none") ends normally (status 0 or
-    1, no signal)."""
-    command = [program] + USAGE.get(os.path.basename(program), [])
-    stdin = None if stdin is None else b"none\n" * 4
-    low, high = 1024, 1024 * 1024
+def usage_command(program, stdin):
+    return [program] + USAGE.get(os.path.basename(program), []), None if stdin is None else b"none\n" * 4
+
+
+def least_limit(command, stdin, passes, low=1024, high=1024 * 1024):
+    """Halves the range down to a page: the least limit (KB) at which a run
+    of `command` passes (passes(status, out, err))."""
     while high - low > 4:
         middle = (low + high) // 2
-        status, _, _ = run_limited(command, middle, stdin)
-        if status in (0, 1):
+        if passes(*run_limited(command, middle, stdin)):
             high = middle
         else:
             low = middle
     return high
+
+
+def startup_limit(program, stdin):
+    """The least limit (KB) at which the usage run (or the questions answered
+    "none") ends normally: status 0 or 1, no signal, memory enough."""
+    command, stdin = usage_command(program, stdin)
+    return least_limit(command, stdin, lambda status, out, err: status in (0, 1) and OUT_OF_MEMORY not in out + err)
+
+
+def check_start_sweep(program, stdin):
+    """From the least limit at which the loader maps the program (below it
+    the loader refuses, status 127) to past the least limit of its usage
+    run, in steps of sixteen pages (the gap where they aborted was wider):
+    every run ends with status 0 or 1, never
+    with a signal or an abort (above 128), and says that memory ran out
+    where the usage text had no room; returns the least limit of the usage
+    run. Before, just above the loader's need
+    the programs died with "terminate called without an active exception"
+    (status 134): a library's set-up ran out of memory, and with it the
+    room the runtime keeps for throwing that error."""
+    command, stdin = usage_command(program, stdin)
+    name = os.path.basename(program)
+    start = startup_limit(program, stdin)
+    # The loader's need lies a little below: the programs need some 1 MB
+    # beyond it to start.
+    loaded = least_limit(command, stdin, lambda status, out, err: status != 127, max(1024, start - 8192), start)
+    for limit in range(loaded, start + 64, 64):
+        status, out, err = run_limited(command, limit, stdin)
+        what = f"{name} under ulimit -v {limit} (loaded from {loaded}, usage from {start})"
+        check(status in (0, 1), f"{what}: exit status {status}\n{out[-500:]}{err[-500:]}")
+        if limit < start:
+            check(OUT_OF_MEMORY in out + err, f"{what}: says memory ran out\n{out[-500:]}{err[-500:]}")
+    return start
 
 
 def temporaries():
@@ -150,7 +187,7 @@ def test_console(bin_dir):
     make_inputs()
     for name, args, outputs, stdin in CONSOLE:
         program = os.path.join(bin_dir, name)
-        start = startup_limit(program, stdin)
+        start = check_start_sweep(program, stdin)
         for limit in list(range(start, start + 168, 12)) + [start + 16 * 1024]:
             check_failed_run([program] + args, limit, outputs, stdin, name)
 

@@ -148,7 +148,7 @@ def test_failures():
     write_bytes("names.txt", b"earlier list\r\n")
     write_bytes("bad.txt", b"Plain start, then \xff a bad byte.\n")
     status, out, err = run(["bad.txt", "names.txt"])
-    check_equal((status, out), (1, console_log(*config("bad.txt", "names.txt"), (5, "Invalid character(s)"))),
+    check_equal((status, out), (1, console_log(*config("bad.txt", "names.txt"), (5, "Problem with input text : Invalid character(s) in line 1, field 4.\n\tFilename: bad.txt"))),
                 "undecodable input")
     check_equal(read_bytes("names.txt"), b"earlier list\r\n", "undecodable input: the earlier list stays")
 

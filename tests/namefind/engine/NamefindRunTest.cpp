@@ -193,7 +193,8 @@ BOOST_AUTO_TEST_CASE(an_input_that_cannot_be_read_leaves_every_output_alone) {
   BOOST_TEST(!engine.run(folder / "in.txt", folder / "names.txt", folder / "rules.txt"));
   BOOST_REQUIRE(log.lines.size() == 4u);
   BOOST_TEST(log.lines.back().level == LOG_ERROR);
-  BOOST_TEST(log.lines.back().message == "Invalid character(s)");
+  BOOST_TEST(log.lines.back().message ==
+             "Problem with input text : Invalid character(s) in line 1, field 4.\n\tFilename: " + (folder / "in.txt"));
   BOOST_TEST(readBytes(folder / "names.txt") == "keep");
   BOOST_TEST(readBytes(folder / "rules.txt") == "keep");
 }

@@ -374,6 +374,25 @@ def test_failures():
     check("The frequency in line 2000 could not be read." in read_bytes("cut.relaymap.log").decode(),
           "unreadable frequency: the network's log")
 
+    # A byte that is not valid UTF-8 fails its network, naming the file, the
+    # line and the field it is in (before, "Invalid character(s)" alone).
+    write_network("badword", TRIANGLE_WORDS, TRIANGLE_PAIRS)
+    lines = read_bytes("badword.wtg").split(b"\r\n")
+    lines[2] = b"b\xc3" + lines[2][1:]
+    write_bytes("badword.wtg", b"\r\n".join(lines))
+    write_network("badpair", TRIANGLE_WORDS, TRIANGLE_PAIRS)
+    lines = read_bytes("badpair.ptg").split(b"\r\n")
+    lines[3] = lines[3].replace(b" ", b" \x80", 2)
+    write_bytes("badpair.ptg", b"\r\n".join(lines))
+    write_bytes("list.txt", "badword.wtg\nbadpair.wtg\n")
+    status, out, _ = run(["-s", "a", "-t", "c", "-f", "list.txt"])
+    check_equal(status, 1, "invalid bytes: exit status")
+    for text in ("\nERROR: Problem with word-tag file : Invalid character(s) in line 3, field 1.\n\tFilename: badword.wtg\n",
+                 "\nERROR: Problem with pair-tag file : Invalid character(s) in line 4, field 2.\n\tFilename: badpair.ptg\n"):
+        check(text in out, "invalid bytes: %r in %r" % (text, out))
+    check("Invalid character(s) in line 3, field 1." in read_bytes("badword.relaymap.log").decode(),
+          "invalid byte: the network's log")
+
     # A console that takes nothing fails the run, whose chains it was to show.
     write_bytes("list.txt", "net.wtg\n")
     with open("/dev/full", "wb") as full:

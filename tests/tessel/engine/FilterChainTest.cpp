@@ -304,7 +304,7 @@ BOOST_AUTO_TEST_CASE(list_failures_and_the_drop_include_conflict) {
          c.doInclude = true;
          c.includeFile = lists.path("undecodable.txt");
        },
-       {"Problem with include list : Invalid character(s)\n\tFilename: " + lists.path("undecodable.txt")}},
+       {"Problem with include list : Invalid character(s) in line 2, field 1.\n\tFilename: " + lists.path("undecodable.txt")}},
   };
   for (const Case& c : cases) {
     LogCapture log;

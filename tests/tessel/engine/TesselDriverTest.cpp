@@ -231,7 +231,7 @@ BOOST_AUTO_TEST_CASE(list_failures_are_logged_with_the_list) {
        "Problem with select list : Invalid normal select specification (Not found any '.'; expected at least "
        "one)\n\tFilename: " + list + "\n\tText: 3"},
       {"undecodable", "3.1.\n3.2.\n\xFF\xFE\n",
-       "Problem with select list : Invalid character(s)\n\tFilename: " + list},
+       "Problem with select list : Invalid character(s) in line 3, field 1.\n\tFilename: " + list},
   };
   writeBytes(folder / "news.txt", kSectionedText);
   for (const Case& c : cases) {

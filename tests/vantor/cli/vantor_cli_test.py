@@ -325,6 +325,13 @@ def test_records():
         check_equal((status, out), (1, "\nNetworks compared:\n   b.pr\n   %s.pr\n\nERROR: Problem with pair file : "
                                        "The weight in line 4 could not be read.\n\tFilename: %s.pr\n\tText: %s\n"
                                        % (name, name, field)), "%s weight" % name)
+    # A byte that is not valid UTF-8 names the file, its line and the field
+    # (before, "Invalid character(s)" alone).
+    write_bytes("invalid.pr", b"WORD 1  WORD 2  FREQUENCY\r\na b 1\r\nb c 2\r\nc d\xe2\x82 3\r\n")
+    status, out = run(["--pr1", "b.pr", "--pr2", "invalid.pr", "-p", "10"])
+    check_equal((status, out[out.find("ERROR"):]),
+                (1, "ERROR: Problem with pair file : Invalid character(s) in line 4, field 2.\n\tFilename: invalid.pr\n"),
+                "an invalid byte")
     write_bytes("cut.pr", b"WORD 1  WORD 2  FREQUENCY\r\na b 1\r\nc d")
     status, out = run(["--pr1", "cut.pr", "--pr2", "b.pr"])
     check_equal((status, out[out.find("ERROR"):]),

@@ -7,6 +7,7 @@
 
 #include <boost/test/unit_test.hpp>
 
+#include "ScratchFolder.h"
 #include "platform/TextOutputFile.h"
 #include "utils/StreamFunc.h"
 
@@ -161,11 +162,8 @@ BOOST_AUTO_TEST_CASE(an_empty_stream_is_ascii_and_stays_good_at_its_start) {
 }
 
 BOOST_AUTO_TEST_CASE(a_file_stream_is_read_and_rewound_like_a_string_stream) {
-  {
-    std::ofstream out("marked.txt", std::ios::binary);
-    out << kUtf8Mark << "text";
-  }
-  std::ifstream in("marked.txt", std::ios::binary);
+  const corvane_test::ScratchFolder folder("encoding");
+  std::ifstream in(folder.file("marked.txt", kUtf8Mark + "text"), std::ios::binary);
   BOOST_TEST(getEncoding(in, true) == "UTF-8");
   BOOST_TEST(rest(in) == "text");
 }
@@ -231,11 +229,8 @@ BOOST_AUTO_TEST_CASE(read_bom_consumes_only_a_whole_utf8_mark) {
 }
 
 BOOST_AUTO_TEST_CASE(read_bom_puts_bytes_back_into_a_file_stream) {
-  {
-    std::ofstream out("half-mark.txt", std::ios::binary);
-    out << bytes({0xEF, 0xBB, 0x61});
-  }
-  std::ifstream in("half-mark.txt", std::ios::binary);
+  const corvane_test::ScratchFolder folder("encoding");
+  std::ifstream in(folder.file("half-mark.txt", bytes({0xEF, 0xBB, 0x61})), std::ios::binary);
   BOOST_TEST(!readBOM(in));
   BOOST_TEST(rest(in) == bytes({0xEF, 0xBB, 0x61}));
 }
@@ -268,13 +263,14 @@ BOOST_AUTO_TEST_CASE(write_bom_writes_only_at_position_zero_of_a_good_stream) {
 }
 
 BOOST_AUTO_TEST_CASE(write_bom_starts_a_new_output_file) {
+  const corvane_test::ScratchFolder folder("encoding");
   {
-    platform::TextOutputFile out("with-mark.txt");
+    platform::TextOutputFile out(folder / "with-mark.txt");
     BOOST_TEST(writeBOM(out));
     out << "a\n";
     out.close();
   }
-  std::ifstream in("with-mark.txt", std::ios::binary);
+  std::ifstream in(folder / "with-mark.txt", std::ios::binary);
   BOOST_TEST(rest(in) == kUtf8Mark + "a\r\n");
 }
 

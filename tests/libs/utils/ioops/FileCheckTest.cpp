@@ -7,6 +7,7 @@
 #include <boost/exception/get_error_info.hpp>
 #include <boost/test/unit_test.hpp>
 
+#include "ScratchFolder.h"
 #include "exceptions/IoErrors.h"
 #include "utils/StreamFunc.h"
 
@@ -51,16 +52,19 @@ void touch(const std::string& name) { std::ofstream(name) << "x"; }
 BOOST_AUTO_TEST_SUITE(can_open_file)
 
 BOOST_AUTO_TEST_CASE(answers_for_names_that_do_not_open) {
-  std::filesystem::create_directory("folder");
+  const corvane_test::ScratchFolder scratch("filecheck");
+  std::filesystem::create_directory(scratch / "folder");
   const std::vector<std::string> names = {
-      "", "missing.txt", "fil/e_for_test.s/afa.s/fa/.ing.txt", "folder", ".", "folder/"};
+      "", scratch / "missing.txt", scratch / "fil/e_for_test.s/afa.s/fa/.ing.txt", scratch / "folder", ".",
+      scratch / "folder/"};
   for (const std::string& name : names) {
     BOOST_TEST_CONTEXT('"' << name << '"') { BOOST_TEST(!canOpenFile(name)); }
   }
 }
 
 BOOST_AUTO_TEST_CASE(follows_a_file_through_creation_and_removal) {
-  const std::string name = "come-and-go.txt";
+  const corvane_test::ScratchFolder scratch("filecheck");
+  const std::string name = scratch / "come-and-go.txt";
   BOOST_TEST(!canOpenFile(name));
   touch(name);
   BOOST_TEST(canOpenFile(name));
@@ -75,10 +79,11 @@ BOOST_AUTO_TEST_SUITE_END()
 BOOST_AUTO_TEST_SUITE(stream_checks)
 
 BOOST_AUTO_TEST_CASE(a_good_stream_passes) {
-  touch("present.txt");
-  std::ifstream in("present.txt");
+  const corvane_test::ScratchFolder scratch("filecheck");
+  touch(scratch / "present.txt");
+  std::ifstream in(scratch / "present.txt");
   BOOST_TEST(!run<file_open_error>([&] { checkOpenedFile(in, "present.txt", "input"); }).thrown);
-  std::ofstream out("written.txt");
+  std::ofstream out(scratch / "written.txt");
   out << "x";
   BOOST_TEST(!run<file_write_error>([&] { checkWrittenFile(out, "written.txt", "output"); }).thrown);
 }
@@ -95,9 +100,10 @@ BOOST_AUTO_TEST_CASE(a_failed_stream_throws_with_the_tags_that_have_text) {
       {"description only", "", "word list"},
       {"neither", "", ""},
   };
+  const corvane_test::ScratchFolder scratch("filecheck");
   for (const Case& c : cases) {
     BOOST_TEST_CONTEXT(c.name) {
-      std::ifstream in("missing.txt");
+      std::ifstream in(scratch / "missing.txt");
       Outcome opened = run<file_open_error>([&] { checkOpenedFile(in, c.fileName, c.description); });
       BOOST_TEST(opened.thrown);
       BOOST_TEST(opened.message == "Failed to open file");
@@ -107,7 +113,7 @@ BOOST_AUTO_TEST_CASE(a_failed_stream_throws_with_the_tags_that_have_text) {
       if (opened.description) BOOST_TEST(*opened.description == c.description);
       BOOST_TEST(opened.function.find("checkOpenedFile") != std::string::npos);
 
-      std::ofstream out("no-such-folder/out.txt");
+      std::ofstream out(scratch / "no-such-folder/out.txt");
       Outcome written = run<file_write_error>([&] { checkWrittenFile(out, c.fileName, c.description); });
       BOOST_TEST(written.thrown);
       BOOST_TEST(written.message == "File write error");
@@ -119,17 +125,19 @@ BOOST_AUTO_TEST_CASE(a_failed_stream_throws_with_the_tags_that_have_text) {
 }
 
 BOOST_AUTO_TEST_CASE(a_stream_that_opened_but_is_no_longer_good_throws) {
-  touch("read-out.txt");
-  std::ifstream in("read-out.txt");
+  const corvane_test::ScratchFolder scratch("filecheck");
+  touch(scratch / "read-out.txt");
+  std::ifstream in(scratch / "read-out.txt");
   std::string all;
   in >> all >> all;  // reads past the end
   BOOST_TEST(run<file_open_error>([&] { checkOpenedFile(in, "read-out.txt", ""); }).thrown);
 }
 
 BOOST_AUTO_TEST_CASE(a_folder_does_not_count_as_an_opened_file) {
-  std::filesystem::create_directory("a-folder");
-  std::ifstream in("a-folder");
-  Outcome outcome = run<file_open_error>([&] { checkOpenedFile(in, "a-folder", "input"); });
+  const corvane_test::ScratchFolder scratch("filecheck");
+  std::filesystem::create_directory(scratch / "a-folder");
+  std::ifstream in(scratch / "a-folder");
+  Outcome outcome = run<file_open_error>([&] { checkOpenedFile(in, scratch / "a-folder", "input"); });
   BOOST_TEST(outcome.thrown);
   BOOST_TEST(outcome.fileName != nullptr);
 }

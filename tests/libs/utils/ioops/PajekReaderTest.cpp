@@ -47,7 +47,9 @@ BOOST_AUTO_TEST_CASE(takes_one_record_per_line) {
       {"no arcs line", "*Vertices 2\n1 a\n2 b\n1 2 3\n", {"1|a", "2|b", "1|2"}, {}},
       {"last line without its line end", "*Vertices 1\n1 a\n*Arcs\n1 1 4", {"1|a"}, {"1|1|4"}},
       {"header only", "*Vertices 0", {}, {}},
-      {"empty", "", {}, {}},
+      {"lines ended by CR alone", "*Vertices 2\r1 a\r2 b\r*Arcs\r1 2 5\r2 1 3\r", {"1|a", "2|b"}, {"1|2|5", "2|1|3"}},
+      {"CR LF, LF and CR mixed", "*Network n\r*Vertices 1\r\n1 a\n*Arcs\r1 1 4\r\n1 1 5\n\r1 1 6", {"1|a"},
+       {"1|1|4", "1|1|5", "1|1|6"}},
   };
   for (const Case& c : cases) {
     BOOST_TEST_CONTEXT(c.name) {
@@ -68,7 +70,6 @@ BOOST_AUTO_TEST_CASE(a_network_line_goes_with_the_header_and_keywords_have_any_c
       {"keywords in lower and upper case", "*vertices 2\n1 a\n2 b\n*edges\n1 2 3\n*ARCS\n2 1 4\n",
        {"1|a", "2|b"}, {"1|2|3", "2|1|4"}},
       {"edges first", "*Vertices 2\n1 a\n2 b\n*Edges\n1 2 3\n", {"1|a", "2|b"}, {"1|2|3"}},
-      {"a network line alone", "*Network x\n", {}, {}},
       {"a byte-order mark before the first keyword", "\xEF\xBB\xBF*Network n\r\n*Vertices 1\r\n1 a\r\n", {"1|a"}, {}},
   };
   for (const Case& c : cases) {
@@ -77,6 +78,20 @@ BOOST_AUTO_TEST_CASE(a_network_line_goes_with_the_header_and_keywords_have_any_c
       BOOST_TEST(found.refused == "");
       BOOST_TEST(found.vertices == c.vertices, boost::test_tools::per_element());
       BOOST_TEST(found.arcs == c.arcs, boost::test_tools::per_element());
+    }
+  }
+}
+
+// A text without the "*Vertices" line holds no network, not an empty one.
+BOOST_AUTO_TEST_CASE(a_text_without_a_vertices_line_is_no_network) {
+  for (const std::string text : {"", "\xEF\xBB\xBF", "*Network x\n", "*Network x", "*NETWORK\r", "*network n\r\n"}) {
+    BOOST_TEST_CONTEXT(text) {
+      for (const bool withVertices : {true, false}) {
+        const PajekRecords found = readAll(text, withVertices);
+        BOOST_TEST(found.refused == "No Pajek network: the file has no *Vertices line");
+        BOOST_TEST(found.vertices.empty());
+        BOOST_TEST(found.arcs.empty());
+      }
     }
   }
 }
