@@ -74,6 +74,17 @@ class FileReplacement {
   friend class ReplacementSet;
 
   int openOutput(const std::string& path);
+  // The steps of a set's commit, in which every output can be undone until
+  // the last one is in place. holdEarlier gives the earlier file a second,
+  // hidden name beside it (or plans to rename it there, where the file
+  // system has no hard links); takePlace renames the temporary over the
+  // output; undo puts the earlier file (or no file) back under the output's
+  // name and removes the hidden one; dropEarlier removes the hidden name once
+  // the whole set is in place. False, with errno set, when a step failed.
+  bool holdEarlier();
+  bool takePlace();
+  void undo();
+  void dropEarlier();
   // Waits until a complete temporary, closed, is on the disk.
   bool reachDisk() const;
   int openTemporary(const std::string& folder, const std::string& name, unsigned mode);
@@ -90,6 +101,13 @@ class FileReplacement {
   FileReplacement* nextOpen = nullptr;
   // Its set ended before the output was complete.
   bool orphaned = false;
+  // The earlier file's hidden name during a set's commit, and what it is:
+  // none (no earlier file), a second link, a name the earlier file is to be
+  // or was renamed to, or the one name left to an earlier file that could
+  // not be given its own back.
+  enum class Hold { kNone, kLinked, kAsidePlanned, kAside, kStranded };
+  std::string earlier_;
+  Hold hold = Hold::kNone;
 };
 
 }  // namespace platform

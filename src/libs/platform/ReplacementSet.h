@@ -35,12 +35,11 @@ class ReplacementSet {
 
   // Every complete output reaches the disk, then takes its place. False,
   // with nothing replaced, when an output of the set failed or is still
-  // being written, or when the disk reports an error for one (failedTarget()
-  // and error() say which and why); false when a rename failed (the same
-  // say so: the outputs renamed before it are new, the rest stay as they
-  // were; the checks an output passes when it is opened leave little that
-  // can). Outputs opened after a commit form the set's next one; a set
-  // whose commit failed stays failed.
+  // being written, or when the disk reports an error for one or a rename
+  // fails (failedTarget() and error() say which and why): the outputs
+  // renamed before it get their earlier files back, and names that were
+  // not there before are gone again. Outputs opened after a commit form the
+  // set's next one; a set whose commit failed stays failed.
   bool commit();
 
   // Removes every complete temporary; no output changes.
@@ -60,6 +59,8 @@ class ReplacementSet {
   void leave(FileReplacement* output);
   void adopt(FileReplacement&& output);
   void fail() { failed = true; }
+  // The renames of a commit, undone when one fails.
+  bool putInPlace();
 
   ReplacementSet* previous;
   FileReplacement* firstOpen = nullptr;
