@@ -3,8 +3,7 @@
 #include <sys/xattr.h>
 
 #include <cerrno>
-#include <cstdint>
-#include <cstring>
+#include <cstddef>
 
 namespace platform {
 
@@ -23,31 +22,18 @@ unsigned little16(const std::string& bytes, std::size_t at) {
   return static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8);
 }
 
-// Reads a value whose size may change between two calls: the size is asked
-// again when it grew.
-bool readValue(const std::string& path, const char* name, std::string& value) {
+// Reads what `read(buffer, size)` gives (a list of names, a value) whose
+// size may change between asking for it and reading it: asked again when it
+// grew meanwhile.
+template <class Read>
+bool readWhole(std::string& bytes, Read read) {
   for (int attempt = 0; attempt < 4; ++attempt) {
-    const ssize_t size = ::getxattr(path.c_str(), name, nullptr, 0);
+    const ssize_t size = read(nullptr, 0);
     if (size < 0) return false;
-    value.resize(static_cast<std::size_t>(size));
-    const ssize_t got = ::getxattr(path.c_str(), name, size > 0 ? &value[0] : nullptr, value.size());
+    bytes.resize(static_cast<std::size_t>(size));
+    const ssize_t got = read(size > 0 ? &bytes[0] : nullptr, bytes.size());
     if (got >= 0) {
-      value.resize(static_cast<std::size_t>(got));
-      return true;
-    }
-    if (errno != ERANGE) return false;
-  }
-  return false;
-}
-
-bool readNames(const std::string& path, std::string& names) {
-  for (int attempt = 0; attempt < 4; ++attempt) {
-    const ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
-    if (size <= 0) return false;
-    names.resize(static_cast<std::size_t>(size));
-    const ssize_t got = ::listxattr(path.c_str(), &names[0], names.size());
-    if (got >= 0) {
-      names.resize(static_cast<std::size_t>(got));
+      bytes.resize(static_cast<std::size_t>(got));
       return true;
     }
     if (errno != ERANGE) return false;
@@ -60,14 +46,20 @@ bool readNames(const std::string& path, std::string& names) {
 FileAttributes FileAttributes::of(const std::string& path) {
   FileAttributes found;
   std::string names;
-  if (!readNames(path, names)) return found;
+  const char* file = path.c_str();
+  if (!readWhole(names, [file](char* buffer, std::size_t size) { return ::listxattr(file, buffer, size); })) {
+    return found;
+  }
   for (std::size_t start = 0; start < names.size();) {
     const std::string name(names.c_str() + start);
     start += name.size() + 1;
     std::string value;
     // An attribute this process may not read (a user attribute of a file
     // it may only write) cannot be kept.
-    if (!name.empty() && readValue(path, name.c_str(), value)) found.attributes.emplace_back(name, value);
+    const bool read = readWhole(value, [file, &name](char* buffer, std::size_t size) {
+      return ::getxattr(file, name.c_str(), buffer, size);
+    });
+    if (!name.empty() && read) found.attributes.emplace_back(name, value);
   }
   return found;
 }
