@@ -1,9 +1,11 @@
 // The outputs a run writes for one input, put in place together. Each
 // output is completed in a temporary of its own (FileReplacement); only when
 // all of them are complete does the commit rename them, one after another
-// with the stopping signals held back, so that a run that is stopped or
-// fails leaves every output of the set earlier or every one new, never a mix
-// that a later program would read as one run's. An output that fails, or
+// with the stopping signals held back and every earlier file kept under a
+// hidden name until the last is in place, so that a run that is stopped or
+// fails, or a rename that fails midway, leaves every output of the set
+// earlier or every one new, never a mix that a later program would read as
+// one run's. An output that fails, or
 // that is abandoned, keeps the set from being committed: the earlier files
 // all stay.
 //
