@@ -291,6 +291,8 @@ bool FileReplacement::holdEarlier() {
       return true;
     }
     if (errno == EEXIST) continue;
+    // Gone since it was looked at: there is no earlier file to keep.
+    if (errno == ENOENT && ::lstat(target_.c_str(), &earlier) != 0 && errno == ENOENT) return true;
     // A file system without hard links, or a file we may not link: the
     // earlier file is renamed aside just before the new one takes its name.
     struct stat taken;
