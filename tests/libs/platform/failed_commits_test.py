@@ -5,9 +5,10 @@ preloaded: a busy mount point, a full disk, a second file system), every
 output of the set is the earlier file again (the same file, not a copy), a
 name that was not there before is absent, no hidden file is left, and the
 error line names the output and the system's reason. For Tessel's four
-lists, Tessel's lists of a select list (three entries, twelve files) and
-Chronocut's marked text and select list; once more with hard links refused,
-where the earlier file is renamed aside instead of linked. A run without
+lists, Tessel's lists of a select list (three entries, twelve files),
+Chronocut's marked text and select list, and OrdmeshExport's two tables
+(whose messages go to its console, not to a log); once more with hard
+links refused, where the earlier file is renamed aside instead of linked. A run without
 the failure then writes the new set.
 
 Usage: failed_commits_test.py BIN_DIR RENAME_FAILURE_LIBRARY"""
@@ -52,13 +53,22 @@ def make_inputs():
     write_bytes("sections.txt", b"".join(b"@@%d\n" % (1 + i % 3) + text[:2000] for i in range(9)))
     write_bytes("section-list.txt", b"sections.txt\n")
     write_bytes("select.txt", b"3.1.\n3.2.\n3.3.\n")
+    write_bytes("net.net", pajek(3))
     write_bytes("dated.txt", b"".join(b"Diary, %s %d, %d: the mill %d\n" % (
         (b"January", b"May", b"October")[i % 3], 1 + i % 28, 1990 + i % 5, i) for i in range(300)))
 
 
+def pajek(weight):
+    return b"*Vertices 3\n1 \"mill\"\n2 \"river\"\n3 \"bank\"\n*Arcs\n1 2 %d\n2 3 %d\n" % (weight, weight + 1)
+
+
 class Case:
-    def __init__(self, name, program, earlier, later, outputs):
+    """A program's earlier and later runs and the outputs of its set;
+    `prepare_later` changes an input before the later run."""
+
+    def __init__(self, name, program, earlier, later, outputs, prepare_later=lambda: None):
         self.name, self.program, self.earlier, self.later, self.outputs = name, program, earlier, later, outputs
+        self.prepare_later = prepare_later
 
 
 def cases(bin_dir):
@@ -74,6 +84,9 @@ def cases(bin_dir):
              ["sections_%05d%s" % (entry, ending) for entry in (1, 2, 3) for ending in ENDINGS]),
         Case("Chronocut", os.path.join(bin_dir, "Chronocut"), chronocut + ["1"], chronocut + ["2"],
              ["marked.txt", "marked.sel"]),
+        Case("OrdmeshExport", os.path.join(bin_dir, "OrdmeshExport"), [os.path.join(bin_dir, "OrdmeshExport"), "net.net"],
+             [os.path.join(bin_dir, "OrdmeshExport"), "net.net"], ["VTX_net.csv", "ARC_net.csv"],
+             lambda: write_bytes("net.net", pajek(7))),
     ]
 
 
@@ -93,6 +106,7 @@ def check_case(case, shim, work):
                 if earlier:
                     status, out, _ = run_program(case.earlier, what=what + ": the earlier run")
                     check_equal(status, 0, f"{what}: the earlier run's exit status ({out!r})")
+                case.prepare_later()
                 before = state(case.outputs)
                 env = dict(environment, CORVANE_TEST_FAIL_RENAME="%d:%d" % (nth, error))
                 if not links:
@@ -104,6 +118,7 @@ def check_case(case, shim, work):
                 check_equal(state(case.outputs), before, f"{what}: every output as before the run")
                 check_equal(hidden_files(), [], f"{what}: no hidden file left")
         # Without the failure the new set is written.
+        case.prepare_later()
         status, _, _ = run_program(case.later, what=case.name + ": a run without failure")
         check(status == 0 and all(os.path.exists(name) for name in case.outputs), f"{case.name}: the new set")
 
