@@ -38,6 +38,7 @@ import shutil
 import stat
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 from testkit import check, check_equal, read_bytes, report, run_program, write_bytes  # noqa: E402
@@ -98,8 +99,9 @@ def check_in_place_and_replaced(bin_dir):
     places = ["/proc/self/cwd/replaced.csv"]
     shm = None
     if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK):
-        shm = os.path.join("/dev/shm", "corvane-targets-%d" % os.getpid())
-        os.makedirs(shm)
+        # A folder of its own: a name made of the process number may be one
+        # a killed run left behind, as process numbers come round again.
+        shm = tempfile.mkdtemp(prefix="corvane-targets-", dir="/dev/shm")
         os.symlink(os.path.join(shm, "linked.csv"), "into-shm.csv")
         places += [os.path.join(shm, "direct.csv"), "into-shm.csv"]
     try:
