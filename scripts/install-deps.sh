@@ -9,7 +9,7 @@ packages=(
   libboost-program-options-dev libboost-date-time-dev libboost-test-dev
   libboost-graph-dev
   openjdk-17-jdk-headless
-  binutils time
+  binutils time acl attr
   python3-numpy python3-scipy python3-networkx python3-pandas
   clang libclang-rt-14-dev
 )

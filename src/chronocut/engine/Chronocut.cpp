@@ -21,6 +21,7 @@
 #include "text/EngineErrors.h"
 #include "text/StringStreams.h"
 #include "text/Utf8Stream.h"
+#include "utils/OutputChecks.h"
 #include "utils/StreamFunc.h"
 
 namespace greg = boost::gregorian;
@@ -256,5 +257,5 @@ void Chronocut::markFile() {
     writeFile(selectPath, "select list", selectList, false);
     CORVANE_LOG(LOG_PROGRESS, "File was written.");
   }
-  commitOutputs(outputs);
+  putOutputsInPlace(outputs);
 }

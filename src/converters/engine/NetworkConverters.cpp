@@ -12,6 +12,7 @@
 #include "text/EngineErrors.h"
 #include "text/StringStreams.h"
 #include "text/Utf8Stream.h"
+#include "utils/OutputChecks.h"
 #include "utils/StreamFunc.h"
 
 namespace {
@@ -100,7 +101,7 @@ bool netToCsv(std::string inputPath, std::string nodesPath, std::string linksPat
     }
     if (nodes) closeTable(*nodes, nodesPath, "node");
     if (links) closeTable(*links, linksPath, "link");
-    return commitOutputs(tables);
+    return putOutputsInPlace(tables);
   } catch (...) {
     // An input or output error ends only this conversion; anything else is
     // the caller's to handle.

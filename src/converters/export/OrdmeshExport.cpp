@@ -13,6 +13,7 @@
 #include "platform/ReplacementSet.h"
 #include "platform/TextOutputFile.h"
 #include "platform/WritePlan.h"
+#include "utils/OutputChecks.h"
 #include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
 
@@ -105,7 +106,10 @@ int exportPajekTables(const std::string& inputPath, std::ostream& console) {
   const bool nodesWritten = writeTable(paths.nodes, nodes.str(), console);
   const bool linksWritten = writeTable(paths.links, links.str(), console);
   if (!nodesWritten || !linksWritten) return 1;
-  if (tables.commit()) return 0;
-  if (!tables.failedTarget().empty()) reportUnwritten(tables.failedTarget(), tables.error(), console);
+  try {
+    if (putOutputsInPlace(tables)) return 0;
+  } catch (const file_write_error& e) {
+    console << "Error: " << e.what() << std::endl;
+  }
   return 1;
 }

@@ -7,6 +7,7 @@
 #include "log/Log.h"
 #include "platform/TextOutputFile.h"
 #include "text/EngineErrors.h"
+#include "utils/OutputChecks.h"
 #include "utils/StreamFunc.h"
 
 DevscoreBase::DevscoreBase() { layout.itemLabel.clear(); }

@@ -11,9 +11,10 @@
 #include "log/LogHandler.h"
 #include "log/LogHandlerScope.h"
 #include "log/StreamLogHandler.h"
-#include "platform/FailureReason.h"
+#include "exceptions/IoErrors.h"
 #include "platform/ReplacementSet.h"
 #include "platform/RunFiles.h"
+#include "utils/OutputChecks.h"
 #include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
 
@@ -126,7 +127,7 @@ bool FileLoop::runOne(const std::string& file) {
   }
   // Every output of the input changes with the others, or none does.
   platform::ReplacementSet outputs;
-  const bool wentThrough = watchProcess(file) && commitOutputs(outputs, file);
+  const bool wentThrough = watchProcess(file) && putInPlace(outputs, file);
   // Recorded whether or not the file went through: some of its outputs may
   // be on disk either way.
   for (const std::string& output : planned) plan.addOutput(output, file);
@@ -140,12 +141,11 @@ bool FileLoop::watchProcess(const std::string& file) {
   return wentThrough && !watch->sawFailure();
 }
 
-bool FileLoop::commitOutputs(platform::ReplacementSet& outputs, const std::string& file) {
-  if (outputs.commit()) return true;
-  if (!outputs.failedTarget().empty()) {
-    CORVANE_LOG(LOG_ERROR, platform::withReason("Output " + outputs.failedTarget() + " of " + file +
-                                                    " could not take the place of the earlier file.",
-                                                outputs.error()));
+bool FileLoop::putInPlace(platform::ReplacementSet& outputs, const std::string& file) {
+  try {
+    return putOutputsInPlace(outputs);
+  } catch (const file_write_error& e) {
+    CORVANE_LOG(LOG_ERROR, e.what());
     CORVANE_LOG(LOG_ERROR, "File " << file << " was not processed!");
   }
   return false;

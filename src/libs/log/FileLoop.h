@@ -79,9 +79,10 @@ class FileLoop {
   bool inputsOpen(const std::string& file) const;
   // Runs the engine on one file and watches its log for error lines.
   bool watchProcess(const std::string& file);
-  // Puts the outputs of a file that went through in place; false, with the
-  // reason logged, when one could not take its place.
-  bool commitOutputs(platform::ReplacementSet& outputs, const std::string& file);
+  // Puts the outputs of a file that went through in place
+  // (putOutputsInPlace); false, with the reason logged, when they could not
+  // take their places.
+  bool putInPlace(platform::ReplacementSet& outputs, const std::string& file);
 
   LogPathOf logPathOf;
   Process process;

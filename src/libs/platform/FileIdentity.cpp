@@ -26,7 +26,8 @@ bool isLink(const fs::path& path) {
 // after a link leaves the folder the link led to. Unlike realpath it goes on
 // past a part that does not exist, and follows a final link whose target is
 // still missing: a write through that link creates the target. Every link
-// on the way is handed to `onLink`.
+// on the way is handed to `onLink`, with whether it is the path's last part
+// (nothing of the path follows it).
 template <class OnLink>
 fs::path walkPath(const std::string& path, OnLink onLink) {
   std::error_code error;
@@ -50,7 +51,7 @@ fs::path walkPath(const std::string& path, OnLink onLink) {
       const fs::path target = fs::read_symlink(candidate, error);
       if (!error) {
         ++hops;
-        onLink(candidate);
+        onLink(candidate, rest.empty());
         if (target.is_absolute()) resolved = target.root_path();
         std::deque<fs::path> parts(target.begin(), target.end());
         if (target.is_absolute() && !parts.empty()) parts.pop_front();
@@ -89,13 +90,15 @@ bool isPipe(const std::string& path) {
 bool mayRead(const std::string& path) { return !path.empty() && ::access(path.c_str(), R_OK) == 0; }
 
 std::string resolvedPath(const std::string& path) {
-  return walkPath(path, [](const fs::path&) {}).string();
+  return walkPath(path, [](const fs::path&, bool) {}).string();
 }
 
 std::string resolvedPath(const std::string& path, bool& namesDescriptor) {
   namesDescriptor = false;
-  return walkPath(path, [&namesDescriptor](const fs::path& link) {
-    if (isDescriptorLink(link)) namesDescriptor = true;
+  // Only the path's last part counts: a file inside a folder reached through
+  // a descriptor (/dev/fd/3/m.txt) is a file like any other.
+  return walkPath(path, [&namesDescriptor](const fs::path& link, bool last) {
+    if (last && isDescriptorLink(link)) namesDescriptor = true;
   }).string();
 }
 

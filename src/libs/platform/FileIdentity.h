@@ -32,11 +32,12 @@ std::string resolvedPath(const std::string& path);
 // descriptor (namesDescriptor), from one walk along the path.
 std::string resolvedPath(const std::string& path, bool& namesDescriptor);
 
-// True when the path, or a link on its way, is the name of a descriptor
-// (/dev/stdout, /dev/fd/3, /proc/self/fd/1): the file and the position
-// behind it are whoever opened it, not a file of ours to replace. Other
-// paths under /dev and /proc (/dev/shm, /proc/self/cwd) name what they lead
-// to. Never throws.
+// True when the path itself, or the link its last part leads through, is the
+// name of a descriptor (/dev/stdout, /dev/fd/3, /proc/self/fd/1): the file
+// and the position behind it are whoever opened it, not a file of ours to
+// replace. A file inside a folder reached through one (/dev/fd/3/m.txt) and
+// other paths under /dev and /proc (/dev/shm, /proc/self/cwd) name what they
+// lead to. Never throws.
 bool namesDescriptor(const std::string& path);
 
 // Where a write to a path would land, and which file is there now: taken

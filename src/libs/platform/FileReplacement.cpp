@@ -11,6 +11,7 @@
 #include <new>
 #include <utility>
 
+#include "platform/FileAttributes.h"
 #include "platform/FileIdentity.h"
 #include "platform/PendingFiles.h"
 #include "platform/ReplacementSet.h"
@@ -40,6 +41,44 @@ void splitPath(const std::string& path, std::string& folder, std::string& name) 
   const std::size_t slash = path.rfind('/');
   folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
   name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The kernel's verdict on the folder part of an output name, before the name
+// is resolved by its text: a folder part that does not exist or is no
+// folder (`missing/x`, `missing/../x`, `file.txt/x`) is refused with the
+// kernel's reason, and a name whose last part is "." or ".." names a
+// folder. True, with errno set, when the name is refused.
+bool folderPartRefuses(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+  struct stat info;
+  if (last == "." || last == "..") {
+    if (::stat(path.c_str(), &info) == 0) errno = EISDIR;
+    return true;
+  }
+  if (slash == std::string::npos) return false;
+  const std::string folder = path.substr(0, slash + 1);
+  if (::stat(folder.c_str(), &info) != 0) return true;
+  if (S_ISDIR(info.st_mode)) return false;
+  errno = ENOTDIR;
+  return true;
+}
+
+// A file mounted over the output's name (a bind mount, as containers give a
+// file of the host) cannot be renamed over: the kernel refuses with EBUSY.
+// Known by the kernel's own mark where it gives one, else by a device other
+// than its folder's.
+bool isMountPoint(const std::string& path, const std::string& folder) {
+#ifdef STATX_ATTR_MOUNT_ROOT
+  struct statx found;
+  if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS, &found) == 0 &&
+      (found.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0) {
+    return (found.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+  }
+#endif
+  struct stat file;
+  struct stat parent;
+  return ::stat(path.c_str(), &file) == 0 && ::stat(folder.c_str(), &parent) == 0 && file.st_dev != parent.st_dev;
 }
 
 // In a folder with the sticky bit (/tmp), only the file's owner, the
@@ -92,6 +131,7 @@ int FileReplacement::openOutput(const std::string& path) {
     errno = path.empty() ? ENOENT : EISDIR;
     return -1;
   }
+  if (folderPartRefuses(path)) return -1;
   struct stat existing;
   const bool exists = ::stat(path.c_str(), &existing) == 0;
   // A link loop, or a file where a folder should be, is refused as opening
@@ -109,6 +149,7 @@ int FileReplacement::openOutput(const std::string& path) {
   std::string folder;
   std::string name;
   splitPath(reached, folder, name);
+  FileAttributes attributes;
   if (exists) {
     // A file we may not write stays refused, as it would be written in place.
     if (::access(reached.c_str(), W_OK) != 0) return -1;
@@ -116,20 +157,27 @@ int FileReplacement::openOutput(const std::string& path) {
       errno = EPERM;
       return -1;
     }
+    if (isMountPoint(reached, folder)) {
+      errno = EBUSY;
+      return -1;
+    }
+    attributes = FileAttributes::of(reached);
   }
-  const int fd = openTemporary(folder, name, exists ? existing.st_mode & 0777 : 0666);
+  const int fd = openTemporary(folder, name, exists ? attributes.creationMode(existing.st_mode & 0777) : 0666);
   if (fd < 0) return -1;
   if (exists) {
     keepOwner(fd, existing);
     // After the owner, which may take the set-id bits off; and exactly the
-    // earlier bits, which the creation mask may have narrowed.
-    if (::fchmod(fd, existing.st_mode & 07777) != 0) {
+    // earlier bits, which the creation mask may have narrowed. The access
+    // control list, last, gives the group bits their mask back.
+    if (::fchmod(fd, attributes.creationMode(existing.st_mode & 07777)) != 0) {
       const int error = errno;
       ::close(fd);
       abandon();
       errno = error;
       return -1;
     }
+    attributes.copyTo(fd);
   }
   target_ = reached;
   return fd;
@@ -176,7 +224,10 @@ bool FileReplacement::flush(int fd) {
 }
 
 bool FileReplacement::reachDisk() const {
-  const int fd = ::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // Opened for writing, as it was made: an output may be one its user may
+  // write but not read.
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) fd = ::open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
   const bool synced = ::fsync(fd) == 0;
   const int error = errno;
@@ -221,6 +272,84 @@ bool FileReplacement::commit() {
   }
   release();
   return true;
+}
+
+bool FileReplacement::holdEarlier() {
+  struct stat earlier;
+  if (::lstat(target_.c_str(), &earlier) != 0) return errno == ENOENT;
+  // A folder there now is the rename's to refuse.
+  if (S_ISDIR(earlier.st_mode)) return true;
+  std::string folder;
+  std::string name;
+  splitPath(target_, folder, name);
+  const std::string stem = folder + "/." + name.substr(0, kNameRoom);
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    const std::string candidate = stem + uniqueSuffix(attempt);
+    if (::link(target_.c_str(), candidate.c_str()) == 0) {
+      earlier_ = candidate;
+      hold = Hold::kLinked;
+      return true;
+    }
+    if (errno == EEXIST) continue;
+    // Gone since it was looked at: there is no earlier file to keep.
+    if (errno == ENOENT && ::lstat(target_.c_str(), &earlier) != 0 && errno == ENOENT) return true;
+    // A file system without hard links, or a file we may not link: the
+    // earlier file is renamed aside just before the new one takes its name.
+    struct stat taken;
+    if (::lstat(candidate.c_str(), &taken) == 0 || errno != ENOENT) continue;
+    earlier_ = candidate;
+    hold = Hold::kAsidePlanned;
+    return true;
+  }
+  errno = EEXIST;
+  return false;
+}
+
+bool FileReplacement::takePlace() {
+  if (hold == Hold::kAsidePlanned) {
+    if (::rename(target_.c_str(), earlier_.c_str()) != 0) return false;
+    hold = Hold::kAside;
+  }
+  if (::rename(temporary.c_str(), target_.c_str()) != 0) {
+    const int error = errno;
+    if (hold == Hold::kAside) {
+      hold = ::rename(earlier_.c_str(), target_.c_str()) == 0 ? Hold::kAsidePlanned : Hold::kStranded;
+    }
+    errno = error;
+    return false;
+  }
+  // The temporary is gone: only the earlier file's hidden name is left.
+  PendingFiles::forget(ticket);
+  ticket = -1;
+  temporary.clear();
+  return true;
+}
+
+void FileReplacement::undo() {
+  if (!temporary.empty()) {
+    // Not placed: the earlier file is still under its name.
+    if (hold == Hold::kLinked) ::unlink(earlier_.c_str());
+  } else if (hold == Hold::kLinked || hold == Hold::kAside) {
+    if (::rename(earlier_.c_str(), target_.c_str()) != 0) {
+      hold = Hold::kStranded;
+      return;
+    }
+  } else if (hold == Hold::kNone) {
+    // The name was not there before.
+    ::unlink(target_.c_str());
+  }
+  // An earlier file that could not be given its name back keeps the hidden
+  // one: its bytes are never lost.
+  if (hold != Hold::kStranded) {
+    hold = Hold::kNone;
+    earlier_.clear();
+  }
+}
+
+void FileReplacement::dropEarlier() {
+  if (hold == Hold::kLinked || hold == Hold::kAside) ::unlink(earlier_.c_str());
+  hold = Hold::kNone;
+  earlier_.clear();
 }
 
 void FileReplacement::abandon() {

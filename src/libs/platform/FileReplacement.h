@@ -1,11 +1,13 @@
 // One output file while it is written: a regular file, or a name not there
 // yet, is written whole or not at all. Its bytes go to a new temporary file
 // beside the file a write would reach, created with that file's permission
-// bits and given its owner and group, which reaches the disk (fsync) and
-// then takes that file's place by a rename once it is complete. Until then the earlier
-// file stays as it was, whatever stops the run. What cannot be renamed over
-// (a device, a FIFO, a socket, the name of an open descriptor such as
-// /dev/stdout) is written in place.
+// bits and given its owner and group, its access control list and extended
+// attributes, which reaches the disk (fsync) and then takes that file's
+// place by a rename once it is complete. Until then the earlier file stays
+// as it was, whatever stops the run. What cannot be renamed over (a device,
+// a FIFO, a socket, a name that is itself an open descriptor's such as
+// /dev/stdout) is written in place; a file mounted over the name, which no
+// rename may replace, is refused.
 //
 // An output opened while a ReplacementSet is the calling thread's belongs
 // to that set: complete, it waits for the set's commit instead of taking its
@@ -38,9 +40,10 @@ class FileReplacement {
   // the folder of the file the path leads to (through any links), or, for
   // an output that cannot be renamed over, the output itself, emptied. -1
   // with errno set when the output is refused as opening it would be: a
-  // name ending in '/' or a folder (EISDIR), a link loop (ELOOP), a file we
-  // may not write or replace (EACCES, EPERM, EROFS), a folder that does not
-  // exist (ENOENT). The caller closes the descriptor before complete() or
+  // name ending in '/', ".", ".." or a folder (EISDIR), a link loop
+  // (ELOOP), a file we may not write or replace (EACCES, EPERM, EROFS), a
+  // folder part the kernel does not resolve to a folder (ENOENT, ENOTDIR:
+  // "missing/../x" too); or a file mounted over the name (EBUSY). The caller closes the descriptor before complete() or
   // abandon().
   int open(const std::string& path);
 
@@ -74,6 +77,17 @@ class FileReplacement {
   friend class ReplacementSet;
 
   int openOutput(const std::string& path);
+  // The steps of a set's commit, in which every output can be undone until
+  // the last one is in place. holdEarlier gives the earlier file a second,
+  // hidden name beside it (or plans to rename it there, where the file
+  // system has no hard links); takePlace renames the temporary over the
+  // output; undo puts the earlier file (or no file) back under the output's
+  // name and removes the hidden one; dropEarlier removes the hidden name once
+  // the whole set is in place. False, with errno set, when a step failed.
+  bool holdEarlier();
+  bool takePlace();
+  void undo();
+  void dropEarlier();
   // Waits until a complete temporary, closed, is on the disk.
   bool reachDisk() const;
   int openTemporary(const std::string& folder, const std::string& name, unsigned mode);
@@ -90,6 +104,13 @@ class FileReplacement {
   FileReplacement* nextOpen = nullptr;
   // Its set ended before the output was complete.
   bool orphaned = false;
+  // The earlier file's hidden name during a set's commit, and what it is:
+  // none (no earlier file), a second link, a name the earlier file is to be
+  // or was renamed to, or the one name left to an earlier file that could
+  // not be given its own back.
+  enum class Hold { kNone, kLinked, kAsidePlanned, kAside, kStranded };
+  std::string earlier_;
+  Hold hold = Hold::kNone;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/PendingFiles.h"
 
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -40,6 +41,23 @@ std::atomic<int> searchFrom{0};
 
 std::once_flag exitCleanup;
 
+// The commits under way, or kEnding once the process has begun to remove
+// its temporaries on its way out.
+const int kEnding = -1;
+std::atomic<int> commits{0};
+
+// Waits for the commits under way to end and lets no other begin. Safe
+// inside a signal handler: it only reads an atomic and sleeps.
+void endCommits() {
+  int expected = 0;
+  while (!commits.compare_exchange_weak(expected, kEnding, std::memory_order_acq_rel)) {
+    if (expected == kEnding) return;
+    expected = 0;
+    const struct timespec pause = {0, 1000000};
+    ::nanosleep(&pause, nullptr);
+  }
+}
+
 int blockSize(int block) { return kFirstBlock << block; }
 int blockStart(int block) { return kFirstBlock * ((1 << block) - 1); }
 int blockOf(int ticket) { return 31 - __builtin_clz(static_cast<unsigned>(ticket / kFirstBlock + 1)); }
@@ -74,9 +92,13 @@ void lowerSearchStart(int ticket) {
   }
 }
 
-extern "C" void removeAtExit() { PendingFiles::removeAll(); }
+extern "C" void removeAtExit() {
+  endCommits();
+  PendingFiles::removeAll();
+}
 
 extern "C" void removeAndDie(int signal) {
+  endCommits();
   PendingFiles::removeAll();
   // Dies of the signal itself, so that whoever started the run sees how it
   // ended (a shell reports 130 for Ctrl-C).
@@ -144,6 +166,17 @@ void PendingFiles::removeAll() {
       if (slots[i].state.load(std::memory_order_acquire) == kListed) ::unlink(slots[i].path);
     }
   }
+}
+
+PendingFiles::Commit::Commit() : started_(false) {
+  int count = commits.load(std::memory_order_acquire);
+  while (count != kEnding && !commits.compare_exchange_weak(count, count + 1, std::memory_order_acq_rel)) {
+  }
+  started_ = count != kEnding;
+}
+
+PendingFiles::Commit::~Commit() {
+  if (started_) commits.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 void PendingFiles::removeOnSignals() {

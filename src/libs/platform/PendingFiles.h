@@ -30,6 +30,25 @@ class PendingFiles {
   // reports it. For console programs only: a Java host owns the signals of
   // its process.
   static void removeOnSignals();
+
+  // Held while a set of outputs takes its names (ReplacementSet::commit).
+  // The clean-up at exit or on a stopping signal waits until every commit
+  // under way has ended, all in place or all back, before it removes
+  // anything, and no commit starts once that clean-up has begun: a process
+  // that ends meanwhile leaves each set earlier or new, never a mix. The
+  // stopping signals must be blocked on the thread while it holds one.
+  class Commit {
+   public:
+    Commit();
+    ~Commit();
+    Commit(const Commit&) = delete;
+    Commit& operator=(const Commit&) = delete;
+    // False when the process is ending: the set must not be committed.
+    bool started() const { return started_; }
+
+   private:
+    bool started_;
+  };
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/PendingFiles.h"
 #include "platform/StopSignals.h"
 
 namespace platform {
@@ -49,22 +50,43 @@ bool ReplacementSet::commit() {
       return false;
     }
   }
-  {
-    // A stop that comes meanwhile is taken once the last name is in place.
-    const StopSignalsBlocked blocked;
-    for (FileReplacement& output : completed) {
-      const std::string target = output.target();
-      if (!output.commit()) {
-        error_ = errno;
-        failedTarget_ = target;
-        failed = true;
-        break;
-      }
-    }
+  if (completed.empty()) return true;
+  // A stop that comes meanwhile is taken once the set is in place; blocked
+  // first, as its handler waits for the commit to end.
+  const StopSignalsBlocked blocked;
+  // A process that exits meanwhile waits until the set is all in place
+  // or all back; one that began exiting first keeps the earlier files.
+  const PendingFiles::Commit window;
+  if (!window.started()) {
+    error_ = ECANCELED;
+    failedTarget_ = completed.front().target();
+    failed = true;
+    abandon();
+    return false;
   }
-  // Those left after a failed rename are removed.
+  if (!putInPlace()) failed = true;
+  // Whatever is left of a failed commit (temporaries not renamed) goes.
   completed.clear();
-  return error_ == 0;
+  return !failed;
+}
+
+// Every earlier file keeps a hidden name until the last output is in place;
+// a step that fails gives every output back its earlier file.
+bool ReplacementSet::putInPlace() {
+  std::size_t held = 0;
+  std::size_t placed = 0;
+  while (held < completed.size() && completed[held].holdEarlier()) ++held;
+  if (held == completed.size()) {
+    while (placed < completed.size() && completed[placed].takePlace()) ++placed;
+  }
+  if (placed == completed.size()) {
+    for (FileReplacement& output : completed) output.dropEarlier();
+    return true;
+  }
+  error_ = errno;
+  failedTarget_ = completed[held < completed.size() ? held : placed].target();
+  for (std::size_t i = held; i-- > 0;) completed[i].undo();
+  return false;
 }
 
 void ReplacementSet::abandon() { completed.clear(); }

@@ -1,9 +1,11 @@
 // The outputs a run writes for one input, put in place together. Each
 // output is completed in a temporary of its own (FileReplacement); only when
 // all of them are complete does the commit rename them, one after another
-// with the stopping signals held back, so that a run that is stopped or
-// fails leaves every output of the set earlier or every one new, never a mix
-// that a later program would read as one run's. An output that fails, or
+// with the stopping signals held back and every earlier file kept under a
+// hidden name until the last is in place, so that a run that is stopped or
+// fails, or a rename that fails midway, leaves every output of the set
+// earlier or every one new, never a mix that a later program would read as
+// one run's. An output that fails, or
 // that is abandoned, keeps the set from being committed: the earlier files
 // all stay.
 //
@@ -35,12 +37,11 @@ class ReplacementSet {
 
   // Every complete output reaches the disk, then takes its place. False,
   // with nothing replaced, when an output of the set failed or is still
-  // being written, or when the disk reports an error for one (failedTarget()
-  // and error() say which and why); false when a rename failed (the same
-  // say so: the outputs renamed before it are new, the rest stay as they
-  // were; the checks an output passes when it is opened leave little that
-  // can). Outputs opened after a commit form the set's next one; a set
-  // whose commit failed stays failed.
+  // being written, or when the disk reports an error for one or a rename
+  // fails (failedTarget() and error() say which and why): the outputs
+  // renamed before it get their earlier files back, and names that were
+  // not there before are gone again. Outputs opened after a commit form the
+  // set's next one; a set whose commit failed stays failed.
   bool commit();
 
   // Removes every complete temporary; no output changes.
@@ -60,6 +61,8 @@ class ReplacementSet {
   void leave(FileReplacement* output);
   void adopt(FileReplacement&& output);
   void fail() { failed = true; }
+  // The renames of a commit, undone when one fails.
+  bool putInPlace();
 
   ReplacementSet* previous;
   FileReplacement* firstOpen = nullptr;

@@ -13,10 +13,7 @@
 
 #include "exceptions/Assert.h"
 #include "exceptions/IoErrors.h"
-#include "platform/FailureReason.h"
 #include "platform/FileIdentity.h"
-#include "platform/ReplacementSet.h"
-#include "platform/TextOutputFile.h"
 #include "utils/ByteClass.h"
 #include "utils/Utf8Unit.h"
 
@@ -121,13 +118,13 @@ const char* guessUnmarked(const unsigned char* probe, std::size_t size) {
   return "";
 }
 
+}  // namespace
+
 void tagFile(exception_base& error, const std::string& fileName,
              const std::string& fileDescription) {
   if (!fileName.empty()) error << err_filename(fileName);
   if (!fileDescription.empty()) error << err_file_description(fileDescription);
 }
-
-}  // namespace
 
 std::string readEncodingProbe(std::istream& stream) {
   if (!stream.good()) {
@@ -311,38 +308,6 @@ void checkWrittenFile(const std::ostream& stream, const std::string& fileName,
   file_write_error error;
   tagFile(error, fileName, fileDescription);
   BOOST_THROW_EXCEPTION(error);
-}
-
-namespace {
-
-// The error with its message ending in the system's reason, tagged like the
-// stream checks' errors.
-template <class Error>
-[[noreturn]] void throwWithReason(Error error, int reason, const std::string& fileName,
-                                  const std::string& fileDescription) {
-  error << err_message(platform::withReason(error.what(), reason));
-  tagFile(error, fileName, fileDescription);
-  BOOST_THROW_EXCEPTION(error);
-}
-
-}  // namespace
-
-void checkOpenedFile(const platform::TextOutputFile& file, const std::string& fileName,
-                     const std::string& fileDescription) {
-  if (file.good() && !platform::isFolder(fileName)) return;
-  throwWithReason(file_open_error(), file.error(), fileName, fileDescription);
-}
-
-void checkWrittenFile(const platform::TextOutputFile& file, const std::string& fileName,
-                      const std::string& fileDescription) {
-  if (file.good()) return;
-  throwWithReason(file_write_error(), file.error(), fileName, fileDescription);
-}
-
-bool commitOutputs(platform::ReplacementSet& outputs) {
-  if (outputs.commit()) return true;
-  if (outputs.failedTarget().empty()) return false;
-  throwWithReason(file_write_error(), outputs.error(), outputs.failedTarget(), "");
 }
 
 void throwWhenBad(std::ios& stream) { stream.exceptions(stream.exceptions() | std::ios::badbit); }

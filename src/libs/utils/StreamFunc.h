@@ -1,7 +1,8 @@
 // Free functions on byte streams: naming the encoding of an input from its
 // byte-order mark or first bytes, reading and writing the UTF-8 mark, reading
 // UTF-8 text one character, whitespace run or word at a time, and turning a
-// stream that failed to open or to write into a tagged error.
+// stream that failed to open or to write into a tagged error (for an output
+// file, OutputChecks.h).
 #ifndef CORVANE_UTILS_STREAMFUNC_H
 #define CORVANE_UTILS_STREAMFUNC_H
 
@@ -11,10 +12,7 @@
 #include <ostream>
 #include <string>
 
-namespace platform {
-class ReplacementSet;
-class TextOutputFile;
-}  // namespace platform
+struct exception_base;
 
 // Names the encoding of a stream that stands at its start: "UTF-8",
 // "UTF-32BE", "UTF-32LE", "UTF-16BE", "UTF-16LE", "UTF-7", "UTF-1",
@@ -93,18 +91,10 @@ void checkOpenedFile(const std::basic_ios<char>& stream, const std::string& file
                      const std::string& fileDescription);
 void checkWrittenFile(const std::ostream& stream, const std::string& fileName,
                       const std::string& fileDescription);
-// The same for an output file, whose error message then ends in the system's
-// reason ("File write error (No space left on device)", platform::withReason).
-void checkOpenedFile(const platform::TextOutputFile& file, const std::string& fileName,
-                     const std::string& fileDescription);
-void checkWrittenFile(const platform::TextOutputFile& file, const std::string& fileName,
-                      const std::string& fileDescription);
 
-// Puts a run's outputs in place together (platform::ReplacementSet::commit).
-// An output whose rename fails is a file_write_error tagged with its name
-// and ending in the system's reason. False, with nothing thrown, when an
-// output of the set failed before: its own error says so.
-bool commitOutputs(platform::ReplacementSet& outputs);
+// Tags the error with the file name and the description when they are not
+// empty, as the checks above do.
+void tagFile(exception_base& error, const std::string& fileName, const std::string& fileDescription);
 
 // Makes a stream throw what goes wrong inside it instead of ending quietly:
 // memory that runs out during one of its operations comes out as

@@ -18,6 +18,7 @@
 #include "text/EngineErrors.h"
 #include "text/StringStreams.h"
 #include "text/Utf8Stream.h"
+#include "utils/OutputChecks.h"
 #include "utils/StreamFunc.h"
 
 namespace {
@@ -64,7 +65,7 @@ bool NamefindBase::run(std::string inputPath, std::string listPath, std::string 
       writeReplacement(replacement);
       closeOutput(replacement, replacementPath, kReplacementDescription);
     }
-    return commitOutputs(outputs);
+    return putOutputsInPlace(outputs);
   } catch (const std::exception& e) {
     // An error of no expected kind is logged with its own text.
     if (!logExpectedError(inputPath)) CORVANE_LOG(LOG_ERROR, e.what());

@@ -15,6 +15,7 @@
 #include "text/EngineErrors.h"
 #include "text/StringStreams.h"
 #include "text/Utf8Stream.h"
+#include "utils/OutputChecks.h"
 #include "utils/StreamFunc.h"
 #include "utils/Timer.h"
 

@@ -27,6 +27,7 @@
 #include "text/StringStreams.h"
 #include "text/Utf8Stream.h"
 #include "utils/SelectValidator.h"
+#include "utils/OutputChecks.h"
 #include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
 #include "utils/Timer.h"

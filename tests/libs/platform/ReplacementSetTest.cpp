@@ -1,8 +1,14 @@
 #include <boost/test/unit_test.hpp>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 #include <cerrno>
 #include <functional>
@@ -15,6 +21,7 @@
 #include "platform/FileIdentity.h"
 #include "platform/PendingFiles.h"
 #include "platform/ReplacementSet.h"
+#include "platform/StopSignals.h"
 #include "platform/TextOutputFile.h"
 
 namespace {
@@ -189,10 +196,15 @@ BOOST_AUTO_TEST_CASE(descriptor_names_are_told_from_paths_through_dev_and_proc) 
   }
   ::symlink("/dev/stdout", (folder + "/to-stdout").c_str());
   BOOST_TEST(platform::namesDescriptor(folder + "/to-stdout"));
+  // A file inside a folder reached through a descriptor is a file.
+  const int opened = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const std::string inside = "/dev/fd/" + std::to_string(opened) + "/m.txt";
   for (const std::string& name : {std::string("/dev/shm/out.txt"), std::string("/proc/self/cwd/out.txt"),
-                                  folder + "/plain.txt", std::string("/dev/null")}) {
+                                  folder + "/plain.txt", std::string("/dev/null"), inside,
+                                  "/proc/self/fd/" + std::to_string(opened) + "/m.txt"}) {
     BOOST_TEST(!platform::namesDescriptor(name), name);
   }
+  ::close(opened);
 }
 
 // Refused as the shell or open() would refuse them, and nothing is made.
@@ -203,8 +215,12 @@ BOOST_AUTO_TEST_CASE(folder_names_and_link_loops_are_refused) {
   const struct {
     std::string path;
     int error;
-  } cases[] = {{folder + "/out.txt/", EISDIR}, {folder + "/sub/", EISDIR}, {folder + "/sub", EISDIR},
-               {folder + "/loop", ELOOP}, {folder + "/loop/x.txt", ELOOP}};
+  } cases[] = {{folder + "/out.txt/", EISDIR},       {folder + "/sub/", EISDIR},
+               {folder + "/sub", EISDIR},           {folder + "/loop", ELOOP},
+               {folder + "/loop/x.txt", ELOOP},     {folder + "/missing/.", ENOENT},
+               {folder + "/missing/../y.txt", ENOENT}, {folder + "/gone/..", ENOENT},
+               {folder + "/sub/.", EISDIR},         {folder + "/sub/..", EISDIR},
+               {folder + "/loop/../y.txt", ELOOP}};
   for (const auto& c : cases) {
     BOOST_TEST_CONTEXT(c.path) {
       platform::TextOutputFile out(c.path);
@@ -213,6 +229,31 @@ BOOST_AUTO_TEST_CASE(folder_names_and_link_loops_are_refused) {
     }
   }
   BOOST_TEST(entries(folder).size() == 2u);
+}
+
+// A process that exits while a set takes its names (a Java host's
+// System.exit on another thread) waits for the commit to end before it
+// removes the temporaries left, so the set is all earlier or all new.
+BOOST_AUTO_TEST_CASE(an_exit_waits_for_a_commit_under_way) {
+  const std::string folder = freshFolder("exit");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    platform::TextOutputFile pending(folder + "/pending.txt");
+    pending << "never complete\n";
+    std::thread committing([&folder] {
+      const platform::StopSignalsBlocked blocked;
+      const platform::PendingFiles::Commit window;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      writeBytes(folder + "/committed", window.started() ? "in place" : "refused");
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  BOOST_TEST(WIFEXITED(status));
+  BOOST_TEST(readBytes(folder + "/committed") == "in place");
+  BOOST_TEST(entries(folder) == std::vector<std::string>{"committed"});
 }
 
 BOOST_AUTO_TEST_CASE(a_reason_follows_the_line_in_parentheses) {

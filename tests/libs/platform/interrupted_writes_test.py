@@ -28,6 +28,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
@@ -232,8 +233,9 @@ def main(bin_dir, scale):
     # A tmpfs under /dev is a file system like any other: outputs there are
     # replaced through temporaries beside them, and change together.
     if os.path.isdir("/dev/shm") and os.access("/dev/shm", os.W_OK):
-        shm = os.path.join("/dev/shm", "corvane-%d" % os.getpid())
-        os.makedirs(shm)
+        # A folder of its own: a name made of the process number may be one
+        # a killed run left behind, as process numbers come round again.
+        shm = tempfile.mkdtemp(prefix="corvane-", dir="/dev/shm")
         try:
             make_inputs(shm, scale)
             for case in cases(shm, shm, scale):
