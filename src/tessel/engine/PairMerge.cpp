@@ -37,6 +37,7 @@ std::size_t PairMerge::mergeInto(WordNetwork& network, const Keep& keep) {
     runCount += part->runs().size();
     for (const PairRuns::Run& run : part->runs()) totalBytes += run.end - run.begin;
   }
+  CORVANE_LOG(LOG_INFO, "Merging the pair counts of " << runCount << " runs.");
   const std::size_t perRun =
       std::min(kMostBuffer, std::max(kLeastBuffer, bufferBytes / std::max<std::size_t>(runCount, 1)));
 
