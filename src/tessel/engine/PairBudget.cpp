@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <limits>
 
 #include "platform/MemoryHeadroom.h"
@@ -28,8 +30,13 @@ PairBudget PairBudget::of(const TesselConfig& config, const std::string& baseNam
   if (temporary != nullptr && temporary[0] != '\0') {
     budget.folder = temporary;
   } else {
+    // Absolute, so that the lines that name it say where it is.
     const std::size_t slash = baseName.find_last_of('/');
     if (slash != std::string::npos) budget.folder = slash == 0 ? "/" : baseName.substr(0, slash);
+    std::error_code failed;
+    std::string absolute = std::filesystem::absolute(budget.folder, failed).lexically_normal().string();
+    while (absolute.size() > 1 && absolute.back() == '/') absolute.pop_back();
+    if (!failed && !absolute.empty()) budget.folder = absolute;
   }
   return budget;
 }

@@ -40,8 +40,11 @@ void PairRuns::spill(PairCount* begin, PairCount* end) {
   }
   append(buffer.data(), out);
   written.push_back(Run{start, scratch.size()});
-  CORVANE_LOG(LOG_INFO, "Pair counts over the memory budget: " << (scratch.size() - start + 512 * 1024) / (1024 * 1024)
-                                                                << " MB written to a run file in " << where << ".");
+  const std::uint64_t bytes = scratch.size() - start;
+  const bool large = bytes >= (std::uint64_t(1) << 20);
+  CORVANE_LOG(LOG_INFO, "Pair counts over the memory budget: " << (large ? bytes >> 20 : (bytes + 1023) >> 10)
+                                                                << (large ? " MB" : " KB") << " written to a run file in "
+                                                                << where << ".");
 }
 
 void PairRuns::append(const char* begin, const char* end) {

@@ -329,7 +329,7 @@ void WordCounter::addPairWeight(std::uint64_t key, std::uint64_t mix, double wei
 void WordCounter::reopenPairs() const {
   if (!pairsStored) return;
   // Merged pairs are only those the writer keeps: they cannot be counted on.
-  CORVANE_ASSERT(!spilled());
+  CORVANE_ASSERT(!pairsMerged);
   pairsStored = false;
   for (PairTable& table : pairTables) table.clear();
   for (std::size_t source = 0; source < network.vertexCount(); ++source) {
@@ -503,6 +503,7 @@ void WordCounter::mergeRuns() const {
   const PairMerge::Keep keep{budget.minWordFreq, budget.minPairFreq, weights.exactSumsBelow(linkSteps)};
   const std::size_t inexact = PairMerge(parts, budget.bytes / 2).mergeInto(network, keep);
   for (std::unique_ptr<PairRuns>& part : runs) part.reset();
+  pairsMerged = true;
   if (inexact > 0) {
     CORVANE_LOG(LOG_WARNING, "The weights of " << inexact << " pairs were summed from several run files beyond "
                                                << keep.exactBelow

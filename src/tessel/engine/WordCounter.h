@@ -163,6 +163,8 @@ class WordCounter {
   PairBudget budget = PairBudget::unbounded();
   std::size_t spillAt = ~static_cast<std::size_t>(0);
   mutable std::unique_ptr<PairRuns> runs[kParts];
+  // Set once the network holds merged pairs, which are only those kept.
+  mutable bool pairsMerged = false;
 
   // Linking outlasts a call, so that a text of many short parts (a section
   // of a line or a paragraph each) is linked in full batches, by threads

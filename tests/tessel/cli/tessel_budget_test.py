@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end checks of Tessel's memory budget for the pair counts.
 
-Usage: tessel_budget_test.py <Tessel executable> <test folder> <group>
+Usage: tessel_budget_test.py <Tessel executable> <test folder> <group> [scale]
 
 Runs the real executable in the current (scratch) folder. A budget of 0.01 MB
 holds a few hundred pairs, so the generated texts spill their pair counts to
@@ -22,6 +22,8 @@ from testkit import check, check_equal, read_bytes, report, run_program  # noqa:
 TESSEL = os.path.abspath(sys.argv[1])
 HERE = os.path.abspath(sys.argv[2])
 SELECT = os.path.join(HERE, "data", "harbour-select.txt")
+# The texts' length as a share of the full one (smaller under the sanitizers).
+SCALE = float(sys.argv[4]) if len(sys.argv) > 4 else 1.0
 TINY = "0.01"
 SPILL_LINE = "Pair counts over the memory budget: "
 MERGE_START = "Merging the pair counts of "
@@ -35,6 +37,7 @@ def budget_text(words, seed=45, sections=False):
     frequent, with punctuation and mixed case for the filters; with sections,
     the two labels of the select list's entries in turn, and a third no
     entry takes."""
+    words = int(words * SCALE)
     generator = random.Random(seed)
     kinds = ["W%d" % k if k % 7 == 0 else "w%d" % k for k in range(3000)]
     labels = ["@@ 2001 spring", "@@ 2002 autumn", "@@ 1999 winter"]
@@ -92,7 +95,7 @@ def test_identity():
         status, out, _ = run_program([TESSEL, "-mem", TINY] + options + ["-f", "list.txt"], env=env)
         check_equal(status, 0, name + ": bounded exit status")
         check(out.count(SPILL_LINE) > 10, name + ": too few spills")
-        check(" MB written to a run file in " + os.path.join(bounded, "runs") + "." in out,
+        check("B written to a run file in " + os.path.join(bounded, "runs") + "." in out,
               name + ": the spill line names no folder")
         check(MERGE_END in out, name + ": no merge progress")
         check_equal(os.listdir("runs"), [], name + ": files left in the run folder")
@@ -121,7 +124,7 @@ def stop_when(folder, line_start, what):
     os.makedirs("runs")
     env = dict(os.environ, TMPDIR=os.path.join(folder, "runs"))
     before = set(os.listdir("."))
-    process = subprocess.Popen([TESSEL, "-mem", TINY, "-l", "8", "-f", "list.txt"], stdout=subprocess.PIPE,
+    process = subprocess.Popen([TESSEL, "-mem", TINY, "-l", "6", "-f", "list.txt"], stdout=subprocess.PIPE,
                                stderr=subprocess.DEVNULL, env=env)
     seen = False
     for line in process.stdout:
@@ -141,7 +144,7 @@ def stop_when(folder, line_start, what):
 
 def test_stop():
     """A stop while spilling and while merging leaves no run file."""
-    text = budget_text(300000)
+    text = budget_text(200000)
     folder = prepare("stop-spilling", text)
     stop_when(folder, SPILL_LINE, "stop while spilling")
     folder = prepare("stop-merging", text)
@@ -188,7 +191,7 @@ def test_beside_outputs():
     env.pop("TMPDIR", None)
     status, out, _ = run_program([TESSEL, "-mem", TINY, "-f", "list.txt"], env=env)
     check_equal(status, 0, "beside: exit status")
-    check(" MB written to a run file in .." in out, "beside: the spill line names another folder")
+    check("B written to a run file in " + folder + "." in out, "beside: the spill line names another folder")
 
 
 GROUPS = {
