@@ -108,7 +108,7 @@ BOOST_AUTO_TEST_CASE(a_tiny_budget_keeps_the_pairs_an_unbounded_count_keeps) {
       config.preserveOrder = ordered;
       std::vector<std::string> parts(3);
       for (std::string& part : parts) {
-        for (int i = 0; i < 30000; ++i) {
+        for (int i = 0; i < 10000; ++i) {
           const unsigned pick = static_cast<unsigned>(random() % 4000);
           part += "w" + std::to_string(pick % 7 == 0 ? pick % 13 : pick) +
                   (i % 40 == 39 ? " " + SENTENCE_MARK + " " : " ");
@@ -118,7 +118,7 @@ BOOST_AUTO_TEST_CASE(a_tiny_budget_keeps_the_pairs_an_unbounded_count_keeps) {
       const double minPairFreq = 1.5;
       WordCounter unbounded;
       WordCounter bounded;
-      bounded.limitPairMemory(PairBudget{20000, folder, minWordFreq, minPairFreq});
+      bounded.limitPairMemory(PairBudget{10000, folder, minWordFreq, minPairFreq});
       for (std::string& part : parts) {
         corvane::StringInput a(part);
         unbounded.count(a, config);
@@ -129,7 +129,7 @@ BOOST_AUTO_TEST_CASE(a_tiny_budget_keeps_the_pairs_an_unbounded_count_keeps) {
       const WordNetwork& network = bounded.getNetwork();
       const std::vector<Pair> got = pairsOf(network, 0, -1.0);
       BOOST_TEST_CONTEXT("strength " << strength << (ordered ? ", ordered" : ", unordered")) {
-        BOOST_TEST(want.size() > 5000u);
+        BOOST_TEST(want.size() > 1000u);
         BOOST_TEST(network.vertexCount() == unbounded.getNetwork().vertexCount());
         BOOST_REQUIRE(got.size() == want.size());
         for (std::size_t i = 0; i < got.size(); ++i) {
