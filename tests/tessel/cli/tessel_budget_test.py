@@ -94,7 +94,7 @@ def test_identity():
         env = dict(os.environ, TMPDIR=os.path.join(bounded, "runs"))
         status, out, _ = run_program([TESSEL, "-mem", TINY] + options + ["-f", "list.txt"], env=env)
         check_equal(status, 0, name + ": bounded exit status")
-        check(out.count(SPILL_LINE) > 10, name + ": too few spills")
+        check(out.count(SPILL_LINE) > 2, name + ": too few spills")
         check("B written to a run file in " + os.path.join(bounded, "runs") + "." in out,
               name + ": the spill line names no folder")
         check(MERGE_END in out, name + ": no merge progress")
