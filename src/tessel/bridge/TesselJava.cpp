@@ -86,7 +86,20 @@ void TesselJava::setOption(std::string key, std::string value) {
   else if (key == "filterengisending") config.filterEngIsEnding = toBool(value);
   else if (key == "filterengendings") config.filterEngEndings = toBool(value);
   else if (key == "filterhtml") config.filterHtml = toBool(value);
+  else if (key == "memory") setMemory(value);
   else std::cout << "ERROR: " << key << " = " << value << ". Input not recognized." << std::endl;
+}
+
+// A value that is no positive number is refused with an error line; the run
+// then takes what the machine allows.
+void TesselJava::setMemory(const std::string& value) {
+  double megabytes = 0.0;
+  if (parseDouble(value, megabytes) && megabytes > 0.0 && megabytes <= 1e12) {
+    config.memoryMegabytes = megabytes;
+  } else {
+    CORVANE_LOG(LOG_ERROR, "Invalid memory budget: " << value << ". The pair counts take what the machine allows.");
+    config.memoryMegabytes = 0.0;
+  }
 }
 
 bool TesselJava::toBool(std::string value) { return optionBool(value); }

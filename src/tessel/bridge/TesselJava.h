@@ -28,6 +28,9 @@ class TesselJava : public TesselBase {
   static bool toBool(std::string value);
 
  private:
+  // The "memory" key: megabytes for the pair counts, a positive number.
+  void setMemory(const std::string& value);
+
   std::vector<std::string> sourceFiles;
   JavaEnvironment environment;
 };

@@ -20,7 +20,7 @@ const char* const kHelpLines[] = {
     "Tessel Help",
     "usage: Tessel [-d lst.txt | -i lst.txt] [-r rep.txt] [-s sel.txt] [-p] [-ch] [-dw 3]",
     "                [-dp 3] [-noorder] [-num] [-nosent] [-l 3] [-linear | -exponential]",
-    "                -f text.txt",
+    "                [-mem 1000] -f text.txt",
     "",
     " -d lst.txt   : file with words to drop",
     " -i lst.txt   : file with words to include",
@@ -39,6 +39,8 @@ const char* const kHelpLines[] = {
     " -l 3         : maximum link steps included in analysis; default is 3",
     " -linear      : use linear linkage strength method; default is constant",
     " -exponential : use exponential linkage strength method; default is constant",
+    " -mem 1000    : memory in megabytes for the word pair counts; counts beyond it",
+    "                go to run files on disk; default is what the machine allows",
     " -f text.txt  : file with a list of text files to analyze",
     " -nobom       : do not print BOM character in output",
     " -outputclean : output text after filtering",
@@ -50,7 +52,7 @@ const ArgumentTable::Declaration kOptions[] = {
     {"-h", 0},       {"--help", 0},  {"-d", 1},        {"-i", 1},        {"-r", 1},
     {"-s", 1},       {"-p", 0},      {"-ch", 0},       {"-dw", 1},       {"-dp", 1},
     {"-noorder", 0}, {"-num", 0},    {"-nosent", 0},   {"-l", 1},        {"-linear", 0},
-    {"-exponential", 0}, {"-f", 1},  {"-nobom", 0},    {"-outputclean", 0},
+    {"-exponential", 0}, {"-f", 1},  {"-nobom", 0},    {"-outputclean", 0}, {"-mem", 1},
 };
 
 [[noreturn]] void argumentError(const std::string& message) {
@@ -120,6 +122,12 @@ void TesselCLI::parseArguments(int argc, char** argv, std::vector<std::string>& 
     int number = 0;
     if (!parseInt(value, number) || number < 1) argumentError("ERROR: Invalid argument for \"-l\"");
     config.linkSteps = number;
+  }
+
+  if (table.getValue("-mem", value)) {
+    double number = 0.0;
+    if (!parseDouble(value, number) || !(number > 0.0) || number > 1e12) argumentError("ERROR: Invalid argument for \"-mem\"");
+    config.memoryMegabytes = number;
   }
 
   if (table.isSet("-p")) config.porter = true;

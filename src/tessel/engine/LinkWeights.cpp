@@ -1,5 +1,10 @@
 #include "tessel/engine/LinkWeights.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "tessel/engine/TesselConfig.h"
 
 LinkWeights::LinkWeights(int strength, int linkSteps) : strength(strength), linkSteps(linkSteps), table(1, 0.0) {}
@@ -22,4 +27,18 @@ double LinkWeights::next(std::size_t distance) {
     default:
       return 1.0;
   }
+}
+
+double LinkWeights::exactSumsBelow(std::size_t steps) {
+  extendTo(steps);
+  double unit = std::numeric_limits<double>::infinity();
+  for (std::size_t distance = 1; distance <= steps; ++distance) {
+    const double weight = table[distance];
+    if (weight == 0.0) continue;
+    int exponent = 0;
+    const double fraction = std::frexp(weight, &exponent);
+    const std::uint64_t mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    unit = std::min(unit, std::ldexp(1.0, exponent - 53 + __builtin_ctzll(mantissa)));
+  }
+  return std::ldexp(unit, 53);
 }

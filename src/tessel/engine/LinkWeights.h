@@ -20,6 +20,11 @@ class LinkWeights {
   // The weight at a known distance (1 is the adjacent word).
   double at(std::size_t distance) const { return table[distance]; }
 
+  // The weight below which every sum of the weights of the distances 1 to
+  // `steps` is exact, whatever the order of its terms: 2^53 times the
+  // smallest unit all of them are whole multiples of.
+  double exactSumsBelow(std::size_t steps);
+
  private:
   void grow(std::size_t distance);
   double next(std::size_t distance);

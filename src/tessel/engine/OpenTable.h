@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -71,6 +72,23 @@ class OpenTable {
     for (std::size_t i = 0; i < size; ++i) {
       if (!Policy::isFree(slots[i])) visit(slots[i]);
     }
+  }
+
+  // The number of taken slots.
+  std::size_t count() const { return used; }
+
+  // Hands every taken slot to take(begin, end) at once, gathered at the
+  // front of the table, where take may reorder them; then empties the table,
+  // which keeps its size, so that it fills again without growing.
+  template <class Take>
+  void drain(Take&& take) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+      if (!Policy::isFree(slots[i])) slots[kept++] = slots[i];
+    }
+    take(slots, slots + kept);
+    std::memset(static_cast<void*>(slots), 0, size * sizeof(Slot));
+    used = 0;
   }
 
   // Empty again, at the first size; the memory goes back to the system.

@@ -18,6 +18,7 @@
 #include "streamfilters/ErrorPrinters.h"
 #include "streamfilters/UnicodeFilter.h"
 #include "tessel/engine/FilterChain.h"
+#include "tessel/engine/PairBudget.h"
 #include "tessel/engine/TesselWriter.h"
 #include "tessel/engine/WordCounter.h"
 #include "text/EncodedInput.h"
@@ -118,7 +119,8 @@ std::string TesselBase::startFile(const std::string& fileName) {
   countedWhileFiltering.reset();
   sections.clear();
   filters.clear();
-  return dropExtention(fileName);
+  baseName = dropExtention(fileName);
+  return baseName;
 }
 
 bool TesselBase::finishFile(const Timer& timer) {
@@ -266,7 +268,7 @@ void TesselBase::filterText() {
   storage.requestAll();
   // Counted once, for the whole text, and not written out: count it as it
   // leaves the chain.
-  if (!config.doSelect && !config.outputClean) countedWhileFiltering.reset(new WordCounter);
+  if (!config.doSelect && !config.outputClean) countedWhileFiltering = newCounter();
   while (storage.isValid()) {
     checkStatus();
     // The part is filtered where it is stored: the store holds no second
@@ -342,13 +344,21 @@ void TesselBase::processAll() {
 void TesselBase::processText(std::string suffix) {
   std::unique_ptr<WordCounter> counter = std::move(countedWhileFiltering);
   if (!counter) {
-    counter.reset(new WordCounter);
+    counter = newCounter();
     countStoredText(*counter);
   }
   checkStatus();
   writer->write(counter->getNetwork(), suffix);
   checkStatus();
   tracker.advance();
+}
+
+// The pair counts of every unit keep within the run's memory budget, with
+// their run files beside the outputs unless TMPDIR says otherwise.
+std::unique_ptr<WordCounter> TesselBase::newCounter() {
+  std::unique_ptr<WordCounter> counter(new WordCounter);
+  counter->limitPairMemory(PairBudget::of(config, baseName));
+  return counter;
 }
 
 void TesselBase::countStoredText(WordCounter& counter) {

@@ -83,6 +83,8 @@ class TesselBase {
   void processSections(std::vector<std::shared_ptr<SelectValidator>>& sections);
   void processAll();
   void processText(std::string suffix);
+  // A counter for one unit, bounded by the run's memory budget.
+  std::unique_ptr<WordCounter> newCounter();
   // The counting step of processText: every part of the current selection.
   void countStoredText(WordCounter& counter);
   // Throws interrupt_exception when the front end reports a cancellation.
@@ -96,6 +98,8 @@ class TesselBase {
   // counter reads the filter chain's output while the chain writes it, and
   // the filtered text is never stored: this counter then holds the counts.
   std::unique_ptr<WordCounter> countedWhileFiltering;
+  // The current file's base name: its run files go beside its outputs.
+  std::string baseName;
   std::vector<std::shared_ptr<SelectValidator>> sections;
   std::shared_ptr<TesselWriter> writer;
   std::shared_ptr<UnicodeFilter> unicodeFilter;

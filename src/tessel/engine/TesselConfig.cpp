@@ -29,7 +29,8 @@ TesselConfig::TesselConfig()
       seperateCompounds(false),
       filterEngIsEnding(false),
       filterEngEndings(false),
-      filterHtml(false) {}
+      filterHtml(false),
+      memoryMegabytes(0.0) {}
 
 namespace {
 

@@ -45,6 +45,7 @@ struct TesselConfig {
   bool filterEngIsEnding;    // "'s" becomes " is"
   bool filterEngEndings;     // "'m", "'re", "'ll", "'d", "n't" become words
   bool filterHtml;
+  double memoryMegabytes;    // memory for the pair counts before they go to disk; 0: what the machine allows
 };
 
 // Whether the counter can work with the link settings: at least one step and

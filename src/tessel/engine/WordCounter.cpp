@@ -11,12 +11,15 @@
 
 #include <boost/throw_exception.hpp>
 
+#include "exceptions/Assert.h"
 #include "exceptions/ExceptionBase.h"
+#include "log/Log.h"
 #include "platform/PageRelease.h"
 #include "platform/Processors.h"
 #include "platform/StopSignals.h"
 #include "platform/ThreadStart.h"
 #include "tessel/engine/BatchHandOff.h"
+#include "tessel/engine/PairMerge.h"
 #include "utils/ByteClass.h"
 #include "utils/SentenceMark.h"
 #include "utils/StreamFunc.h"
@@ -41,11 +44,11 @@ const std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;
 const std::size_t kMostWords = 0xFFFFFFFFu;
 
 std::uint64_t keyOf(WordVertexId source, WordVertexId target) {
-  return (static_cast<std::uint64_t>(source) << 32) | static_cast<std::uint64_t>(target);
+  return pairKey(static_cast<std::uint32_t>(source), static_cast<std::uint32_t>(target));
 }
 
-WordVertexId sourceOf(std::uint64_t key) { return static_cast<WordVertexId>(key >> 32); }
-WordVertexId targetOf(std::uint64_t key) { return static_cast<WordVertexId>(key & 0xFFFFFFFFu); }
+WordVertexId sourceOf(std::uint64_t key) { return pairSource(key); }
+WordVertexId targetOf(std::uint64_t key) { return pairTarget(key); }
 
 // A 64-bit hash of a word's bytes, eight at a time: words are short, so a
 // multiply per eight bytes and a final mix are all it takes.
@@ -315,6 +318,7 @@ void WordCounter::addPairWeight(std::uint64_t key, std::uint64_t mix, double wei
   PairSlot& slot = table.at(place);
   if (PairSlotPolicy::isFree(slot)) {
     table.insert(place, PairSlot{key, weight});
+    if (table.count() >= spillAt) spill(PairSlotPolicy::partOf(mix));
   } else {
     slot.weight += weight;
   }
@@ -324,6 +328,8 @@ void WordCounter::addPairWeight(std::uint64_t key, std::uint64_t mix, double wei
 // weight so far, so every weight is summed link by link in text order.
 void WordCounter::reopenPairs() const {
   if (!pairsStored) return;
+  // Merged pairs are only those the writer keeps: they cannot be counted on.
+  CORVANE_ASSERT(!pairsMerged);
   pairsStored = false;
   for (PairTable& table : pairTables) table.clear();
   for (std::size_t source = 0; source < network.vertexCount(); ++source) {
@@ -411,6 +417,10 @@ void WordCounter::linkBatch(Window& window, int part) const {
 void WordCounter::storePairs() const {
   if (pairsStored) return;
   pairsStored = true;
+  if (spilled()) {
+    mergeRuns();
+    return;
+  }
   std::vector<std::size_t>& firstPair = network.firstPair;
   firstPair.assign(network.vertexCount() + 1, 0);
   for (const PairTable& table : pairTables) {
@@ -453,6 +463,51 @@ void WordCounter::storePairs() const {
       network.targets[i] = row[i - begin].first;
       network.weights[i] = row[i - begin].second;
     }
+  }
+}
+
+void WordCounter::limitPairMemory(const PairBudget& limit) {
+  budget = limit;
+  // A table of n slots holds 3n / 4 pairs; growing to n, it holds the old
+  // n / 2 slots as well for a moment. Each part has its share of the
+  // budget, and no table is smaller than a new one.
+  const std::size_t share = budget.bytes / kParts;
+  std::size_t slots = 1024;
+  while (slots < (std::size_t(1) << 40) && slots * 2 * sizeof(PairSlot) * 3 / 2 <= share) slots *= 2;
+  spillAt = budget.bytes == PairBudget::unbounded().bytes ? ~static_cast<std::size_t>(0) : slots * 3 / 4;
+}
+
+bool WordCounter::spilled() const {
+  for (const std::unique_ptr<PairRuns>& part : runs) {
+    if (part) return true;
+  }
+  return false;
+}
+
+// Runs on the thread that adds to the part's table.
+void WordCounter::spill(unsigned part) const {
+  if (!runs[part]) runs[part].reset(new PairRuns(budget.folder));
+  pairTables[part].drain([&](PairSlot* begin, PairSlot* end) { runs[part]->spill(begin, end); });
+}
+
+// The tables' last pairs join the runs, and the tables' memory goes to the
+// merge's read buffers and the merged pairs.
+void WordCounter::mergeRuns() const {
+  std::vector<PairRuns*> parts;
+  for (unsigned part = 0; part < kParts; ++part) {
+    if (pairTables[part].count() > 0) spill(part);
+    pairTables[part].clear();
+    if (runs[part]) parts.push_back(runs[part].get());
+  }
+  LinkWeights weights(strength, static_cast<int>(linkSteps));
+  const PairMerge::Keep keep{budget.minWordFreq, budget.minPairFreq, weights.exactSumsBelow(linkSteps)};
+  const std::size_t inexact = PairMerge(parts, budget.bytes / 2).mergeInto(network, keep);
+  for (std::unique_ptr<PairRuns>& part : runs) part.reset();
+  pairsMerged = true;
+  if (inexact > 0) {
+    CORVANE_LOG(LOG_WARNING, "The weights of " << inexact << " pairs were summed from several run files beyond "
+                                               << keep.exactBelow
+                                               << ", where their last digits may differ from a run without a memory budget.");
   }
 }
 

@@ -13,6 +13,9 @@
 
 #include "tessel/engine/LinkWeights.h"
 #include "tessel/engine/OpenTable.h"
+#include "tessel/engine/PairBudget.h"
+#include "tessel/engine/PairCount.h"
+#include "tessel/engine/PairRuns.h"
 #include "tessel/engine/TesselConfig.h"
 #include "tessel/engine/WordGraph.h"
 #include "tessel/engine/WordNetwork.h"
@@ -30,6 +33,14 @@ class WordCounter {
   // "Invalid configuration." when the link settings are out of range. Counts
   // of several calls add up; no pair spans two calls.
   void count(std::istream& text, const TesselConfig& config);
+
+  // Bounds the memory of the pair tables by the budget: whenever a table
+  // reaches its share, its pairs go sorted to a run file and it starts
+  // empty. When pairs have gone to disk, asking for the network merges them
+  // and keeps only the pairs the budget's minimums (the writer's) keep, so
+  // that what the writer writes is the same as without a bound. Call before
+  // counting.
+  void limitPairMemory(const PairBudget& budget);
 
   // The counted words and pairs, as the writer takes them. The pairs are
   // summed in a hash table while counting goes on, call after call, and put
@@ -61,10 +72,7 @@ class WordCounter {
 
   // A slot of the pair table: source and target packed in one key (so a
   // network holds at most 2^32 - 1 words), and the weight summed so far.
-  struct PairSlot {
-    std::uint64_t key;
-    double weight;
-  };
+  typedef PairCount PairSlot;
   struct PairSlotPolicy {
     // No pair runs from a vertex to itself, so key 0 (from word 0 to word 0)
     // is never a pair's: it marks a free slot.
@@ -120,6 +128,11 @@ class WordCounter {
   // Runs once per link: inlined into the loop over a batch.
   [[gnu::always_inline]] inline void addPairWeight(std::uint64_t key, std::uint64_t mix, double weight) const;
   void storePairs() const;
+  // Over the budget: a table's pairs to its run file; at the end, every
+  // table's rest too, and the runs merged into the network.
+  void spill(unsigned part) const;
+  bool spilled() const;
+  void mergeRuns() const;
 
   // The vertex of a word, created with frequency 0 when it is new.
   WordVertexId vertexFor(std::string_view word);
@@ -143,6 +156,15 @@ class WordCounter {
   std::size_t linkSteps = 0;
   int strength = 0;
   bool preserveOrder = true;
+
+  // The memory bound, the pairs a table holds when it spills (a table never
+  // grows past the size that holds them), and each table's run file once
+  // it has spilled.
+  PairBudget budget = PairBudget::unbounded();
+  std::size_t spillAt = ~static_cast<std::size_t>(0);
+  mutable std::unique_ptr<PairRuns> runs[kParts];
+  // Set once the network holds merged pairs, which are only those kept.
+  mutable bool pairsMerged = false;
 
   // Linking outlasts a call, so that a text of many short parts (a section
   // of a line or a paragraph each) is linked in full batches, by threads

@@ -109,6 +109,47 @@ def test_options(bridge):
     check(b"valley" in wrd, "options: minwordfreq 1 did not keep single words")
 
 
+def budget_text():
+    """Some 60000 words of 3000 kinds in sentences: far more pairs than a
+    budget of 0.01 MB holds, so that they go to run files."""
+    import random
+    generator = random.Random(45)
+    kinds = ["w%d" % k for k in range(3000)]
+    sentences = []
+    for _ in range(6000):
+        sentences.append(" ".join(generator.choice(kinds[:generator.choice((30, 300, 3000))])
+                                  for _ in range(10)) + ".")
+    return "\r\n".join(sentences) + "\r\n"
+
+
+def test_memory_budget(bridge):
+    """The memory key bounds the pair counts: the outputs are those of a run
+    without it, byte for byte; a value that is no positive number is refused
+    with an error line and the run goes on without a bound of its own."""
+    text = budget_text()
+    common = ("sourcefilepath a.txt\noutputpajek true\noutputstatistics true\n"
+              "linkmethod linear\nmaxlinkstep 5\nminwordfreq 1\nminpairfreq 0\n")
+    unbounded = prepare("memory-unbounded", common, text)
+    lines, _ = bridge.run(unbounded)
+    check(results(lines) == [0], f"memory: unbounded results {results(lines)}")
+    bounded = prepare("memory-bounded", common + "Memory 0.01\n", text)
+    lines, _ = bridge.run(bounded)
+    check(results(lines) == [0], f"memory: bounded results {results(lines)}")
+    log = exchange_lines(bounded)
+    check(any(line.startswith("i Pair counts over the memory budget: ") for line in log), "memory: no spill line")
+    check(any(line.startswith("i Merging the pair counts") for line in log), "memory: no merge line")
+    for name in OUTPUTS + ["a.net", "a.stw.csv", "a.stp.csv"]:
+        check(read_bytes(os.path.join(bounded, name)) == read_bytes(os.path.join(unbounded, name)),
+              f"memory: {name} differs from the unbounded run's")
+    for index, value in enumerate(("0", "-2", "lots")):
+        folder = prepare(f"memory-refused-{index}", f"sourcefilepath a.txt\nmemory {value}\n")
+        lines, _ = bridge.run(folder)
+        check(results(lines) == [0], f"memory {value}: results {results(lines)}")
+        log = exchange_lines(folder)
+        check(f"e Invalid memory budget: {value}. The pair counts take what the machine allows." in log,
+              f"memory {value}: no refusal in {log}")
+
+
 def test_no_source_and_repeated_calls(bridge):
     folder = prepare("nosource", "doselect false\n")
     lines, _ = bridge.run(folder, calls=2)
@@ -199,6 +240,7 @@ def main():
     test_host_without_callbacks(bridge)
     test_missing_option_file(bridge)
     test_options(bridge)
+    test_memory_budget(bridge)
     test_no_source_and_repeated_calls(bridge)
     test_outputs_never_overwrite_inputs(bridge)
     test_html_filter_on_unclosed_marks(bridge)

@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""End-to-end checks of Tessel's memory budget for the pair counts.
+
+Usage: tessel_budget_test.py <Tessel executable> <test folder> <group> [scale]
+
+Runs the real executable in the current (scratch) folder. A budget of 0.01 MB
+holds a few hundred pairs, so the generated texts spill their pair counts to
+run files hundreds of times; every output must then be the one a run without
+a budget writes, byte for byte.
+"""
+
+import os
+import random
+import signal
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import testkit  # noqa: E402
+from testkit import check, check_equal, read_bytes, report, run_program  # noqa: E402
+
+TESSEL = os.path.abspath(sys.argv[1])
+HERE = os.path.abspath(sys.argv[2])
+SELECT = os.path.join(HERE, "data", "harbour-select.txt")
+# The texts' length as a share of the full one (smaller under the sanitizers).
+SCALE = float(sys.argv[4]) if len(sys.argv) > 4 else 1.0
+TINY = "0.01"
+SPILL_LINE = "Pair counts over the memory budget: "
+MERGE_START = "Merging the pair counts of "
+MERGE_END = "Merging the pair counts: 100 % done."
+# The scratch folder the cases make their folders in.
+BASE = os.getcwd()
+
+
+def budget_text(words, seed=45, sections=False):
+    """Sentences of ten words drawn from 3000 kinds, some rare and some
+    frequent, with punctuation and mixed case for the filters; with sections,
+    the two labels of the select list's entries in turn, and a third no
+    entry takes."""
+    words = int(words * SCALE)
+    generator = random.Random(seed)
+    kinds = ["W%d" % k if k % 7 == 0 else "w%d" % k for k in range(3000)]
+    labels = ["@@ 2001 spring", "@@ 2002 autumn", "@@ 1999 winter"]
+    lines = []
+    for n in range(words // 10):
+        if sections and n % 400 == 0:
+            lines.append(labels[(n // 400) % 3])
+        span = generator.choice((30, 300, 3000))
+        lines.append(" ".join(generator.choice(kinds[:span]) for _ in range(10)) + ".")
+    return ("\r\n".join(lines) + "\r\n").encode("ascii")
+
+
+def prepare(folder, text):
+    os.chdir(BASE)
+    path = testkit.fresh_folder(folder)
+    with open("t.txt", "wb") as f:
+        f.write(text)
+    with open("list.txt", "w") as f:
+        f.write("t.txt\n")
+    with open("sel.txt", "wb") as f:
+        f.write(read_bytes(SELECT))
+    return path
+
+
+def outputs(folder):
+    """Every file a run wrote, by name, its log aside (timings differ)."""
+    return {name: read_bytes(os.path.join(folder, name)) for name in sorted(os.listdir(folder))
+            if not name.endswith(".log")}
+
+
+def test_identity():
+    """Each option set, bounded and unbounded, writes the same files."""
+    plain = budget_text(60000)
+    sectioned = budget_text(60000, sections=True)
+    cases = [
+        ("defaults", plain, []),
+        ("noorder", plain, ["-noorder"]),
+        ("steps1", plain, ["-l", "1"]),
+        ("steps5", plain, ["-l", "5"]),
+        ("linear", plain, ["-linear", "-l", "5", "-dw", "0", "-dp", "0"]),
+        ("exponential", plain, ["-exponential", "-dw", "1", "-dp", "0.5"]),
+        ("nosent", plain, ["-nosent", "-noorder", "-linear"]),
+        ("sections", sectioned, ["-s", "sel.txt"]),
+        ("sections-options", sectioned, ["-s", "sel.txt", "-noorder", "-exponential", "-l", "5", "-outputclean"]),
+        ("clean", plain, ["-outputclean", "-l", "1", "-linear"]),
+    ]
+    for name, text, options in cases:
+        unbounded = prepare("unbounded-" + name, text)
+        status, out, _ = run_program([TESSEL] + options + ["-f", "list.txt"])
+        check_equal(status, 0, name + ": unbounded exit status")
+        check(SPILL_LINE not in out, name + ": the unbounded run spilled")
+        bounded = prepare("bounded-" + name, text)
+        os.makedirs("runs")
+        env = dict(os.environ, TMPDIR=os.path.join(bounded, "runs"))
+        status, out, _ = run_program([TESSEL, "-mem", TINY] + options + ["-f", "list.txt"], env=env)
+        check_equal(status, 0, name + ": bounded exit status")
+        check(out.count(SPILL_LINE) > 2, name + ": too few spills")
+        check("B written to a run file in " + os.path.join(bounded, "runs") + "." in out,
+              name + ": the spill line names no folder")
+        check(MERGE_END in out, name + ": no merge progress")
+        check_equal(os.listdir("runs"), [], name + ": files left in the run folder")
+        os.rmdir("runs")
+        got = outputs(bounded)
+        want = outputs(unbounded)
+        check_equal(sorted(got), sorted(want), name + ": the files written")
+        for file_name in want:
+            check(got.get(file_name) == want[file_name], name + ": " + file_name + " differs")
+
+
+def test_refused():
+    """The budget is a positive number of megabytes."""
+    prepare("refused", b"a b c\r\n")
+    for value in ("0", "-5", "none", "nan", "", "1e400"):
+        status, out, _ = run_program([TESSEL, "-mem", value, "-f", "list.txt"])
+        check_equal((status, out), (1, 'ERROR: Invalid argument for "-mem"\nTessel program terminated\n'),
+                    "-mem " + repr(value))
+    status, _, _ = run_program([TESSEL, "-mem", "0.5", "-f", "list.txt"])
+    check_equal(status, 0, "-mem 0.5")
+
+
+def stop_when(folder, line_start, what):
+    """Starts a bounded run and sends SIGTERM when its console shows a line
+    beginning with `line_start`; no run file or temporary may stay."""
+    os.makedirs("runs")
+    env = dict(os.environ, TMPDIR=os.path.join(folder, "runs"))
+    before = set(os.listdir("."))
+    process = subprocess.Popen([TESSEL, "-mem", TINY, "-l", "6", "-f", "list.txt"], stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, env=env)
+    seen = False
+    for line in process.stdout:
+        if line.decode("utf-8", "replace").startswith(line_start):
+            seen = True
+            process.send_signal(signal.SIGTERM)
+            break
+    process.stdout.close()
+    status = process.wait(timeout=120)
+    check(seen, what + ": the line never came")
+    check(status in (-signal.SIGTERM, 0), what + ": exit status %d" % status)
+    check_equal(os.listdir("runs"), [], what + ": files left in the run folder")
+    left = sorted(set(os.listdir(".")) - before - {"t.txt.log", "runs"})
+    if status == -signal.SIGTERM:
+        check_equal(left, [], what + ": files left behind")
+
+
+def test_stop():
+    """A stop while spilling and while merging leaves no run file."""
+    text = budget_text(200000)
+    folder = prepare("stop-spilling", text)
+    stop_when(folder, SPILL_LINE, "stop while spilling")
+    folder = prepare("stop-merging", text)
+    stop_when(folder, MERGE_START, "stop while merging")
+
+
+def test_full_folder():
+    """A run-file folder that fills: the error names it and the reason, the
+    outputs of the texts before stay, exit status 1."""
+    folder = prepare("full", budget_text(200000))
+    with open("small.txt", "wb") as f:
+        f.write(b"a b c a b c a b c.\r\n")
+    with open("list.txt", "w") as f:
+        f.write("small.txt\nt.txt\n")
+    os.makedirs("runs")
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", "runs"],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+    if not mounted:
+        print("SKIP full run-file folder: a small tmpfs cannot be mounted here")
+    else:
+        try:
+            runs = os.path.join(folder, "runs")
+            status, out, _ = run_program([TESSEL, "-mem", TINY, "-f", "list.txt"], env=dict(os.environ, TMPDIR=runs))
+            check_equal(status, 1, "full: exit status")
+            check("The pair counts could not be written to their run file in " + runs + ". (No space left on device)"
+                  in out, "full: no error naming the folder and the reason\n" + out[-600:])
+            for ending in (".wtg", ".wrd", ".ptg", ".pr"):
+                check(os.path.exists("small" + ending), "full: small" + ending + " of the text before is gone")
+                check(not os.path.exists("t" + ending), "full: t" + ending + " was written")
+            check_equal(os.listdir("runs"), [], "full: files left in the run folder")
+        finally:
+            subprocess.run(["umount", "runs"])
+    status, out, _ = run_program([TESSEL, "-mem", TINY, "-f", "list.txt"],
+                                 env=dict(os.environ, TMPDIR=os.path.join(folder, "missing")))
+    check_equal(status, 1, "missing folder: exit status")
+    check("The run file of the pair counts could not be made in " + os.path.join(folder, "missing") +
+          ". (No such file or directory)" in out, "missing folder: no error naming it\n" + out[-600:])
+
+
+def test_beside_outputs():
+    """Without TMPDIR the run files go beside the outputs."""
+    folder = prepare("beside", budget_text(30000))
+    env = dict(os.environ)
+    env.pop("TMPDIR", None)
+    status, out, _ = run_program([TESSEL, "-mem", TINY, "-f", "list.txt"], env=env)
+    check_equal(status, 0, "beside: exit status")
+    check("B written to a run file in " + folder + "." in out, "beside: the spill line names another folder")
+
+
+GROUPS = {
+    "identity": test_identity,
+    "refused": test_refused,
+    "stop": test_stop,
+    "files": lambda: (test_full_folder(), test_beside_outputs()),
+}
+
+if __name__ == "__main__":
+    GROUPS[sys.argv[3]]()
+    sys.exit(report())
