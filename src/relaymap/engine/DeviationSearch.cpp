@@ -7,6 +7,7 @@
 #include "relaymap/engine/DistanceTable.h"
 #include "relaymap/engine/RelaymapGraph.h"
 #include "relaymap/engine/SearchMemory.h"
+#include "relaymap/engine/SeedDistances.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ DeviationSearch::End DeviationSearch::run(int seed, std::uint32_t wantedChains, 
   candidatesMade = 0;
   heldBytes = 0;
 
+  const SeedDistances fromSeed(graph, seed);
+  spur.setSeedDistances(&fromSeed);
   End end = End::Finished;
   trie.push_back(TrieNode{seed, -1, -1});
   avoided.renew();
@@ -82,6 +85,7 @@ DeviationSearch::End DeviationSearch::run(int seed, std::uint32_t wantedChains, 
     addParts(lightest, nodes);
   }
   if (end == End::Finished && !withinMemory()) end = End::Outgrew;
+  spur.setSeedDistances(nullptr);
   if (end != End::Finished) std::vector<FoundChain>().swap(found);
   std::vector<Candidate>().swap(candidates);
   std::vector<TrieNode>().swap(trie);

@@ -15,6 +15,7 @@
 #define CORVANE_RELAYMAP_ENGINE_SPURSEARCH_H
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "relaymap/engine/StampSet.h"
@@ -23,6 +24,7 @@ class DistanceTable;
 class HopTable;
 class LinkOrder;
 class RelaymapGraph;
+class SeedDistances;
 
 class SpurSearch {
  public:
@@ -51,6 +53,10 @@ class SpurSearch {
   double firstEstimate(const Start& start, const StampSet& avoided, const StampSet& barred, int maxLinks,
                        double bound, std::uint64_t& work);
 
+  // The distances from the seed of the chains the runs continue; the runs
+  // need them and the caller keeps them.
+  void setSeedDistances(const SeedDistances* distances) { fromSeed = distances; }
+
   // The memory its lists hold now.
   std::uint64_t bytes() const;
 
@@ -75,6 +81,17 @@ class SpurSearch {
     }
   };
 
+  enum class Region { NoWay, Within, TooLarge };
+  // A run that has not ended after kRegionAfter steps bounds the words it
+  // may enter (boundRegion), looking at no more than kRegionWork links.
+  static const std::uint64_t kRegionAfter = 16;
+  static const std::uint64_t kRegionWork = std::uint64_t(1) << 16;
+  // How far above the bound a distance summed backwards may lie and still
+  // belong to a way within it, summed forwards: far more than rounding.
+  static constexpr double kRegionSlack = 1e-9;
+
+  Region boundRegion(const Start& start, const StampSet& avoided, const StampSet& barred);
+  bool regionWayFits(const Start& start) const;
   int settledLinks(int vertex) const;
   int settle(int vertex, int links, int parent, double distance);
   static const std::uint32_t kNoStep = UINT32_MAX;
@@ -105,6 +122,15 @@ class SpurSearch {
   // The label's way and the lightest route from it, while it is followed.
   StampSet onWay;
   std::vector<int> route;
+  // The words a way on within the bound may enter, when inRegion.
+  bool inRegion = false;
+  StampSet region;
+  StampSet regionSeen;
+  std::vector<double> regionDistance;
+  std::vector<std::pair<double, int>> regionHeap;
+  std::vector<int> regionNext;
+  std::vector<int> regionWay;
+  const SeedDistances* fromSeed = nullptr;
 };
 
 #endif
