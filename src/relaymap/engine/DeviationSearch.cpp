@@ -41,7 +41,7 @@ DeviationSearch::DeviationSearch(const RelaymapGraph& graph, const DistanceTable
       barred(graph.vertexCount()) {}
 
 DeviationSearch::End DeviationSearch::run(int seed, std::uint32_t wantedChains, int maxLinks, double maxWeight,
-                                          std::uint64_t bound, std::uint64_t workLimit) {
+                                          std::uint64_t bound, std::uint64_t workLimit, bool stopAtTie) {
   wanted = wantedChains;
   maxPathSize = maxLinks;
   maxPathWeight = maxWeight;
@@ -55,6 +55,7 @@ DeviationSearch::End DeviationSearch::run(int seed, std::uint32_t wantedChains, 
   knownKeys = std::priority_queue<double>();
   candidatesMade = 0;
   heldBytes = 0;
+  weightsAtLastKey.clear();
 
   const SeedDistances fromSeed(graph, seed);
   spur.setSeedDistances(&fromSeed);
@@ -82,6 +83,10 @@ DeviationSearch::End DeviationSearch::run(int seed, std::uint32_t wantedChains, 
     heldBytes += searchmemory::foundChainBytes(found.back().path) + lightest.vertices.capacity() * sizeof(int) +
                  searchmemory::kAllocationOverhead;
     noteKey(takenKeys, lightest.key);
+    if (stopAtTie && (wanted == 0 || found.size() <= wanted) && tiesWithTaken(found.back())) {
+      end = End::Tied;
+      break;
+    }
     addParts(lightest, nodes);
   }
   if (end == End::Finished && !withinMemory()) end = End::Outgrew;
@@ -90,6 +95,19 @@ DeviationSearch::End DeviationSearch::run(int seed, std::uint32_t wantedChains, 
   std::vector<Candidate>().swap(candidates);
   std::vector<TrieNode>().swap(trie);
   return end;
+}
+
+// The chains are taken by key, so those of one key come one after another.
+bool DeviationSearch::tiesWithTaken(const FoundChain& chain) {
+  if (weightsAtLastKey.empty() || chain.key != lastKey) {
+    weightsAtLastKey.clear();
+    lastKey = chain.key;
+  }
+  const double weight = chain.path.getWeight();
+  const auto at = std::lower_bound(weightsAtLastKey.begin(), weightsAtLastKey.end(), weight);
+  if (at != weightsAtLastKey.end() && *at == weight) return true;
+  weightsAtLastKey.insert(at, weight);
+  return false;
 }
 
 std::vector<FoundChain> DeviationSearch::takeChains() {
@@ -226,7 +244,8 @@ bool DeviationSearch::withinMemory() const {
   const std::uint64_t keys = 3 * (takenKeys.size() + knownKeys.size()) * sizeof(double);
   const std::uint64_t marks = 2 * static_cast<std::uint64_t>(graph.vertexCount()) * sizeof(std::uint32_t);
   const std::uint64_t ranking = 2 * found.size() * sizeof(std::size_t);
-  return heldBytes + listBytes(found) + listBytes(candidates) + listBytes(trie) + keys + marks + ranking +
+  return heldBytes + listBytes(found) + listBytes(candidates) + listBytes(trie) + listBytes(weightsAtLastKey) + keys +
+             marks + ranking +
              spur.bytes() <=
          memoryBound;
 }

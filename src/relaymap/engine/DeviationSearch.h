@@ -33,7 +33,8 @@ class RelaymapGraph;
 
 class DeviationSearch {
  public:
-  enum class End { Finished, Outgrew, OutOfWork };
+  // Tied: two chains it took tie so that the heap's order decides the list.
+  enum class End { Finished, Outgrew, OutOfWork, Tied };
 
   DeviationSearch(const RelaymapGraph& graph, const DistanceTable& table, const HopTable& hops, LinkOrder& order);
 
@@ -41,9 +42,12 @@ class DeviationSearch {
   // maxPathSize links whose estimates all lie within maxPathWeight, as
   // ChainRanking needs them for `wanted` chains (0: all of them). Unless
   // Finished, the chains are dropped. A link looked at counts one unit of
-  // `work`, a step of a shortest-path run four.
+  // `work`, a step of a shortest-path run four. With `stopAtTie` it ends
+  // Tied as soon as it takes a chain of the key and weight of one taken
+  // before while it has taken no more than the wanted number: both are
+  // listed then (but where rounding hides a lighter key), in the heap's order.
   End run(int seed, std::uint32_t wanted, int maxPathSize, double maxPathWeight, std::uint64_t memoryBound,
-          std::uint64_t work);
+          std::uint64_t work, bool stopAtTie);
 
   // The chains collected by the last run that finished, in the order they
   // were taken; the search keeps none.
@@ -87,6 +91,7 @@ class DeviationSearch {
   void avoidAndBar(const std::vector<int>& beginning, std::size_t deviation, int branch);
   void addCandidate(Candidate candidate);
   bool withinMemory() const;
+  bool tiesWithTaken(const FoundChain& chain);
   void noteKey(std::priority_queue<double>& keys, double key);
 
   const RelaymapGraph& graph;
@@ -109,6 +114,9 @@ class DeviationSearch {
   std::priority_queue<double> takenKeys;
   std::priority_queue<double> knownKeys;
   std::uint64_t heldBytes = 0;
+  // The weights of the chains taken with the key of the last one taken.
+  double lastKey = 0.0;
+  std::vector<double> weightsAtLastKey;
   StampSet avoided;
   StampSet barred;
   std::vector<int> way;

@@ -33,13 +33,6 @@ using searchmemory::partialChainBytes;
 // search took 2 to 7 seconds for, in 0.01 to 0.3).
 const std::uint64_t kCutWork = std::uint64_t(1) << 21;
 
-// The deviation search may do this many times the work the plain search does
-// to fill the memory bound. A list of a thousand chains on the King James
-// text's network takes at most a quarter of it under a bound of 3.5 GB; a
-// search that needs more is followed by the searches that ran before it
-// existed, which take about that work each.
-const std::uint64_t kDeviationWork = 4;
-
 // The first ceiling lies this far above the first chain's weight, relative to it.
 const double kFirstCeiling = 1.0 / 16;
 
@@ -150,6 +143,7 @@ void PathSearcher::search(int numberOfPaths, int maxPathSize, double maxPathWeig
     if (outcome != CutOutcome::HeapDecides || plainOutgrows) {
       byDeviation = listWithDeviation(numberOfPaths, maxPathSize, maxPathWeight, table, deviation, false);
       if (byDeviation == DeviationOutcome::Listed) return;
+      if (byDeviation == DeviationOutcome::GaveUp) BOOST_THROW_EXCEPTION(search_bound_error(boundText(memoryBound)));
     }
   }
   if (strategy != Strategy::CutOnly && !plainOutgrows) {
@@ -191,13 +185,13 @@ PathSearcher::DeviationOutcome PathSearcher::listWithDeviation(int numberOfPaths
                                                                DeviationSearch& deviation, bool anyOrder) {
   dropResults();
   const std::uint32_t wanted = static_cast<std::uint32_t>(numberOfPaths);
-  const std::uint64_t work = kDeviationWork * (memoryBound / partialChainBytes());
-  if (deviation.run(seed, wanted, maxPathSize, maxPathWeight, memoryBound, work) != DeviationSearch::End::Finished) {
-    return DeviationOutcome::GaveUp;
-  }
+  const DeviationSearch::End end = deviation.run(seed, wanted, maxPathSize, maxPathWeight, memoryBound,
+                                                 std::numeric_limits<std::uint64_t>::max(), !anyOrder);
+  if (end == DeviationSearch::End::Tied) return DeviationOutcome::Tied;
+  if (end != DeviationSearch::End::Finished) return DeviationOutcome::GaveUp;
   std::vector<FoundChain> chains = deviation.takeChains();
   bool fixed = false;
-  const std::vector<std::size_t> listed = ChainRanking(*graph, table).rank(chains, wanted, fixed);
+  const std::vector<std::size_t> listed = ChainRanking(*graph, table).rank(chains, wanted, !anyOrder, fixed);
   if (!fixed && !anyOrder) return DeviationOutcome::Tied;
   results.reserve(listed.size());
   for (std::size_t i : listed) results.push_back(std::move(chains[i].path));
@@ -247,6 +241,7 @@ PathSearcher::CutOutcome PathSearcher::listWithCut(int numberOfPaths, int maxPat
     }
     ++passes;
     const RunEnd end = run(numberOfPaths, maxPathSize, maxPathWeight, table, pass);
+    if (end == RunEnd::HeapDecides) return CutOutcome::HeapDecides;
     if (end == RunEnd::Outgrew && ceiling == infinity) return CutOutcome::OutgrewWithoutCeiling;
     if (end != RunEnd::Finished) return CutOutcome::GaveUp;
     if (results.size() < wanted && pass.plainHolds > memoryBound / partialChainBytes()) plainOutgrows = true;
@@ -343,7 +338,13 @@ PathSearcher::RunEnd PathSearcher::run(int numberOfPaths, int maxPathSize, doubl
       if (node->getDistance() > worst) worst = node->getDistance();
       const bool tightens = results.size() == wanted;
       if (tightens) bound = worst;
-      if (pass.watch != nullptr) pass.watch->accepted(tightens);
+      if (pass.watch != nullptr) {
+        pass.watch->accepted(tightens);
+        if (pass.watch->twoAccepted() && (wanted == 0 || results.size() <= wanted)) {
+          dropResults();
+          return RunEnd::HeapDecides;
+        }
+      }
       pool.release(node);
       continue;
     }

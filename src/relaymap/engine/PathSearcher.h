@@ -111,8 +111,10 @@ class PathSearcher {
   enum class CutOutcome { Listed, HeapDecides, GaveUp, OutgrewWithoutCeiling };
   // Tied: it finished, but the heap's order of equal weights decides the list.
   enum class DeviationOutcome { NotRun, Listed, Tied, GaveUp };
-  // How a run ended; unless Finished, its results were emptied.
-  enum class RunEnd { Finished, Outgrew, OutOfWork };
+  // How a run ended; unless Finished, its results were emptied. HeapDecides:
+  // it watched the heap, and two chains of equal weight that both belong to
+  // the list came in the order of the heap.
+  enum class RunEnd { Finished, Outgrew, OutOfWork, HeapDecides };
 
   // `plainOutgrows` is set when a pass showed that the plain search would
   // outgrow the memory bound.

@@ -51,6 +51,7 @@ SpurSearch::Outcome SpurSearch::find(const Start& start, const StampSet& avoided
   reached.renew();
   way.clear();
   if (start.vertex == target) {
+    if (start.distance > bound) return Outcome::None;
     way.push_back(target);
     return Outcome::Found;
   }
