@@ -55,6 +55,7 @@ DeviationSearch::End DeviationSearch::run(int seed, std::uint32_t wantedChains, 
   knownKeys = std::priority_queue<double>();
   candidatesMade = 0;
   heldBytes = 0;
+  searches = 1;
   weightsAtLastKey.clear();
 
   const SeedDistances fromSeed(graph, seed);
@@ -193,6 +194,7 @@ bool DeviationSearch::runPart(const Candidate& part) {
   const std::size_t deviation = static_cast<std::size_t>(part.deviation);
   avoidAndBar(beginning, deviation, part.branch);
   const SpurSearch::Start start{beginning[deviation], part.distance, part.deviation};
+  ++searches;
   const SpurSearch::Outcome outcome = spur.find(start, avoided, barred, maxPathSize, bound, work, way);
   if (outcome == SpurSearch::Outcome::OutOfWork) return false;
   if (outcome == SpurSearch::Outcome::Found) {

@@ -49,6 +49,9 @@ class DeviationSearch {
   End run(int seed, std::uint32_t wanted, int maxPathSize, double maxPathWeight, std::uint64_t memoryBound,
           std::uint64_t work, bool stopAtTie);
 
+  // How many ways on the last run searched (SpurSearch::find).
+  std::uint64_t waySearches() const { return searches; }
+
   // The chains collected by the last run that finished, in the order they
   // were taken; the search keeps none.
   std::vector<FoundChain> takeChains();
@@ -114,6 +117,7 @@ class DeviationSearch {
   std::priority_queue<double> takenKeys;
   std::priority_queue<double> knownKeys;
   std::uint64_t heldBytes = 0;
+  std::uint64_t searches = 0;
   // The weights of the chains taken with the key of the last one taken.
   double lastKey = 0.0;
   std::vector<double> weightsAtLastKey;

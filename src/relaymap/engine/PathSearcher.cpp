@@ -93,7 +93,8 @@ PathSearcher::PathSearcher(int seed, int target, const RelaymapGraph* graph)
       memoryBound(defaultMemoryBound()),
       strategy(Strategy::CutFirst),
       listedBy(Listing::None),
-      passes(0) {}
+      passes(0),
+      waySearches(0) {}
 
 std::uint64_t PathSearcher::defaultMemoryBound() { return platform::usableMemory() / 2; }
 
@@ -107,6 +108,7 @@ void PathSearcher::search(int numberOfPaths, int maxPathSize, double maxPathWeig
   dropResults();
   listedBy = Listing::None;
   passes = 0;
+  waySearches = 0;
   if (graph == nullptr || seed < 0 || seed >= graph->vertexCount() || target < 0 ||
       target >= graph->vertexCount()) {
     return;
@@ -187,6 +189,7 @@ PathSearcher::DeviationOutcome PathSearcher::listWithDeviation(int numberOfPaths
   const std::uint32_t wanted = static_cast<std::uint32_t>(numberOfPaths);
   const DeviationSearch::End end = deviation.run(seed, wanted, maxPathSize, maxPathWeight, memoryBound,
                                                  std::numeric_limits<std::uint64_t>::max(), !anyOrder);
+  waySearches += deviation.waySearches();
   if (end == DeviationSearch::End::Tied) return DeviationOutcome::Tied;
   if (end != DeviationSearch::End::Finished) return DeviationOutcome::GaveUp;
   std::vector<FoundChain> chains = deviation.takeChains();

@@ -105,6 +105,8 @@ class PathSearcher {
   // How many times the last search ran the cut search under a ceiling or
   // watching the heap's choices (one pass per ceiling).
   int cutPasses() const { return passes; }
+  // How many ways on the deviation search searched in the last search.
+  std::uint64_t deviationWaySearches() const { return waySearches; }
 
  private:
   struct Pass;
@@ -135,6 +137,7 @@ class PathSearcher {
   Strategy strategy;
   Listing listedBy;
   int passes;
+  std::uint64_t waySearches;
 };
 
 #endif
