@@ -43,11 +43,9 @@
 #include "exceptions/ExceptionBase.h"
 #include "relaymap/engine/RelaymapPath.h"
 
-class DeviationSearch;
 class DistanceTable;
-class LinkOrder;
-class PathViability;
 class RelaymapGraph;
+struct ChainQuery;
 
 // The chains asked for need more memory than the search's bound, even with
 // the dead ends cut: the settings cannot be run on this network.
@@ -110,6 +108,7 @@ class PathSearcher {
 
  private:
   struct Pass;
+  struct Searches;
   enum class CutOutcome { Listed, HeapDecides, GaveUp, OutgrewWithoutCeiling };
   // Tied: it finished, but the heap's order of equal weights decides the list.
   enum class DeviationOutcome { NotRun, Listed, Tied, GaveUp };
@@ -118,15 +117,18 @@ class PathSearcher {
   // the list came in the order of the heap.
   enum class RunEnd { Finished, Outgrew, OutOfWork, HeapDecides };
 
-  // `plainOutgrows` is set when a pass showed that the plain search would
+  // The steps of the searches; each list* step that lists returns true.
+  bool listCutFirst(Searches& searches);
+  bool listPlain(Searches& searches);
+  bool listCutOrder(Searches& searches);
+  bool listDeviationOrder(Searches& searches);
+  // Notes in `searches` when a pass showed that the plain search would
   // outgrow the memory bound.
-  CutOutcome listWithCut(int numberOfPaths, int maxPathSize, double maxPathWeight, const DistanceTable& table,
-                         PathViability& viability, LinkOrder& order, bool& plainOutgrows);
-  DeviationOutcome listWithDeviation(int numberOfPaths, int maxPathSize, double maxPathWeight,
-                                     const DistanceTable& table, DeviationSearch& deviation, bool anyOrder);
+  CutOutcome listWithCut(Searches& searches);
+  DeviationOutcome listWithDeviation(Searches& searches, bool anyOrder);
   double nextCeiling(double first, const Pass& pass, std::uint32_t wanted) const;
   // One best-first search.
-  RunEnd run(int numberOfPaths, int maxPathSize, double maxPathWeight, const DistanceTable& table, Pass& pass);
+  RunEnd run(const ChainQuery& query, const DistanceTable& table, Pass& pass);
   void dropResults();
 
   const RelaymapGraph* graph;

@@ -40,11 +40,9 @@ std::uint64_t SpurSearch::bytes() const {
 // arrival that runs through the earlier one's words can be cut short at the
 // last of them.
 SpurSearch::Outcome SpurSearch::find(const Start& start, const StampSet& avoided, const StampSet& barred,
-                                     int linkLimit, double estimateBound, std::uint64_t& workLeft,
-                                     std::vector<int>& way) {
+                                     int linkLimit, double estimateBound, std::vector<int>& way) {
   maxLinks = linkLimit;
   bound = estimateBound;
-  work = &workLeft;
   pushed = 0;
   labels.clear();
   steps.clear();
@@ -60,8 +58,6 @@ SpurSearch::Outcome SpurSearch::find(const Start& start, const StampSet& avoided
   inRegion = false;
   pushNextStep(first, 0, avoided, &barred);
   for (std::uint64_t taken = 0; !steps.empty(); ++taken) {
-    if (workLeft < 4) return Outcome::OutOfWork;
-    workLeft -= 4;
     if (taken == kRegionAfter) {
       const Region bounded = boundRegion(start, avoided, barred);
       if (bounded == Region::NoWay) return Outcome::None;
@@ -120,7 +116,6 @@ std::uint32_t SpurSearch::nextStep(const Label& from, std::uint32_t position, co
   const RelaymapGraph::EdgeRange edges = order.outEdges(from.vertex);
   const int links = from.links + 1;
   for (; position < edges.size(); ++position) {
-    if (*work > 0) --*work;
     const RelaymapGraph::Edge& edge = edges.begin()[position];
     const int u = edge.neighbour;
     if (!table.reaches(u) || order.beyond(from.distance, edge, bound)) return kNoStep;
@@ -133,10 +128,9 @@ std::uint32_t SpurSearch::nextStep(const Label& from, std::uint32_t position, co
 }
 
 double SpurSearch::firstEstimate(const Start& start, const StampSet& avoided, const StampSet& barred, int linkLimit,
-                                 double estimateBound, std::uint64_t& workLeft) {
+                                 double estimateBound) {
   maxLinks = linkLimit;
   bound = estimateBound;
-  work = &workLeft;
   reached.renew();
   double estimate = 0.0;
   const Label from{start.vertex, start.links, -1, start.distance};
@@ -163,7 +157,6 @@ bool SpurSearch::followLightestRoute(int label, const StampSet& avoided, const S
   double distance = from.distance;
   int links = from.links;
   for (int x = from.vertex; x != target;) {
-    if (*work > 0) --*work;
     const RelaymapGraph::EdgeRange edges = order.outEdges(x);
     if (edges.size() == 0 || links >= maxLinks) return false;
     const RelaymapGraph::Edge& lightest = *edges.begin();
@@ -214,8 +207,7 @@ SpurSearch::Region SpurSearch::boundRegion(const Start& start, const StampSet& a
     region.insert(x);
     for (const RelaymapGraph::Edge& edge : graph.inEdges(x)) {
       if (++looked > kRegionWork) return Region::TooLarge;
-      if (*work > 0) --*work;
-      const int y = edge.neighbour;
+        const int y = edge.neighbour;
       const double distance = top.first + edge.weight;
       if (y == start.vertex) {
         if (!barred.contains(x) && (firstWord < 0 || distance < lightest)) {

@@ -34,7 +34,7 @@ class SpurSearch {
     double distance;
     int links;
   };
-  enum class Outcome { Found, None, OutOfWork };
+  enum class Outcome { Found, None };
 
   SpurSearch(const RelaymapGraph& graph, const DistanceTable& table, const HopTable& hops, LinkOrder& order);
 
@@ -42,16 +42,15 @@ class SpurSearch {
   // a word of `avoided`, its first link leads to no word of `barred`, the
   // whole chain has at most maxLinks links and no estimate along it exceeds
   // `bound`. Found: `way` holds its words, start.vertex first, the target
-  // last. `work` is lowered by one per link looked at and by four per step;
-  // OutOfWork when it would go below zero.
+  // last.
   Outcome find(const Start& start, const StampSet& avoided, const StampSet& barred, int maxLinks, double bound,
-               std::uint64_t& work, std::vector<int>& way);
+               std::vector<int>& way);
 
   // The least estimate any way on from start that find could give can
   // start with: that of the first link it may take. Infinity when it may
   // take none.
   double firstEstimate(const Start& start, const StampSet& avoided, const StampSet& barred, int maxLinks,
-                       double bound, std::uint64_t& work);
+                       double bound);
 
   // The distances from the seed of the chains the runs continue; the runs
   // need them and the caller keeps them.
@@ -111,7 +110,6 @@ class SpurSearch {
   // Per run.
   int maxLinks = 0;
   double bound = 0.0;
-  std::uint64_t* work = nullptr;
   std::uint64_t pushed = 0;
   std::vector<Label> labels;
   std::vector<Step> steps;
