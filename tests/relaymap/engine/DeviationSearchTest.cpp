@@ -95,6 +95,18 @@ std::vector<std::pair<double, std::vector<std::vector<int>>>> groupsBelowTheLast
   return groups(below);
 }
 
+// A list against the plain search's: to the byte, or where chains of equal
+// weight come in the search's own order, the same chains of the same weights
+// but for the last weight.
+void checkAsThePlainSearch(const std::vector<RelaymapPath>& paths, PathSearcher::Listing listing,
+                           const std::vector<RelaymapPath>& plain) {
+  if (listing == PathSearcher::Listing::DeviationOrder || listing == PathSearcher::Listing::CutOrder) {
+    BOOST_CHECK(groupsBelowTheLast(paths, plain) == groupsBelowTheLast(plain, paths));
+  } else {
+    checkSameList(paths, plain);
+  }
+}
+
 struct FloodCase {
   const char* what;
   std::vector<double> frequencies;  // of the core's pairs
@@ -183,14 +195,7 @@ BOOST_AUTO_TEST_CASE(ListsWhatThePlainSearchListsWhereItFloods) {
           ++outgrew;
           continue;
         }
-        for (const Listed* listed : {&deviation, &small}) {
-          if (listed->listing == PathSearcher::Listing::DeviationOrder ||
-              listed->listing == PathSearcher::Listing::CutOrder) {
-            BOOST_CHECK(groupsBelowTheLast(listed->paths, plain.paths) == groupsBelowTheLast(plain.paths, listed->paths));
-          } else {
-            checkSameList(listed->paths, plain.paths);
-          }
-        }
+        for (const Listed* listed : {&deviation, &small}) checkAsThePlainSearch(listed->paths, listed->listing, plain.paths);
       }
     }
   }
@@ -312,15 +317,9 @@ BOOST_AUTO_TEST_CASE(ManyWaysOnFewChains) {
           PathSearcher searcher(seed, target, graph.get());
           searcher.setMemoryBound(bound);
           searcher.search(count, links, weight);
-          if (searcher.listing() == PathSearcher::Listing::DeviationOrder ||
-              searcher.listing() == PathSearcher::Listing::CutOrder) {
-            // Only where the plain search outgrew the small bound.
-            BOOST_CHECK(bound < PathSearcher::defaultMemoryBound());
-            BOOST_CHECK(groupsBelowTheLast(searcher.getPaths(), plain.paths) ==
-                        groupsBelowTheLast(plain.paths, searcher.getPaths()));
-          } else {
-            checkSameList(searcher.getPaths(), plain.paths);
-          }
+          // Only where the plain search outgrew the small bound, in an order of its own.
+          if (bound == PathSearcher::defaultMemoryBound()) checkSameList(searcher.getPaths(), plain.paths);
+          checkAsThePlainSearch(searcher.getPaths(), searcher.listing(), plain.paths);
           if (!tied) {
             BOOST_CHECK(searcher.listing() == PathSearcher::Listing::Cut ||
                         searcher.listing() == PathSearcher::Listing::Deviation);
