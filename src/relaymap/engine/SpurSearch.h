@@ -84,7 +84,7 @@ class SpurSearch {
   // A run that has not ended after kRegionAfter steps bounds the words it
   // may enter (boundRegion), looking at no more than kRegionWork links.
   static const std::uint64_t kRegionAfter = 16;
-  static const std::uint64_t kRegionWork = std::uint64_t(1) << 16;
+  static const std::uint64_t kRegionWork = std::uint64_t(1) << 12;
   // How far above the bound a distance summed backwards may lie and still
   // belong to a way within it, summed forwards: far more than rounding.
   static constexpr double kRegionSlack = 1e-9;
