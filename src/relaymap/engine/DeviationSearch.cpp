@@ -188,17 +188,10 @@ void DeviationSearch::addParts(const Candidate& chain, const std::vector<int>& n
 }
 
 // The shortest-path run of a part that came first among the candidates: its
-// lightest chain within the key bound becomes a candidate. The run first
-// looks only a little beyond the part's key and the next candidate's
-// (kStepBeyond): a run within a smaller bound reaches fewer words. When it
-// finds nothing there, every chain of the part has a key above that bound,
-// and the part goes back among the candidates with that key.
+// lightest chain within the key bound becomes a candidate.
 void DeviationSearch::searchWayOn(const Candidate& part) {
-  const double limit = keyBound();
-  if (part.key > limit) return;
-  const double next = candidates.empty() ? part.key : std::max(part.key, candidates.front().key);
-  double bound = next * (1.0 + kStepBeyond);
-  if (!(bound > part.key && bound < limit)) bound = limit;
+  const double bound = keyBound();
+  if (part.key > bound) return;
   const std::vector<int>& beginning = found[static_cast<std::size_t>(part.parent)].vertices;
   const std::size_t deviation = static_cast<std::size_t>(part.deviation);
   markBeginning(beginning, deviation, part.branch);
@@ -208,8 +201,6 @@ void DeviationSearch::searchWayOn(const Candidate& part) {
     std::vector<int> vertices(beginning.begin(), beginning.begin() + static_cast<std::ptrdiff_t>(deviation));
     vertices.insert(vertices.end(), wayOn.begin(), wayOn.end());
     addCandidate(Candidate{std::move(vertices), 0.0, 0.0, part.deviation, part.branch, -1, 0});
-  } else if (bound < limit) {
-    addCandidate(Candidate{{}, part.distance, bound, part.deviation, part.branch, part.parent, 0});
   }
 }
 

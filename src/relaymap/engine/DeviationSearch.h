@@ -94,9 +94,6 @@ class DeviationSearch {
   Candidate takeLightest();
   std::vector<int> addToTrie(const Candidate& chain);
   void addParts(const Candidate& chain, const std::vector<int>& nodes);
-  // How far beyond the keys of the candidates a shortest-path run looks
-  // first, relative to them.
-  static constexpr double kStepBeyond = 1.0 / 16;
   void searchWayOn(const Candidate& part);
   void markBeginning(const std::vector<int>& beginning, std::size_t deviation, int branch);
   void addCandidate(Candidate candidate);
