@@ -20,18 +20,21 @@
 // words whose distance to the target is small), the cut search's work runs
 // out, or it shows that the plain search would outgrow its memory bound.
 // Then the deviation search collects the chains from shortest-path runs
-// (DeviationSearch) and ChainRanking decides what the plain search lists;
-// unless chains of equal weight could come in another order, that list is
-// written. Otherwise the searches follow that ran before it existed.
+// (DeviationSearch), whatever work that takes, and ChainRanking decides what
+// the plain search lists; unless chains of equal weight could come in
+// another order, that list is written. Where they tie, the plain search
+// runs; the cut search and the deviation search stop at the first tie that
+// puts the list in the heap's order.
 //
 // Every search holds its partial chains and the chains it found within a
-// memory bound, by default half of what the process can count on. When the
-// plain search outgrows the bound (or a pass showed that it would), the
-// deviation search lists without it where its order is fixed; otherwise the
-// cut search runs again without a ceiling and lists chains of equal weight
-// in its own order, and where that too outgrows the bound, the deviation
-// search lists them in its own. A search that outgrows the bound even so
-// ends with search_bound_error: its chains cannot be held.
+// memory bound, by default half of what the process can count on. A
+// deviation search that outgrows it ends the search with
+// search_bound_error. Where chains tie and the plain search outgrows the
+// bound (or a pass showed that it would), the cut search runs again without
+// a ceiling and lists chains of equal weight in its own order, and where
+// that too outgrows the bound, the deviation search lists them in its own.
+// A search that outgrows the bound even so ends with search_bound_error:
+// its chains cannot be held.
 #ifndef CORVANE_RELAYMAP_ENGINE_PATHSEARCHER_H
 #define CORVANE_RELAYMAP_ENGINE_PATHSEARCHER_H
 
@@ -82,8 +85,8 @@ class PathSearcher {
   // Fills the results: chains of at most maxPathSize links and weight at most
   // maxPathWeight, the numberOfPaths cheapest (and the ties of the last),
   // ascending by weight. numberOfPaths counts as an unsigned 32-bit number.
-  // Throws search_bound_error, with no results, when even the cut search
-  // outgrows the memory bound.
+  // Throws search_bound_error, with no results, when no search that may
+  // give the list fits in the memory bound.
   void search(int numberOfPaths, int maxPathSize, double maxPathWeight);
 
   std::vector<RelaymapPath> getPaths() const { return results; }
