@@ -11,29 +11,56 @@ bool wordsBefore(const std::vector<int>& a, const std::vector<int>& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
 }
 
+std::size_t sharedWords(const std::vector<int>& a, const std::vector<int>& b) {
+  return static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+}
+
+// The most words `chain` shares from the seed on with any chain of
+// `sorted` (word by word ascending): a chain that shares the most lies next
+// to it in that order.
+std::size_t mostSharedWords(const std::vector<int>& chain, const std::vector<const std::vector<int>*>& sorted) {
+  const auto next = std::lower_bound(sorted.begin(), sorted.end(), &chain,
+                                     [](const std::vector<int>* a, const std::vector<int>* b) { return wordsBefore(*a, *b); });
+  std::size_t most = 0;
+  if (next != sorted.end()) most = sharedWords(chain, **next);
+  if (next != sorted.begin()) most = std::max(most, sharedWords(chain, **(next - 1)));
+  return most;
+}
+
 }  // namespace
 
-std::vector<std::size_t> ChainRanking::rank(const std::vector<FoundChain>& chains, std::uint32_t wanted,
+std::vector<std::size_t> ChainRanking::rank(const std::vector<FoundChain>& chains, std::uint32_t wanted, bool stopAtTie,
                                             bool& fixed) const {
   fixed = true;
   const std::vector<std::size_t> order = acceptanceOrder(chains);
   std::vector<std::size_t> listed;
-  const FoundChain* last = nullptr;
+  // The chains of the tightening key accepted up to the tightening, word by
+  // word: the partial chains on their way left the heap before it.
+  std::vector<const std::vector<int>*> before;
+  double tightenedAt = 0.0;
+  bool tightened = false;
   double worst = -1.0;
   for (std::size_t k = 0; k < order.size(); ++k) {
     const FoundChain& chain = chains[order[k]];
-    if (last == nullptr) {
+    if (!tightened) {
       listed.push_back(order[k]);
       worst = std::max(worst, chain.distance);
       if (listed.size() != wanted) continue;
-      last = &chain;
+      tightened = true;
+      tightenedAt = chain.key;
       // The next chain of the same key could have been the last wanted one.
       if (k + 1 < order.size() && chains[order[k + 1]].key == chain.key) fixed = false;
-      continue;
+      for (std::size_t j = k + 1; j-- > 0 && chains[order[j]].key == tightenedAt;) before.push_back(&chains[order[j]].vertices);
+      std::sort(before.begin(), before.end(),
+                [](const std::vector<int>* a, const std::vector<int>* b) { return wordsBefore(*a, *b); });
+    } else if (chain.distance <= worst && survivesTightening(chain, before, tightenedAt, worst, fixed)) {
+      listed.push_back(order[k]);
     }
-    if (chain.distance <= worst && survivesTightening(chain, *last, worst, fixed)) listed.push_back(order[k]);
+    if (!fixed && stopAtTie) return {};
   }
-  orderEqualWeights(chains, listed, fixed);
+  if (equalWeightsOfEqualKey(chains, listed)) fixed = false;
+  if (!fixed && stopAtTie) return {};
+  sortByWeight(chains, fixed, listed);
   return listed;
 }
 
@@ -51,36 +78,64 @@ std::vector<std::size_t> ChainRanking::acceptanceOrder(const std::vector<FoundCh
 }
 
 // A partial chain that entered the heap after the bound tightened was pushed
-// only within the new bound; one that entered before was within the old. One
-// that entered as the bound tightened, among entries of that priority, could
-// have done either, unless its parent lies on the way to the last wanted
-// chain and so left the heap before it.
-bool ChainRanking::survivesTightening(const FoundChain& chain, const FoundChain& last, double worst,
-                                      bool& fixed) const {
-  const double tightenedAt = last.key;
-  const std::size_t shared = static_cast<std::size_t>(
-      std::mismatch(chain.vertices.begin(), chain.vertices.end(), last.vertices.begin(), last.vertices.end()).first -
-      chain.vertices.begin());
+// only within the new bound; one that entered before was within the old.
+// One that entered as the bound tightened, among entries of that priority,
+// entered before it when its beginning lies on the way to a chain accepted
+// by then; otherwise it may have entered after, and is taken to.
+bool ChainRanking::survivesTightening(const FoundChain& chain, const std::vector<const std::vector<int>*>& before,
+                                      double tightenedAt, double worst, bool& fixed) const {
   const ChainEstimates estimates(graph, table, chain.vertices);
+  std::size_t shared = 0;
+  bool sharedKnown = false;
   for (std::size_t i = 1; i <= estimates.links(); ++i) {
-    if (estimates.estimate(i) <= worst || estimates.entersAt(i) < tightenedAt || i <= shared) continue;
+    if (estimates.estimate(i) <= worst || estimates.entersAt(i) < tightenedAt) continue;
     if (estimates.entersAt(i) > tightenedAt) return false;
+    if (!sharedKnown) {
+      shared = mostSharedWords(chain.vertices, before);
+      sharedKnown = true;
+    }
+    if (i <= shared) continue;
     fixed = false;
+    return false;
   }
   return true;
 }
 
-// The list goes by weight, as the path list prints it, and chains of equal
-// weight keep the order they were accepted in. That order is the heap's
-// between chains of equal key.
-void ChainRanking::orderEqualWeights(const std::vector<FoundChain>& chains, std::vector<std::size_t>& listed,
-                                     bool& fixed) {
-  for (std::size_t i = 0; i < listed.size(); ++i) {
-    for (std::size_t j = i + 1; j < listed.size() && chains[listed[j]].key == chains[listed[i]].key; ++j) {
-      if (chains[listed[j]].path.getWeight() == chains[listed[i]].path.getWeight()) fixed = false;
+// Whether two listed chains of equal key have equal weights: the heap's
+// order between them decides their order in the list. The listed chains
+// come by key.
+bool ChainRanking::equalWeightsOfEqualKey(const std::vector<FoundChain>& chains,
+                                          const std::vector<std::size_t>& listed) {
+  std::vector<double> weights;
+  for (std::size_t i = 0; i < listed.size();) {
+    std::size_t end = i + 1;
+    while (end < listed.size() && chains[listed[end]].key == chains[listed[i]].key) ++end;
+    if (end - i > 1) {
+      weights.clear();
+      for (std::size_t j = i; j < end; ++j) weights.push_back(chains[listed[j]].path.getWeight());
+      std::sort(weights.begin(), weights.end());
+      if (std::adjacent_find(weights.begin(), weights.end()) != weights.end()) return true;
     }
+    i = end;
   }
-  std::stable_sort(listed.begin(), listed.end(), [&chains](std::size_t a, std::size_t b) {
-    return chains[a].path.getWeight() < chains[b].path.getWeight();
+  return false;
+}
+
+// The list goes by weight, as the path list prints it. Fixed, chains of
+// equal weight keep the order they were accepted in, which is the order of
+// their keys; otherwise they go by the search's own sums and word by word.
+void ChainRanking::sortByWeight(const std::vector<FoundChain>& chains, bool fixed, std::vector<std::size_t>& listed) {
+  if (fixed) {
+    std::stable_sort(listed.begin(), listed.end(), [&chains](std::size_t a, std::size_t b) {
+      return chains[a].path.getWeight() < chains[b].path.getWeight();
+    });
+    return;
+  }
+  std::sort(listed.begin(), listed.end(), [&chains](std::size_t a, std::size_t b) {
+    if (chains[a].path.getWeight() != chains[b].path.getWeight()) {
+      return chains[a].path.getWeight() < chains[b].path.getWeight();
+    }
+    if (chains[a].distance != chains[b].distance) return chains[a].distance < chains[b].distance;
+    return wordsBefore(chains[a].vertices, chains[b].vertices);
   });
 }

@@ -40,20 +40,27 @@ class ChainRanking {
   // lie within the weight bound and whose key lies at or below the key of
   // the wanted-th of them (all of them when fewer), and may hold more such
   // chains. `wanted` as the search takes the wanted number of chains.
-  // Returns the positions of the listed chains in list order: by weight,
-  // chains of equal weight in the order the search accepts them. `fixed` is
+  // Returns the positions of the listed chains in list order. `fixed` is
   // false when chains of equal key decide which chain tightens the bound,
   // or the order of chains of equal weight, or when a partial chain entered
-  // the heap at the priority of the chain that tightened it; then the list is
-  // the one the search would give if it took chains of equal key lightest
-  // first, and chains of equal key and weight in the order of their words
-  // (word by word, by their place in the network).
-  std::vector<std::size_t> rank(const std::vector<FoundChain>& chains, std::uint32_t wanted, bool& fixed) const;
+  // the heap at the priority of the chain that tightened it. Fixed: by
+  // weight, chains of equal weight in the order the search accepts them.
+  // Otherwise the list is the one the search gives when it takes chains of
+  // equal key lightest first and then word by word (by their place in the
+  // network), and among entries of the tightening priority those on the way
+  // to a chain accepted by then before the others; it is ordered by weight,
+  // then by the search's own sums, then word by word. With `stopAtTie` the
+  // ranking ends as soon as the list is known not to be fixed, and returns
+  // no positions then.
+  std::vector<std::size_t> rank(const std::vector<FoundChain>& chains, std::uint32_t wanted, bool stopAtTie,
+                                bool& fixed) const;
 
  private:
   std::vector<std::size_t> acceptanceOrder(const std::vector<FoundChain>& chains) const;
-  bool survivesTightening(const FoundChain& chain, const FoundChain& last, double worst, bool& fixed) const;
-  static void orderEqualWeights(const std::vector<FoundChain>& chains, std::vector<std::size_t>& listed, bool& fixed);
+  bool survivesTightening(const FoundChain& chain, const std::vector<const std::vector<int>*>& before,
+                          double tightenedAt, double worst, bool& fixed) const;
+  static bool equalWeightsOfEqualKey(const std::vector<FoundChain>& chains, const std::vector<std::size_t>& listed);
+  static void sortByWeight(const std::vector<FoundChain>& chains, bool fixed, std::vector<std::size_t>& listed);
 
   const RelaymapGraph& graph;
   const DistanceTable& table;

@@ -4,9 +4,11 @@
 #include <cfloat>
 
 #include "relaymap/engine/ChainEstimates.h"
+#include "relaymap/engine/ChainQuery.h"
 #include "relaymap/engine/DistanceTable.h"
 #include "relaymap/engine/RelaymapGraph.h"
 #include "relaymap/engine/SearchMemory.h"
+#include "relaymap/engine/SeedDistances.h"
 
 namespace {
 
@@ -39,14 +41,24 @@ DeviationSearch::DeviationSearch(const RelaymapGraph& graph, const DistanceTable
       avoided(graph.vertexCount()),
       barred(graph.vertexCount()) {}
 
-DeviationSearch::End DeviationSearch::run(int seed, std::uint32_t wantedChains, int maxLinks, double maxWeight,
-                                          std::uint64_t bound, std::uint64_t workLimit) {
-  wanted = wantedChains;
-  maxPathSize = maxLinks;
-  maxPathWeight = maxWeight;
+DeviationSearch::End DeviationSearch::run(int seed, const ChainQuery& asked, std::uint64_t bound, bool stopAtTie) {
+  start(asked, bound);
+  const SeedDistances fromSeed(graph, seed);
+  spur.setSeedDistances(&fromSeed);
+  End end = collect(seed, stopAtTie);
+  if (end == End::Finished && !withinMemory()) end = End::Outgrew;
+  spur.setSeedDistances(nullptr);
+  if (end != End::Finished) std::vector<FoundChain>().swap(found);
+  std::vector<Candidate>().swap(candidates);
+  std::vector<TrieNode>().swap(trie);
+  return end;
+}
+
+void DeviationSearch::start(const ChainQuery& asked, std::uint64_t bound) {
+  query = asked;
+  wanted = asked.wanted();
   memoryBound = bound;
-  work = workLimit;
-  margin = roundingMargin(maxLinks, graph.vertexCount());
+  margin = roundingMargin(asked.maxLinks, graph.vertexCount());
   std::vector<FoundChain>().swap(found);
   std::vector<Candidate>().swap(candidates);
   std::vector<TrieNode>().swap(trie);
@@ -54,38 +66,52 @@ DeviationSearch::End DeviationSearch::run(int seed, std::uint32_t wantedChains, 
   knownKeys = std::priority_queue<double>();
   candidatesMade = 0;
   heldBytes = 0;
+  searches = 1;
+  weightsAtLastKey.clear();
+}
 
-  End end = End::Finished;
+// The lightest chain, then the lightest candidate again and again: a part
+// gets its shortest-path run, a chain is taken and leaves its parts.
+DeviationSearch::End DeviationSearch::collect(int seed, bool stopAtTie) {
   trie.push_back(TrieNode{seed, -1, -1});
   avoided.renew();
   barred.renew();
-  const SpurSearch::Outcome first =
-      spur.find(SpurSearch::Start{seed, 0.0, 0}, avoided, barred, maxPathSize, maxPathWeight, work, way);
-  if (first == SpurSearch::Outcome::OutOfWork) end = End::OutOfWork;
-  if (first == SpurSearch::Outcome::Found) addCandidate(Candidate{way, 0.0, 0.0, 0, 0, -1, 0});
-  while (end == End::Finished && !finished()) {
-    if (!withinMemory()) {
-      end = End::Outgrew;
-      break;
-    }
+  if (spur.find(SpurSearch::Start{seed, 0.0, 0}, avoided, barred, query.maxLinks, query.maxWeight, wayOn) ==
+      SpurSearch::Outcome::Found) {
+    addCandidate(Candidate{wayOn, 0.0, 0.0, 0, 0, -1, 0});
+  }
+  while (!finished()) {
+    if (!withinMemory()) return End::Outgrew;
     const Candidate lightest = takeLightest();
     if (lightest.parent >= 0) {
-      if (!runPart(lightest)) end = End::OutOfWork;
+      searchWayOn(lightest);
       continue;
     }
-    const std::vector<int> nodes = addToTrie(lightest);
-    found.push_back(
-        FoundChain{lightest.vertices, RelaymapPath(&graph, lightest.vertices), lightest.distance, lightest.key});
-    heldBytes += searchmemory::foundChainBytes(found.back().path) + lightest.vertices.capacity() * sizeof(int) +
-                 searchmemory::kAllocationOverhead;
-    noteKey(takenKeys, lightest.key);
-    addParts(lightest, nodes);
+    takeChain(lightest);
+    if (stopAtTie && (wanted == 0 || found.size() <= wanted) && tiesWithTaken(found.back())) return End::Tied;
+    addParts(lightest, addToTrie(lightest));
   }
-  if (end == End::Finished && !withinMemory()) end = End::Outgrew;
-  if (end != End::Finished) std::vector<FoundChain>().swap(found);
-  std::vector<Candidate>().swap(candidates);
-  std::vector<TrieNode>().swap(trie);
-  return end;
+  return End::Finished;
+}
+
+void DeviationSearch::takeChain(const Candidate& chain) {
+  found.push_back(FoundChain{chain.vertices, RelaymapPath(&graph, chain.vertices), chain.distance, chain.key});
+  heldBytes += searchmemory::foundChainBytes(found.back().path) + chain.vertices.capacity() * sizeof(int) +
+               searchmemory::kAllocationOverhead;
+  keepIfAmongWanted(takenKeys, chain.key);
+}
+
+// The chains are taken by key, so those of one key come one after another.
+bool DeviationSearch::tiesWithTaken(const FoundChain& chain) {
+  if (weightsAtLastKey.empty() || chain.key != lastKey) {
+    weightsAtLastKey.clear();
+    lastKey = chain.key;
+  }
+  const double weight = chain.path.getWeight();
+  const auto at = std::lower_bound(weightsAtLastKey.begin(), weightsAtLastKey.end(), weight);
+  if (at != weightsAtLastKey.end() && *at == weight) return true;
+  weightsAtLastKey.insert(at, weight);
+  return false;
 }
 
 std::vector<FoundChain> DeviationSearch::takeChains() {
@@ -108,9 +134,9 @@ bool DeviationSearch::finished() const {
 // known, taken or not, lies at or above the wanted-th key of all chains, the
 // moment the best-first search tightens its bound, and a chain with an
 // estimate above it (and the margin) is accepted neither before nor after.
-double DeviationSearch::horizon() const {
-  if (wanted == 0 || knownKeys.size() < wanted) return maxPathWeight;
-  return std::min(maxPathWeight, knownKeys.top() * (1.0 + 2.0 * margin));
+double DeviationSearch::keyBound() const {
+  if (wanted == 0 || knownKeys.size() < wanted) return query.maxWeight;
+  return std::min(query.maxWeight, knownKeys.top() * (1.0 + 2.0 * margin));
 }
 
 DeviationSearch::Candidate DeviationSearch::takeLightest() {
@@ -146,14 +172,14 @@ void DeviationSearch::addParts(const Candidate& chain, const std::vector<int>& n
   const ChainEstimates estimates(graph, table, chain.vertices);
   const int parent = static_cast<int>(found.size()) - 1;
   for (std::size_t i = static_cast<std::size_t>(chain.deviation); i + 1 < chain.vertices.size(); ++i) {
-    const double bound = horizon();
+    const double bound = keyBound();
     // Every chain with this beginning has a key at least this large, and
     // the beginnings further on only larger ones.
     const double beginning = estimates.entersAt(i + 1);
     if (beginning > bound) break;
-    avoidAndBar(chain.vertices, i, nodes[i]);
+    markBeginning(chain.vertices, i, nodes[i]);
     const SpurSearch::Start start{chain.vertices[i], estimates.distance(i), static_cast<int>(i)};
-    const double first = spur.firstEstimate(start, avoided, barred, maxPathSize, bound, work);
+    const double first = spur.firstEstimate(start, avoided, barred, query.maxLinks, bound);
     if (first <= bound) {
       addCandidate(Candidate{{}, estimates.distance(i), std::max(beginning, first), static_cast<int>(i), nodes[i],
                              parent, 0});
@@ -162,29 +188,26 @@ void DeviationSearch::addParts(const Candidate& chain, const std::vector<int>& n
 }
 
 // The shortest-path run of a part that came first among the candidates: its
-// lightest chain within the horizon becomes a candidate. False when the work
-// ran out.
-bool DeviationSearch::runPart(const Candidate& part) {
-  const double bound = horizon();
-  if (part.key > bound) return true;
+// lightest chain within the key bound becomes a candidate.
+void DeviationSearch::searchWayOn(const Candidate& part) {
+  const double bound = keyBound();
+  if (part.key > bound) return;
   const std::vector<int>& beginning = found[static_cast<std::size_t>(part.parent)].vertices;
   const std::size_t deviation = static_cast<std::size_t>(part.deviation);
-  avoidAndBar(beginning, deviation, part.branch);
+  markBeginning(beginning, deviation, part.branch);
   const SpurSearch::Start start{beginning[deviation], part.distance, part.deviation};
-  const SpurSearch::Outcome outcome = spur.find(start, avoided, barred, maxPathSize, bound, work, way);
-  if (outcome == SpurSearch::Outcome::OutOfWork) return false;
-  if (outcome == SpurSearch::Outcome::Found) {
+  ++searches;
+  if (spur.find(start, avoided, barred, query.maxLinks, bound, wayOn) == SpurSearch::Outcome::Found) {
     std::vector<int> vertices(beginning.begin(), beginning.begin() + static_cast<std::ptrdiff_t>(deviation));
-    vertices.insert(vertices.end(), way.begin(), way.end());
+    vertices.insert(vertices.end(), wayOn.begin(), wayOn.end());
     addCandidate(Candidate{std::move(vertices), 0.0, 0.0, part.deviation, part.branch, -1, 0});
   }
-  return true;
 }
 
 // A way on from word `deviation` of `beginning` avoids the words before it
 // and may not go on to a word the chains taken went on to from trie node
 // `branch`.
-void DeviationSearch::avoidAndBar(const std::vector<int>& beginning, std::size_t deviation, int branch) {
+void DeviationSearch::markBeginning(const std::vector<int>& beginning, std::size_t deviation, int branch) {
   avoided.renew();
   for (std::size_t j = 0; j < deviation; ++j) avoided.insert(beginning[j]);
   barred.renew();
@@ -201,7 +224,7 @@ void DeviationSearch::addCandidate(Candidate candidate) {
     const ChainEstimates estimates(graph, table, candidate.vertices);
     candidate.distance = estimates.distance(estimates.links());
     candidate.key = estimates.key();
-    noteKey(knownKeys, candidate.key);
+    keepIfAmongWanted(knownKeys, candidate.key);
   }
   candidate.order = candidatesMade++;
   heldBytes += candidate.vertices.capacity() * sizeof(int) + searchmemory::kAllocationOverhead;
@@ -209,7 +232,7 @@ void DeviationSearch::addCandidate(Candidate candidate) {
   std::push_heap(candidates.begin(), candidates.end(), Heavier());
 }
 
-void DeviationSearch::noteKey(std::priority_queue<double>& keys, double key) {
+void DeviationSearch::keepIfAmongWanted(std::priority_queue<double>& keys, double key) {
   if (wanted == 0) return;
   keys.push(key);
   if (keys.size() > wanted) keys.pop();
@@ -222,7 +245,8 @@ bool DeviationSearch::withinMemory() const {
   const std::uint64_t keys = 3 * (takenKeys.size() + knownKeys.size()) * sizeof(double);
   const std::uint64_t marks = 2 * static_cast<std::uint64_t>(graph.vertexCount()) * sizeof(std::uint32_t);
   const std::uint64_t ranking = 2 * found.size() * sizeof(std::size_t);
-  return heldBytes + listBytes(found) + listBytes(candidates) + listBytes(trie) + keys + marks + ranking +
+  return heldBytes + listBytes(found) + listBytes(candidates) + listBytes(trie) + listBytes(weightsAtLastKey) + keys +
+             marks + ranking +
              spur.bytes() <=
          memoryBound;
 }

@@ -14,7 +14,7 @@
 // list: every chain within the limits whose key lies at or below that of the
 // wanted-th, and the few whose keys lie so near it that the rounding of the
 // runs could hide their order. It holds its chains and candidates within a
-// memory bound and does at most a given amount of work.
+// memory bound, whatever work the list takes.
 #ifndef CORVANE_RELAYMAP_ENGINE_DEVIATIONSEARCH_H
 #define CORVANE_RELAYMAP_ENGINE_DEVIATIONSEARCH_H
 
@@ -22,6 +22,7 @@
 #include <queue>
 #include <vector>
 
+#include "relaymap/engine/ChainQuery.h"
 #include "relaymap/engine/ChainRanking.h"
 #include "relaymap/engine/SpurSearch.h"
 #include "relaymap/engine/StampSet.h"
@@ -33,17 +34,22 @@ class RelaymapGraph;
 
 class DeviationSearch {
  public:
-  enum class End { Finished, Outgrew, OutOfWork };
+  // Tied: two chains it took tie so that the heap's order decides the list.
+  enum class End { Finished, Outgrew, Tied };
 
   DeviationSearch(const RelaymapGraph& graph, const DistanceTable& table, const HopTable& hops, LinkOrder& order);
 
-  // Collects the chains from seed to the table's target of at most
-  // maxPathSize links whose estimates all lie within maxPathWeight, as
-  // ChainRanking needs them for `wanted` chains (0: all of them). Unless
-  // Finished, the chains are dropped. A link looked at counts one unit of
-  // `work`, a step of a shortest-path run four.
-  End run(int seed, std::uint32_t wanted, int maxPathSize, double maxPathWeight, std::uint64_t memoryBound,
-          std::uint64_t work);
+  // Collects the chains from seed to the table's target within the query's
+  // link limit whose estimates all lie within its weight limit, as
+  // ChainRanking needs them for the wanted number of chains, whatever work
+  // that takes. Unless Finished, the chains are dropped. With `stopAtTie` it ends
+  // Tied as soon as it takes a chain of the key and weight of one taken
+  // before while it has taken no more than the wanted number: both are
+  // listed then (but where rounding hides a lighter key), in the heap's order.
+  End run(int seed, const ChainQuery& query, std::uint64_t memoryBound, bool stopAtTie);
+
+  // How many ways on the last run searched (SpurSearch::find).
+  std::uint64_t waySearches() const { return searches; }
 
   // The chains collected by the last run that finished, in the order they
   // were taken; the search keeps none.
@@ -78,27 +84,32 @@ class DeviationSearch {
     int nextSibling;
   };
 
+  void start(const ChainQuery& query, std::uint64_t memoryBound);
+  End collect(int seed, bool stopAtTie);
+  void takeChain(const Candidate& chain);
   bool finished() const;
-  double horizon() const;
+  // The greatest key a chain can have and still be listed or change the
+  // list: the wanted-th key known, taken or not, and the rounding margin.
+  double keyBound() const;
   Candidate takeLightest();
   std::vector<int> addToTrie(const Candidate& chain);
   void addParts(const Candidate& chain, const std::vector<int>& nodes);
-  bool runPart(const Candidate& part);
-  void avoidAndBar(const std::vector<int>& beginning, std::size_t deviation, int branch);
+  void searchWayOn(const Candidate& part);
+  void markBeginning(const std::vector<int>& beginning, std::size_t deviation, int branch);
   void addCandidate(Candidate candidate);
   bool withinMemory() const;
-  void noteKey(std::priority_queue<double>& keys, double key);
+  bool tiesWithTaken(const FoundChain& chain);
+  // Keeps the key when it is among the wanted number smallest of `keys`.
+  void keepIfAmongWanted(std::priority_queue<double>& keys, double key);
 
   const RelaymapGraph& graph;
   const DistanceTable& table;
   SpurSearch spur;
 
   // Per run.
+  ChainQuery query{0, 0, 0.0};
   std::uint32_t wanted = 0;
-  int maxPathSize = 0;
-  double maxPathWeight = 0.0;
   std::uint64_t memoryBound = 0;
-  std::uint64_t work = 0;
   double margin = 0.0;
   std::vector<FoundChain> found;
   std::vector<Candidate> candidates;
@@ -109,9 +120,14 @@ class DeviationSearch {
   std::priority_queue<double> takenKeys;
   std::priority_queue<double> knownKeys;
   std::uint64_t heldBytes = 0;
+  std::uint64_t searches = 0;
+  // The weights of the chains taken with the key of the last one taken.
+  double lastKey = 0.0;
+  std::vector<double> weightsAtLastKey;
   StampSet avoided;
   StampSet barred;
-  std::vector<int> way;
+  // The way on the last shortest-path run found.
+  std::vector<int> wayOn;
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/UsableMemory.h"
+#include "relaymap/engine/ChainQuery.h"
 #include "relaymap/engine/ChainRanking.h"
 #include "relaymap/engine/DeviationSearch.h"
 #include "relaymap/engine/DistanceTable.h"
@@ -18,6 +19,7 @@
 #include "relaymap/engine/SearchNodePool.h"
 #include "relaymap/engine/StampSet.h"
 #include "relaymap/engine/TieWatch.h"
+#include "relaymap/engine/WorkBudget.h"
 
 namespace {
 
@@ -32,13 +34,6 @@ using searchmemory::partialChainBytes;
 // fraction of the time (on the King James text's network, queries the cut
 // search took 2 to 7 seconds for, in 0.01 to 0.3).
 const std::uint64_t kCutWork = std::uint64_t(1) << 21;
-
-// The deviation search may do this many times the work the plain search does
-// to fill the memory bound. A list of a thousand chains on the King James
-// text's network takes at most a quarter of it under a bound of 3.5 GB; a
-// search that needs more is followed by the searches that ran before it
-// existed, which take about that work each.
-const std::uint64_t kDeviationWork = 4;
 
 // The first ceiling lies this far above the first chain's weight, relative to it.
 const double kFirstCeiling = 1.0 / 16;
@@ -78,7 +73,7 @@ struct PathSearcher::Pass {
   double bound = 0.0;
   // The work the cut search may still do, shared by its passes: a link
   // looked at counts one, taking a partial chain from the heap four.
-  std::uint64_t* work = nullptr;
+  WorkBudget* work = nullptr;
   // Under a ceiling: the children the plain search would hold once it
   // passed the ceiling, counted where they surely lie above it and within
   // the weight bound.
@@ -100,7 +95,8 @@ PathSearcher::PathSearcher(int seed, int target, const RelaymapGraph* graph)
       memoryBound(defaultMemoryBound()),
       strategy(Strategy::CutFirst),
       listedBy(Listing::None),
-      passes(0) {}
+      passes(0),
+      waySearches(0) {}
 
 std::uint64_t PathSearcher::defaultMemoryBound() { return platform::usableMemory() / 2; }
 
@@ -110,75 +106,109 @@ std::vector<RelaymapPath> PathSearcher::takePaths() {
   return taken;
 }
 
+// What the searches of one query share.
+struct PathSearcher::Searches {
+  Searches(const RelaymapGraph& graph, int target, const ChainQuery& query)
+      : query(query),
+        table(&graph, target),
+        hops(graph, target),
+        viability(graph, hops, query.maxLinks),
+        order(graph, table),
+        deviation(graph, table, hops, order) {}
+
+  const ChainQuery query;
+  const DistanceTable table;
+  const HopTable hops;
+  PathViability viability;
+  LinkOrder order;
+  DeviationSearch deviation;
+  // A pass of the cut search showed that the plain search would outgrow the
+  // memory bound: it need not run, the cut search that follows it gives the list.
+  bool plainOutgrows = false;
+  // The cut search without a ceiling outgrew the bound; it is the same run
+  // as the one that follows a plain search beyond the bound, which would too.
+  bool cutOutgrew = false;
+  DeviationOutcome byDeviation = DeviationOutcome::NotRun;
+};
+
 void PathSearcher::search(int numberOfPaths, int maxPathSize, double maxPathWeight) {
   dropResults();
   listedBy = Listing::None;
   passes = 0;
+  waySearches = 0;
   if (graph == nullptr || seed < 0 || seed >= graph->vertexCount() || target < 0 ||
       target >= graph->vertexCount()) {
     return;
   }
-  const DistanceTable table(graph, target);
-  const HopTable hops(*graph, target);
-  PathViability viability(*graph, hops, maxPathSize);
-  LinkOrder order(*graph, table);
-  DeviationSearch deviation(*graph, table, hops, order);
-  if (strategy == Strategy::DeviationOnly) {
-    if (listWithDeviation(numberOfPaths, maxPathSize, maxPathWeight, table, deviation, true) != DeviationOutcome::Listed) {
-      BOOST_THROW_EXCEPTION(search_bound_error(boundText(memoryBound)));
-    }
-    return;
+  Searches searches(*graph, target, ChainQuery{numberOfPaths, maxPathSize, maxPathWeight});
+  bool listed = false;
+  switch (strategy) {
+    case Strategy::CutFirst:
+      listed = listCutFirst(searches);
+      break;
+    case Strategy::PlainFirst:
+      listed = listPlain(searches) || listCutOrder(searches) || listDeviationOrder(searches);
+      break;
+    case Strategy::CutOnly:
+      listed = listCutOrder(searches) || listDeviationOrder(searches);
+      break;
+    case Strategy::DeviationOnly:
+      listed = listDeviationOrder(searches);
+      break;
   }
-  // The cut search without a ceiling is the same run as the one that follows
-  // a plain search beyond the bound; when it outgrew the bound, that would
-  // too. A plain search known to outgrow the bound need not run: the cut
-  // search that follows it gives the list.
-  bool cutOutgrew = false;
-  bool plainOutgrows = false;
-  DeviationOutcome byDeviation = DeviationOutcome::NotRun;
-  if (strategy == Strategy::CutFirst) {
-    const CutOutcome outcome =
-        listWithCut(numberOfPaths, maxPathSize, maxPathWeight, table, viability, order, plainOutgrows);
-    if (outcome == CutOutcome::Listed) {
-      listedBy = Listing::Cut;
-      sortPaths();
-      return;
-    }
-    cutOutgrew = outcome == CutOutcome::OutgrewWithoutCeiling;
-    // The cut search found that the best-first search floods: the deviation
-    // search's list is the list unless its chains tie.
-    if (outcome != CutOutcome::HeapDecides || plainOutgrows) {
-      byDeviation = listWithDeviation(numberOfPaths, maxPathSize, maxPathWeight, table, deviation, false);
-      if (byDeviation == DeviationOutcome::Listed) return;
-    }
+  if (!listed) BOOST_THROW_EXCEPTION(search_bound_error(boundText(memoryBound)));
+}
+
+// The cut search; where it floods, the deviation search, whose list is the
+// list unless chains tie; where they tie, the plain search, then the cut
+// search without a ceiling, then the deviation search's list in its own
+// order. False when none of them fits in the memory bound.
+bool PathSearcher::listCutFirst(Searches& searches) {
+  const CutOutcome cut = listWithCut(searches);
+  if (cut == CutOutcome::Listed) {
+    listedBy = Listing::Cut;
+    sortPaths();
+    return true;
   }
-  if (strategy != Strategy::CutOnly && !plainOutgrows) {
-    Pass plain;
-    if (run(numberOfPaths, maxPathSize, maxPathWeight, table, plain) == RunEnd::Finished) {
-      listedBy = Listing::Plain;
-      sortPaths();
-      return;
-    }
-    if (strategy == Strategy::CutFirst && byDeviation == DeviationOutcome::NotRun) {
-      byDeviation = listWithDeviation(numberOfPaths, maxPathSize, maxPathWeight, table, deviation, false);
-      if (byDeviation == DeviationOutcome::Listed) return;
+  searches.cutOutgrew = cut == CutOutcome::OutgrewWithoutCeiling;
+  if (cut != CutOutcome::HeapDecides || searches.plainOutgrows) {
+    searches.byDeviation = listWithDeviation(searches, false);
+    if (searches.byDeviation != DeviationOutcome::Tied) return searches.byDeviation == DeviationOutcome::Listed;
+  }
+  if (!searches.plainOutgrows) {
+    if (listPlain(searches)) return true;
+    if (searches.byDeviation == DeviationOutcome::NotRun) {
+      searches.byDeviation = listWithDeviation(searches, false);
+      if (searches.byDeviation == DeviationOutcome::Listed) return true;
     }
   }
-  if (!cutOutgrew) {
-    Pass cut;
-    cut.viability = &viability;
-    if (run(numberOfPaths, maxPathSize, maxPathWeight, table, cut) == RunEnd::Finished) {
-      listedBy = Listing::CutOrder;
-      sortPaths();
-      return;
-    }
-  }
-  // Only where none of the others fits: chains of equal weight in the
-  // deviation search's own order.
-  if (byDeviation == DeviationOutcome::GaveUp ||
-      listWithDeviation(numberOfPaths, maxPathSize, maxPathWeight, table, deviation, true) != DeviationOutcome::Listed) {
-    BOOST_THROW_EXCEPTION(search_bound_error(boundText(memoryBound)));
-  }
+  return listCutOrder(searches) || listDeviationOrder(searches);
+}
+
+bool PathSearcher::listPlain(Searches& searches) {
+  Pass plain;
+  if (run(searches.query, searches.table, plain) != RunEnd::Finished) return false;
+  listedBy = Listing::Plain;
+  sortPaths();
+  return true;
+}
+
+// The cut search without a ceiling: chains of equal weight in its own order.
+bool PathSearcher::listCutOrder(Searches& searches) {
+  if (searches.cutOutgrew) return false;
+  Pass cut;
+  cut.viability = &searches.viability;
+  if (run(searches.query, searches.table, cut) != RunEnd::Finished) return false;
+  listedBy = Listing::CutOrder;
+  sortPaths();
+  return true;
+}
+
+// Only where none of the others fits: chains of equal weight in the
+// deviation search's own order.
+bool PathSearcher::listDeviationOrder(Searches& searches) {
+  return searches.byDeviation != DeviationOutcome::GaveUp &&
+         listWithDeviation(searches, true) == DeviationOutcome::Listed;
 }
 
 // The deviation search and the ranking of its chains. Its list is written
@@ -186,18 +216,17 @@ void PathSearcher::search(int numberOfPaths, int maxPathSize, double maxPathWeig
 // priorities could not change it, or when `anyOrder` accepts its own order
 // of equal weights. Its chains are dropped otherwise: the searches that
 // follow need the memory.
-PathSearcher::DeviationOutcome PathSearcher::listWithDeviation(int numberOfPaths, int maxPathSize,
-                                                               double maxPathWeight, const DistanceTable& table,
-                                                               DeviationSearch& deviation, bool anyOrder) {
+PathSearcher::DeviationOutcome PathSearcher::listWithDeviation(Searches& searches, bool anyOrder) {
   dropResults();
-  const std::uint32_t wanted = static_cast<std::uint32_t>(numberOfPaths);
-  const std::uint64_t work = kDeviationWork * (memoryBound / partialChainBytes());
-  if (deviation.run(seed, wanted, maxPathSize, maxPathWeight, memoryBound, work) != DeviationSearch::End::Finished) {
-    return DeviationOutcome::GaveUp;
-  }
+  DeviationSearch& deviation = searches.deviation;
+  const DeviationSearch::End end = deviation.run(seed, searches.query, memoryBound, !anyOrder);
+  waySearches += deviation.waySearches();
+  if (end == DeviationSearch::End::Tied) return DeviationOutcome::Tied;
+  if (end != DeviationSearch::End::Finished) return DeviationOutcome::GaveUp;
   std::vector<FoundChain> chains = deviation.takeChains();
   bool fixed = false;
-  const std::vector<std::size_t> listed = ChainRanking(*graph, table).rank(chains, wanted, fixed);
+  const std::vector<std::size_t> listed =
+      ChainRanking(*graph, searches.table).rank(chains, searches.query.wanted(), !anyOrder, fixed);
   if (!fixed && !anyOrder) return DeviationOutcome::Tied;
   results.reserve(listed.size());
   for (std::size_t i : listed) results.push_back(std::move(chains[i].path));
@@ -224,32 +253,35 @@ PathSearcher::DeviationOutcome PathSearcher::listWithDeviation(int numberOfPaths
 // that the plain search expands before it passes the ceiling, and the plain
 // search then holds every child of them that lies above the ceiling: when
 // those are more than the bound holds, the plain search would outgrow it.
-PathSearcher::CutOutcome PathSearcher::listWithCut(int numberOfPaths, int maxPathSize, double maxPathWeight,
-                                                  const DistanceTable& table, PathViability& viability,
-                                                  LinkOrder& order, bool& plainOutgrows) {
-  const std::uint32_t wanted = static_cast<std::uint32_t>(numberOfPaths);
+PathSearcher::CutOutcome PathSearcher::listWithCut(Searches& searches) {
+  const ChainQuery& query = searches.query;
+  const DistanceTable& table = searches.table;
+  const std::uint32_t wanted = query.wanted();
   const double infinity = std::numeric_limits<double>::infinity();
   const double first = table.distance(seed);
-  double ceiling = numberOfPaths > 0 && table.reaches(seed) && first > 0.0 ? first * (1.0 + kFirstCeiling) : infinity;
-  const double margin = ceilingMargin(maxPathSize, graph->vertexCount());
-  std::uint64_t work = std::min(memoryBound / partialChainBytes(), kCutWork);
+  double ceiling = query.number > 0 && table.reaches(seed) && first > 0.0 ? first * (1.0 + kFirstCeiling) : infinity;
+  const double margin = ceilingMargin(query.maxLinks, graph->vertexCount());
+  WorkBudget work(std::min(memoryBound / partialChainBytes(), kCutWork));
   for (;;) {
-    if (!(ceiling < maxPathWeight)) ceiling = infinity;
+    if (!(ceiling < query.maxWeight)) ceiling = infinity;
     TieWatch watch;
     Pass pass;
-    pass.viability = &viability;
+    pass.viability = &searches.viability;
     pass.ceiling = ceiling;
     pass.watch = &watch;
     pass.work = &work;
     if (ceiling != infinity) {
-      pass.order = &order;
+      pass.order = &searches.order;
       pass.low = first + (ceiling - first) / 2;
     }
     ++passes;
-    const RunEnd end = run(numberOfPaths, maxPathSize, maxPathWeight, table, pass);
+    const RunEnd end = run(query, table, pass);
+    if (end == RunEnd::HeapDecides) return CutOutcome::HeapDecides;
     if (end == RunEnd::Outgrew && ceiling == infinity) return CutOutcome::OutgrewWithoutCeiling;
     if (end != RunEnd::Finished) return CutOutcome::GaveUp;
-    if (results.size() < wanted && pass.plainHolds > memoryBound / partialChainBytes()) plainOutgrows = true;
+    if (results.size() < wanted && pass.plainHolds > memoryBound / partialChainBytes()) {
+      searches.plainOutgrows = true;
+    }
     // Below a ceiling that held fewer chains than wanted, the chains found
     // belong to the list, and a choice that could change their order would
     // come again under any higher ceiling.
@@ -301,10 +333,11 @@ double PathSearcher::nextCeiling(double first, const Pass& pass, std::uint32_t w
 // is what the second search needs.
 void PathSearcher::dropResults() { std::vector<RelaymapPath>().swap(results); }
 
-PathSearcher::RunEnd PathSearcher::run(int numberOfPaths, int maxPathSize, double maxPathWeight,
-                                       const DistanceTable& table, Pass& pass) {
+PathSearcher::RunEnd PathSearcher::run(const ChainQuery& query, const DistanceTable& table, Pass& pass) {
   dropResults();
-  const std::uint32_t wanted = static_cast<std::uint32_t>(numberOfPaths);
+  const std::uint32_t wanted = query.wanted();
+  const int maxPathSize = query.maxLinks;
+  const double maxPathWeight = query.maxWeight;
   const std::uint64_t perPartialChain = partialChainBytes();
   std::uint64_t foundBytes = 0;
   double bound = maxPathWeight;
@@ -322,12 +355,9 @@ PathSearcher::RunEnd PathSearcher::run(int numberOfPaths, int maxPathSize, doubl
       dropResults();
       return RunEnd::Outgrew;
     }
-    if (pass.work != nullptr) {
-      if (*pass.work < 4) {
-        dropResults();
-        return RunEnd::OutOfWork;
-      }
-      *pass.work -= 4;
+    if (pass.work != nullptr && !pass.work->takeStep()) {
+      dropResults();
+      return RunEnd::OutOfWork;
     }
     const double priority = heap.topPriority();
     SearchNode* node = heap.top();
@@ -343,7 +373,13 @@ PathSearcher::RunEnd PathSearcher::run(int numberOfPaths, int maxPathSize, doubl
       if (node->getDistance() > worst) worst = node->getDistance();
       const bool tightens = results.size() == wanted;
       if (tightens) bound = worst;
-      if (pass.watch != nullptr) pass.watch->accepted(tightens);
+      if (pass.watch != nullptr) {
+        pass.watch->accepted(tightens);
+        if (pass.watch->twoAccepted() && (wanted == 0 || results.size() <= wanted)) {
+          dropResults();
+          return RunEnd::HeapDecides;
+        }
+      }
       pool.release(node);
       continue;
     }
@@ -365,7 +401,7 @@ PathSearcher::RunEnd PathSearcher::run(int numberOfPaths, int maxPathSize, doubl
             (order->beyond(reached, edge, bound) || (pass.ceilingCut && order->beyond(reached, edge, pass.ceiling)))) {
           break;
         }
-        if (pass.work != nullptr && *pass.work > 0) --*pass.work;
+        if (pass.work != nullptr) pass.work->spend(1);
         const int u = edge.neighbour;
         if (onChain.contains(u) || !table.reaches(u)) continue;
         const double distance = reached + edge.weight;
@@ -385,7 +421,7 @@ PathSearcher::RunEnd PathSearcher::run(int numberOfPaths, int maxPathSize, doubl
       }
       // The dead-end checks' steps are work too: among words that are
       // nearly all joined to each other they are most of it.
-      if (pass.work != nullptr && viability != nullptr) *pass.work -= std::min(*pass.work, viability->takeSteps());
+      if (pass.work != nullptr && viability != nullptr) pass.work->spend(viability->takeSteps());
     }
     if (node->hasNoChildren()) pool.release(node);
   }

@@ -20,18 +20,21 @@
 // words whose distance to the target is small), the cut search's work runs
 // out, or it shows that the plain search would outgrow its memory bound.
 // Then the deviation search collects the chains from shortest-path runs
-// (DeviationSearch) and ChainRanking decides what the plain search lists;
-// unless chains of equal weight could come in another order, that list is
-// written. Otherwise the searches follow that ran before it existed.
+// (DeviationSearch), whatever work that takes, and ChainRanking decides what
+// the plain search lists; unless chains of equal weight could come in
+// another order, that list is written. Where they tie, the plain search
+// runs; the cut search and the deviation search stop at the first tie that
+// puts the list in the heap's order.
 //
 // Every search holds its partial chains and the chains it found within a
-// memory bound, by default half of what the process can count on. When the
-// plain search outgrows the bound (or a pass showed that it would), the
-// deviation search lists without it where its order is fixed; otherwise the
-// cut search runs again without a ceiling and lists chains of equal weight
-// in its own order, and where that too outgrows the bound, the deviation
-// search lists them in its own. A search that outgrows the bound even so
-// ends with search_bound_error: its chains cannot be held.
+// memory bound, by default half of what the process can count on. A
+// deviation search that outgrows it ends the search with
+// search_bound_error. Where chains tie and the plain search outgrows the
+// bound (or a pass showed that it would), the cut search runs again without
+// a ceiling and lists chains of equal weight in its own order, and where
+// that too outgrows the bound, the deviation search lists them in its own.
+// A search that outgrows the bound even so ends with search_bound_error:
+// its chains cannot be held.
 #ifndef CORVANE_RELAYMAP_ENGINE_PATHSEARCHER_H
 #define CORVANE_RELAYMAP_ENGINE_PATHSEARCHER_H
 
@@ -43,11 +46,9 @@
 #include "exceptions/ExceptionBase.h"
 #include "relaymap/engine/RelaymapPath.h"
 
-class DeviationSearch;
 class DistanceTable;
-class LinkOrder;
-class PathViability;
 class RelaymapGraph;
+struct ChainQuery;
 
 // The chains asked for need more memory than the search's bound, even with
 // the dead ends cut: the settings cannot be run on this network.
@@ -84,8 +85,8 @@ class PathSearcher {
   // Fills the results: chains of at most maxPathSize links and weight at most
   // maxPathWeight, the numberOfPaths cheapest (and the ties of the last),
   // ascending by weight. numberOfPaths counts as an unsigned 32-bit number.
-  // Throws search_bound_error, with no results, when even the cut search
-  // outgrows the memory bound.
+  // Throws search_bound_error, with no results, when no search that may
+  // give the list fits in the memory bound.
   void search(int numberOfPaths, int maxPathSize, double maxPathWeight);
 
   std::vector<RelaymapPath> getPaths() const { return results; }
@@ -105,24 +106,32 @@ class PathSearcher {
   // How many times the last search ran the cut search under a ceiling or
   // watching the heap's choices (one pass per ceiling).
   int cutPasses() const { return passes; }
+  // How many ways on the deviation search searched in the last search.
+  std::uint64_t deviationWaySearches() const { return waySearches; }
 
  private:
   struct Pass;
+  struct Searches;
   enum class CutOutcome { Listed, HeapDecides, GaveUp, OutgrewWithoutCeiling };
   // Tied: it finished, but the heap's order of equal weights decides the list.
   enum class DeviationOutcome { NotRun, Listed, Tied, GaveUp };
-  // How a run ended; unless Finished, its results were emptied.
-  enum class RunEnd { Finished, Outgrew, OutOfWork };
+  // How a run ended; unless Finished, its results were emptied. HeapDecides:
+  // it watched the heap, and two chains of equal weight that both belong to
+  // the list came in the order of the heap.
+  enum class RunEnd { Finished, Outgrew, OutOfWork, HeapDecides };
 
-  // `plainOutgrows` is set when a pass showed that the plain search would
+  // The steps of the searches; each list* step that lists returns true.
+  bool listCutFirst(Searches& searches);
+  bool listPlain(Searches& searches);
+  bool listCutOrder(Searches& searches);
+  bool listDeviationOrder(Searches& searches);
+  // Notes in `searches` when a pass showed that the plain search would
   // outgrow the memory bound.
-  CutOutcome listWithCut(int numberOfPaths, int maxPathSize, double maxPathWeight, const DistanceTable& table,
-                         PathViability& viability, LinkOrder& order, bool& plainOutgrows);
-  DeviationOutcome listWithDeviation(int numberOfPaths, int maxPathSize, double maxPathWeight,
-                                     const DistanceTable& table, DeviationSearch& deviation, bool anyOrder);
+  CutOutcome listWithCut(Searches& searches);
+  DeviationOutcome listWithDeviation(Searches& searches, bool anyOrder);
   double nextCeiling(double first, const Pass& pass, std::uint32_t wanted) const;
   // One best-first search.
-  RunEnd run(int numberOfPaths, int maxPathSize, double maxPathWeight, const DistanceTable& table, Pass& pass);
+  RunEnd run(const ChainQuery& query, const DistanceTable& table, Pass& pass);
   void dropResults();
 
   const RelaymapGraph* graph;
@@ -133,6 +142,7 @@ class PathSearcher {
   Strategy strategy;
   Listing listedBy;
   int passes;
+  std::uint64_t waySearches;
 };
 
 #endif

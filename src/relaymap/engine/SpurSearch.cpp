@@ -8,6 +8,7 @@
 #include "relaymap/engine/HopTable.h"
 #include "relaymap/engine/LinkOrder.h"
 #include "relaymap/engine/RelaymapGraph.h"
+#include "relaymap/engine/SeedDistances.h"
 
 SpurSearch::SpurSearch(const RelaymapGraph& graph, const DistanceTable& table, const HopTable& hops, LinkOrder& order)
     : graph(graph),
@@ -17,11 +18,18 @@ SpurSearch::SpurSearch(const RelaymapGraph& graph, const DistanceTable& table, c
       target(table.getTarget()),
       fewest(static_cast<std::size_t>(graph.vertexCount()), INT_MAX),
       reached(graph.vertexCount()),
-      onWay(graph.vertexCount()) {}
+      onWay(graph.vertexCount()),
+      region(graph.vertexCount()),
+      regionSeen(graph.vertexCount()),
+      regionDistance(static_cast<std::size_t>(graph.vertexCount()), 0.0),
+      regionNext(static_cast<std::size_t>(graph.vertexCount()), -1) {}
 
 std::uint64_t SpurSearch::bytes() const {
   return labels.capacity() * sizeof(Label) + steps.capacity() * sizeof(Step) + fewest.capacity() * sizeof(int) +
-         route.capacity() * sizeof(int) + 2 * static_cast<std::uint64_t>(graph.vertexCount()) * sizeof(std::uint32_t);
+         route.capacity() * sizeof(int) + regionHeap.capacity() * sizeof(std::pair<double, int>) +
+         regionDistance.capacity() * sizeof(double) + regionNext.capacity() * sizeof(int) +
+         regionWay.capacity() * sizeof(int) +
+         4 * static_cast<std::uint64_t>(graph.vertexCount()) * sizeof(std::uint32_t);
 }
 
 // A search over (word, links) in which the steps leave the heap lightest
@@ -32,34 +40,42 @@ std::uint64_t SpurSearch::bytes() const {
 // arrival that runs through the earlier one's words can be cut short at the
 // last of them.
 SpurSearch::Outcome SpurSearch::find(const Start& start, const StampSet& avoided, const StampSet& barred,
-                                     int linkLimit, double estimateBound, std::uint64_t& workLeft,
-                                     std::vector<int>& way) {
+                                     int linkLimit, double estimateBound, std::vector<int>& way) {
   maxLinks = linkLimit;
   bound = estimateBound;
-  work = &workLeft;
   pushed = 0;
   labels.clear();
   steps.clear();
   reached.renew();
   way.clear();
   if (start.vertex == target) {
+    if (start.distance > bound) return Outcome::None;
     way.push_back(target);
     return Outcome::Found;
   }
   const int first = settle(start.vertex, start.links, -1, start.distance);
   if (followLightestRoute(first, avoided, &barred, way)) return Outcome::Found;
+  inRegion = false;
   pushNextStep(first, 0, avoided, &barred);
-  while (!steps.empty()) {
-    if (workLeft < 4) return Outcome::OutOfWork;
-    workLeft -= 4;
+  for (std::uint64_t taken = 0; !steps.empty(); ++taken) {
+    if (taken == kRegionAfter) {
+      const Region bounded = boundRegion(start, avoided, barred);
+      if (bounded == Region::NoWay) return Outcome::None;
+      if (bounded == Region::Within && regionWayFits(start)) {
+        way = regionWay;
+        return Outcome::Found;
+      }
+      inRegion = bounded == Region::Within;
+    }
     std::pop_heap(steps.begin(), steps.end(), Later());
     const Step step = steps.back();
     steps.pop_back();
     const Label from = labels[static_cast<std::size_t>(step.label)];
     const RelaymapGraph::Edge& edge = order.outEdges(from.vertex).begin()[step.position];
     pushNextStep(step.label, step.position + 1, avoided, from.parent < 0 ? &barred : nullptr);
-    // Reached meanwhile with as few links.
+    // Reached meanwhile with as few links, or beyond every way within the bound.
     if (settledLinks(edge.neighbour) <= from.links + 1) continue;
+    if (inRegion && !region.contains(edge.neighbour)) continue;
     const int label = settle(edge.neighbour, from.links + 1, step.label, from.distance + edge.weight);
     if (edge.neighbour == target) {
       collectWay(label, way);
@@ -100,7 +116,6 @@ std::uint32_t SpurSearch::nextStep(const Label& from, std::uint32_t position, co
   const RelaymapGraph::EdgeRange edges = order.outEdges(from.vertex);
   const int links = from.links + 1;
   for (; position < edges.size(); ++position) {
-    if (*work > 0) --*work;
     const RelaymapGraph::Edge& edge = edges.begin()[position];
     const int u = edge.neighbour;
     if (!table.reaches(u) || order.beyond(from.distance, edge, bound)) return kNoStep;
@@ -113,10 +128,9 @@ std::uint32_t SpurSearch::nextStep(const Label& from, std::uint32_t position, co
 }
 
 double SpurSearch::firstEstimate(const Start& start, const StampSet& avoided, const StampSet& barred, int linkLimit,
-                                 double estimateBound, std::uint64_t& workLeft) {
+                                 double estimateBound) {
   maxLinks = linkLimit;
   bound = estimateBound;
-  work = &workLeft;
   reached.renew();
   double estimate = 0.0;
   const Label from{start.vertex, start.links, -1, start.distance};
@@ -143,7 +157,6 @@ bool SpurSearch::followLightestRoute(int label, const StampSet& avoided, const S
   double distance = from.distance;
   int links = from.links;
   for (int x = from.vertex; x != target;) {
-    if (*work > 0) --*work;
     const RelaymapGraph::EdgeRange edges = order.outEdges(x);
     if (edges.size() == 0 || links >= maxLinks) return false;
     const RelaymapGraph::Edge& lightest = *edges.begin();
@@ -159,6 +172,78 @@ bool SpurSearch::followLightestRoute(int label, const StampSet& avoided, const S
   }
   collectWay(label, way);
   way.insert(way.end(), route.begin(), route.end());
+  return true;
+}
+
+// The words a way on within the bound can pass through: a shortest-path
+// search backwards from the target that never enters an avoided word nor
+// passes through the start, and leaves every word whose distance to the
+// target, added to the start's weight or to the word's own distance from
+// the seed, lies above the bound by more than rounding. Any way on within
+// the bound runs through these words only. NoWay: no link from the start
+// that may be taken leads to them. Within: they are all known, and
+// `regionWay` holds the lightest way on among them, whatever its links.
+// TooLarge: the search stopped after kRegionWork links, the forward run
+// being the cheaper then.
+SpurSearch::Region SpurSearch::boundRegion(const Start& start, const StampSet& avoided, const StampSet& barred) {
+  region.renew();
+  regionSeen.renew();
+  regionHeap.clear();
+  const auto later = [](const std::pair<double, int>& a, const std::pair<double, int>& b) { return a.first > b.first; };
+  const double limit = bound * (1.0 + kRegionSlack);
+  int firstWord = -1;
+  double lightest = 0.0;
+  std::uint64_t looked = 0;
+  regionSeen.insert(target);
+  regionDistance[static_cast<std::size_t>(target)] = 0.0;
+  regionNext[static_cast<std::size_t>(target)] = -1;
+  regionHeap.emplace_back(0.0, target);
+  while (!regionHeap.empty()) {
+    std::pop_heap(regionHeap.begin(), regionHeap.end(), later);
+    const std::pair<double, int> top = regionHeap.back();
+    regionHeap.pop_back();
+    const int x = top.second;
+    if (region.contains(x)) continue;
+    region.insert(x);
+    for (const RelaymapGraph::Edge& edge : graph.inEdges(x)) {
+      if (++looked > kRegionWork) return Region::TooLarge;
+        const int y = edge.neighbour;
+      const double distance = top.first + edge.weight;
+      if (y == start.vertex) {
+        if (!barred.contains(x) && (firstWord < 0 || distance < lightest)) {
+          firstWord = x;
+          lightest = distance;
+        }
+        continue;
+      }
+      if (avoided.contains(y) || region.contains(y)) continue;
+      if (!(std::max(start.distance, fromSeed->distance(y)) + distance <= limit)) continue;
+      const std::size_t at = static_cast<std::size_t>(y);
+      if (regionSeen.contains(y) && regionDistance[at] <= distance) continue;
+      regionSeen.insert(y);
+      regionDistance[at] = distance;
+      regionNext[at] = x;
+      regionHeap.emplace_back(distance, y);
+      std::push_heap(regionHeap.begin(), regionHeap.end(), later);
+    }
+  }
+  if (firstWord < 0) return Region::NoWay;
+  regionWay.clear();
+  regionWay.push_back(start.vertex);
+  for (int x = firstWord; x >= 0; x = regionNext[static_cast<std::size_t>(x)]) regionWay.push_back(x);
+  return Region::Within;
+}
+
+// Whether the way the region search found keeps to the link limit and keeps
+// every estimate along it within the bound, as the best-first search sums
+// them: then no way on is lighter.
+bool SpurSearch::regionWayFits(const Start& start) const {
+  if (static_cast<long long>(start.links) + static_cast<long long>(regionWay.size()) - 1 > maxLinks) return false;
+  double distance = start.distance;
+  for (std::size_t i = 1; i < regionWay.size(); ++i) {
+    distance += graph.edgeWeight(regionWay[i - 1], regionWay[i]);
+    if (distance + table.distance(regionWay[i]) > bound) return false;
+  }
   return true;
 }
 

@@ -15,6 +15,7 @@
 #define CORVANE_RELAYMAP_ENGINE_SPURSEARCH_H
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "relaymap/engine/StampSet.h"
@@ -23,6 +24,7 @@ class DistanceTable;
 class HopTable;
 class LinkOrder;
 class RelaymapGraph;
+class SeedDistances;
 
 class SpurSearch {
  public:
@@ -32,7 +34,7 @@ class SpurSearch {
     double distance;
     int links;
   };
-  enum class Outcome { Found, None, OutOfWork };
+  enum class Outcome { Found, None };
 
   SpurSearch(const RelaymapGraph& graph, const DistanceTable& table, const HopTable& hops, LinkOrder& order);
 
@@ -40,16 +42,19 @@ class SpurSearch {
   // a word of `avoided`, its first link leads to no word of `barred`, the
   // whole chain has at most maxLinks links and no estimate along it exceeds
   // `bound`. Found: `way` holds its words, start.vertex first, the target
-  // last. `work` is lowered by one per link looked at and by four per step;
-  // OutOfWork when it would go below zero.
+  // last.
   Outcome find(const Start& start, const StampSet& avoided, const StampSet& barred, int maxLinks, double bound,
-               std::uint64_t& work, std::vector<int>& way);
+               std::vector<int>& way);
 
   // The least estimate any way on from start that find could give can
   // start with: that of the first link it may take. Infinity when it may
   // take none.
   double firstEstimate(const Start& start, const StampSet& avoided, const StampSet& barred, int maxLinks,
-                       double bound, std::uint64_t& work);
+                       double bound);
+
+  // The distances from the seed of the chains the runs continue; the runs
+  // need them and the caller keeps them.
+  void setSeedDistances(const SeedDistances* distances) { fromSeed = distances; }
 
   // The memory its lists hold now.
   std::uint64_t bytes() const;
@@ -75,6 +80,17 @@ class SpurSearch {
     }
   };
 
+  enum class Region { NoWay, Within, TooLarge };
+  // A run that has not ended after kRegionAfter steps bounds the words it
+  // may enter (boundRegion), looking at no more than kRegionWork links.
+  static const std::uint64_t kRegionAfter = 16;
+  static const std::uint64_t kRegionWork = std::uint64_t(1) << 12;
+  // How far above the bound a distance summed backwards may lie and still
+  // belong to a way within it, summed forwards: far more than rounding.
+  static constexpr double kRegionSlack = 1e-9;
+
+  Region boundRegion(const Start& start, const StampSet& avoided, const StampSet& barred);
+  bool regionWayFits(const Start& start) const;
   int settledLinks(int vertex) const;
   int settle(int vertex, int links, int parent, double distance);
   static const std::uint32_t kNoStep = UINT32_MAX;
@@ -94,7 +110,6 @@ class SpurSearch {
   // Per run.
   int maxLinks = 0;
   double bound = 0.0;
-  std::uint64_t* work = nullptr;
   std::uint64_t pushed = 0;
   std::vector<Label> labels;
   std::vector<Step> steps;
@@ -105,6 +120,15 @@ class SpurSearch {
   // The label's way and the lightest route from it, while it is followed.
   StampSet onWay;
   std::vector<int> route;
+  // The words a way on within the bound may enter, when inRegion.
+  bool inRegion = false;
+  StampSet region;
+  StampSet regionSeen;
+  std::vector<double> regionDistance;
+  std::vector<std::pair<double, int>> regionHeap;
+  std::vector<int> regionNext;
+  std::vector<int> regionWay;
+  const SeedDistances* fromSeed = nullptr;
 };
 
 #endif

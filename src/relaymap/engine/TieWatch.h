@@ -37,6 +37,11 @@ class TieWatch {
 
   bool choiceMatters() const { return matters; }
 
+  // Whether the open stretch accepted two chains: they weigh the same, and
+  // where the search had accepted no more than the wanted number by then,
+  // both are listed in the order the heap gives them.
+  bool twoAccepted() const { return open && acceptedInStretch > 1; }
+
  private:
   bool open = false;
   double level = 0.0;

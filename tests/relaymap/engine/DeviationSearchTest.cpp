@@ -1,5 +1,6 @@
 #include <boost/test/unit_test.hpp>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <map>
@@ -94,6 +95,18 @@ std::vector<std::pair<double, std::vector<std::vector<int>>>> groupsBelowTheLast
   return groups(below);
 }
 
+// A list against the plain search's: to the byte, or where chains of equal
+// weight come in the search's own order, the same chains of the same weights
+// but for the last weight.
+void checkAsThePlainSearch(const std::vector<RelaymapPath>& paths, PathSearcher::Listing listing,
+                           const std::vector<RelaymapPath>& plain) {
+  if (listing == PathSearcher::Listing::DeviationOrder || listing == PathSearcher::Listing::CutOrder) {
+    BOOST_CHECK(groupsBelowTheLast(paths, plain) == groupsBelowTheLast(plain, paths));
+  } else {
+    checkSameList(paths, plain);
+  }
+}
+
 struct FloodCase {
   const char* what;
   std::vector<double> frequencies;  // of the core's pairs
@@ -113,6 +126,28 @@ const FloodCase kFloodCases[] = {
     // bit: chains of the same links come out as different weights.
     {"weights that tie in one summation order only", {3, 10, 18, 3, 10, 18, 11, 14}, {40, 41}, 6},
 };
+
+// The seed (w0) next to a hub (w2) that is joined to every core word by a
+// light link, the target (w1) joined to every core word: the lightest route
+// of nearly every core word to the target runs back through the hub, so
+// once a chain holds the hub, the way on from any later word has to leave
+// that route at once, and the estimates of all such ways lie far below
+// their weights.
+std::vector<Pair> hubPairs(std::mt19937& random, int core, const std::vector<double>& frequencies) {
+  std::uniform_int_distribution<std::size_t> pickFrequency(0, frequencies.size() - 1);
+  std::vector<Pair> pairs = {{1, 3, 50}};
+  for (int w = 4; w < 4 + core; ++w) {
+    pairs.push_back(Pair{3, w, 40});
+    pairs.push_back(Pair{w, 2, 2.0 + 0.75 * (w - 4) + frequencies[pickFrequency(random)] / 64});
+  }
+  std::uniform_int_distribution<int> coreWord(4, 3 + core);
+  for (int k = 0; k < 2 * core; ++k) {
+    const int a = coreWord(random);
+    const int b = coreWord(random);
+    if (a != b) pairs.push_back(Pair{a, b, frequencies[pickFrequency(random)]});
+  }
+  return pairs;
+}
 
 }  // namespace
 
@@ -160,14 +195,7 @@ BOOST_AUTO_TEST_CASE(ListsWhatThePlainSearchListsWhereItFloods) {
           ++outgrew;
           continue;
         }
-        for (const Listed* listed : {&deviation, &small}) {
-          if (listed->listing == PathSearcher::Listing::DeviationOrder ||
-              listed->listing == PathSearcher::Listing::CutOrder) {
-            BOOST_CHECK(groupsBelowTheLast(listed->paths, plain.paths) == groupsBelowTheLast(plain.paths, listed->paths));
-          } else {
-            checkSameList(listed->paths, plain.paths);
-          }
-        }
+        for (const Listed* listed : {&deviation, &small}) checkAsThePlainSearch(listed->paths, listed->listing, plain.paths);
       }
     }
   }
@@ -240,6 +268,113 @@ BOOST_AUTO_TEST_CASE(WhereOnlyTheDeviationSearchFitsEqualWeightsComeInTheOrderOf
     for (const RelaymapPath& path : listed.paths) chains.push_back(path.toString(""));
     const std::vector<std::string> expected = {"sct", "sat", "sdt", "sbt"};
     BOOST_CHECK_EQUAL_COLLECTIONS(chains.begin(), chains.end(), expected.begin(), expected.end());
+  }
+}
+
+// Networks built so that the deviation search searches far more ways on than
+// it lists chains: a light clique beside the chains, whose partial chains
+// the best-first searches hold by the thousand, and a target that only a hub
+// reaches lightly. Under a bound so small that the cut search soon gives up,
+// and under one that holds everything, the search lists what the plain search
+// lists; where no two chains weigh the same, no best-first search follows
+// the deviation search.
+BOOST_AUTO_TEST_CASE(ManyWaysOnFewChains) {
+  struct Shape {
+    const char* what;
+    bool hub;
+    int links;
+  };
+  const Shape shapes[] = {{"light clique", false, 6}, {"hub before the target", true, 8}, {"hub, weight bound", true, 0}};
+  const std::vector<double> frequencies = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
+  const std::vector<double> light = {41, 43, 47, 53, 59, 61, 67, 71};
+  const std::vector<double> manyFrequencies = {2.5, 3.25, 5.125, 7.0625, 11.5, 13.75, 17.375, 19.0625, 2.75, 3.5,
+                                               5.875, 7.8125, 11.25, 13.125, 17.9375, 19.6875, 6.5, 9.25, 4.125, 8.0625};
+  std::mt19937 random(4646);
+  std::uint64_t searches = 0;
+  std::size_t chains = 0;
+  int untied = 0;
+  for (const Shape& shape : shapes) {
+    for (int round = 0; round < 12; ++round) {
+      const int core = 12 + static_cast<int>(random() % 12);
+      const int clique = 8;
+      const auto graph = shape.hub ? makeGraph(core + 3, hubPairs(random, core, manyFrequencies))
+                                   : makeGraph(core + clique, floodPairs(random, core, clique, frequencies, light, false));
+      const int seed = 0;
+      const int target = 1;
+      const int count = 5 + static_cast<int>(random() % 40);
+      const int links = shape.links > 0 ? shape.links : 20;
+      const double weight = shape.links > 0 ? DBL_MAX : 20.0;
+      BOOST_TEST_CONTEXT(shape.what << ", round " << round) {
+        const Listed plain = searchWith(*graph, seed, target, PathSearcher::Strategy::PlainFirst,
+                                        PathSearcher::defaultMemoryBound(), count, links, weight);
+        BOOST_REQUIRE(plain.listing == PathSearcher::Listing::Plain);
+        bool tied = false;
+        for (std::size_t i = 1; i < plain.paths.size(); ++i) {
+          tied = tied || plain.paths[i].getWeight() == plain.paths[i - 1].getWeight();
+        }
+        untied += !tied;
+        for (std::uint64_t bound : {std::uint64_t(256) << 10, PathSearcher::defaultMemoryBound()}) {
+          PathSearcher searcher(seed, target, graph.get());
+          searcher.setMemoryBound(bound);
+          searcher.search(count, links, weight);
+          // Only where the plain search outgrew the small bound, in an order of its own.
+          if (bound == PathSearcher::defaultMemoryBound()) checkSameList(searcher.getPaths(), plain.paths);
+          checkAsThePlainSearch(searcher.getPaths(), searcher.listing(), plain.paths);
+          if (!tied) {
+            BOOST_CHECK(searcher.listing() == PathSearcher::Listing::Cut ||
+                        searcher.listing() == PathSearcher::Listing::Deviation);
+          }
+          if (searcher.listing() == PathSearcher::Listing::Deviation) {
+            searches += searcher.deviationWaySearches();
+            chains += plain.paths.size();
+          }
+        }
+      }
+    }
+  }
+  BOOST_TEST_MESSAGE("ways searched " << searches << " for " << chains << " chains; untied lists " << untied);
+  BOOST_CHECK_GT(untied, 20);
+  BOOST_CHECK_GT(searches, chains);
+}
+
+// Square grids of words, each joined to its right and lower neighbour with
+// frequency 2: every shortest chain between opposite corners has the same
+// weight, all of them tie with the 40th. The search lists them in the plain
+// search's order, and the deviation search on its own lists the same chains
+// word by word. (The grids up to 12 by 12, 705,432 chains, are timed in
+// bench/relaymap-grid.sh.)
+BOOST_AUTO_TEST_CASE(GridsListInThePlainSearchsOrder) {
+  for (int n : {8, 9}) {
+    std::vector<Pair> pairs;
+    for (int r = 0; r < n; ++r) {
+      for (int c = 0; c < n; ++c) {
+        const int id = r * n + c + 1;
+        if (c + 1 < n) pairs.push_back(Pair{id, id + 1, 2});
+        if (r + 1 < n) pairs.push_back(Pair{id, id + n, 2});
+      }
+    }
+    const auto graph = makeGraph(n * n, pairs);
+    BOOST_TEST_CONTEXT(n << " by " << n) {
+      const int links = 2 * n - 2;
+      const Listed plain = searchWith(*graph, 0, n * n - 1, PathSearcher::Strategy::PlainFirst,
+                                      PathSearcher::defaultMemoryBound(), 40, links, DBL_MAX);
+      const Listed cutFirst = searchWith(*graph, 0, n * n - 1, PathSearcher::Strategy::CutFirst,
+                                         PathSearcher::defaultMemoryBound(), 40, links, DBL_MAX);
+      BOOST_CHECK(cutFirst.listing == PathSearcher::Listing::Plain);
+      checkSameList(cutFirst.paths, plain.paths);
+      if (n == 8) {
+        const Listed deviation = searchWith(*graph, 0, n * n - 1, PathSearcher::Strategy::DeviationOnly,
+                                            PathSearcher::defaultMemoryBound(), 40, links, DBL_MAX);
+        BOOST_CHECK(deviation.listing == PathSearcher::Listing::DeviationOrder);
+        BOOST_CHECK(groups(deviation.paths) == groups(plain.paths));
+        std::vector<std::vector<int>> words;
+        for (const RelaymapPath& path : deviation.paths) {
+          words.emplace_back();
+          for (std::size_t i = 0; i < path.size(); ++i) words.back().push_back(path.id(i));
+        }
+        BOOST_CHECK(std::is_sorted(words.begin(), words.end()));
+      }
+    }
   }
 }
 
