@@ -1,14 +1,13 @@
 // The Pajek readers: the line-bound record reader, the table passes of
 // OrdmeshExport and the converters, and the z-test programs' network reader.
 // Beyond crashes it checks that no line reaches into another: cut the text
-// at any line end, and the records of the whole are the records of the first
+// at any line end (CR LF, LF or a CR alone), and the records of the whole are the records of the first
 // part followed by those of the second, the second read in the section the
 // first part ended in. The same holds for both tables. A section the readers
 // refuse is refused by all three, in the part that holds it, with the line it
 // has in the whole; so is a network whose first section is not its
 // vertices. Every frequency the z-test reader keeps is a number from
 // 0 up.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -80,12 +79,47 @@ std::string body(const std::string& table) {
   return start == std::string::npos ? std::string() : table.substr(start);
 }
 
+// Where the line that starts at `pos` ends, its line end included: a line
+// ends at CR LF, LF or a CR alone, as the readers end it; npos when the text
+// ends first.
+std::size_t afterLineEnd(const std::string& text, std::size_t pos) {
+  const std::size_t end = text.find_first_of("\r\n", pos);
+  if (end == std::string::npos) return end;
+  if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') return end + 2;
+  return end + 1;
+}
+
+// The positions just after every line end of `text`.
+std::vector<std::size_t> lineStarts(const std::string& text) {
+  std::vector<std::size_t> starts;
+  for (std::size_t pos = afterLineEnd(text, 0); pos != std::string::npos; pos = afterLineEnd(text, pos)) {
+    starts.push_back(pos);
+  }
+  return starts;
+}
+
+// `lines`, each of its line ends written as LF.
+std::string withLfEnds(const std::string& lines) {
+  std::string result;
+  std::size_t start = 0;
+  while (start < lines.size()) {
+    const std::size_t next = afterLineEnd(lines, start);
+    const std::size_t end = next == std::string::npos ? lines.size() : next;
+    result += lines.substr(start, lines.find_first_of("\r\n", start) - start);
+    if (next != std::string::npos) result += '\n';
+    start = end;
+  }
+  return result;
+}
+
 // Whether a line of `part` opens a section: its first field starts with '*'.
 bool hasSectionLine(const std::string& part) {
-  std::istringstream lines(part);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (lowerFirstField(line).compare(0, 1, "*") == 0) return true;
+  std::size_t start = 0;
+  while (start < part.size()) {
+    const std::size_t next = afterLineEnd(part, start);
+    const std::size_t end = next == std::string::npos ? part.size() : next;
+    if (lowerFirstField(part.substr(start, end - start)).compare(0, 1, "*") == 0) return true;
+    start = end;
   }
   return false;
 }
@@ -123,21 +157,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The header: the first line, and the one after it when the first is a
   // "*Network" line. Cut after one of the line ends that follow it.
   // A byte-order mark before it is no part of its first keyword.
-  std::size_t headerEnd = text.find('\n');
+  std::size_t headerEnd = afterLineEnd(text, 0);
   const std::size_t keywordStart = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  if (headerEnd != std::string::npos && headerEnd >= keywordStart &&
+  if (headerEnd != std::string::npos && headerEnd > keywordStart &&
       lowerFirstField(text.substr(keywordStart, headerEnd - keywordStart)) == "*network") {
-    headerEnd = text.find('\n', headerEnd + 1);
+    headerEnd = afterLineEnd(text, headerEnd);
   }
   if (headerEnd == std::string::npos) return 0;
   std::vector<std::size_t> cuts;
-  for (std::size_t pos = headerEnd + 1; pos < text.size(); ++pos) {
-    if (text[pos - 1] == '\n') cuts.push_back(pos);
+  for (std::size_t pos : lineStarts(text)) {
+    if (pos > headerEnd && pos < text.size()) cuts.push_back(pos);
   }
   cuts.push_back(text.size());
   const std::size_t cut = cuts[cutChoice % cuts.size()];
-  const std::string header = text.substr(0, headerEnd + 1);
-  const std::string firstPart = text.substr(headerEnd + 1, cut - headerEnd - 1);
+  // The parts are read after the header, whose lines end in LF there: a CR
+  // alone would join the LF after it into one line end.
+  const std::string header = withLfEnds(text.substr(0, headerEnd));
+  const std::string firstPart = text.substr(headerEnd, cut - headerEnd);
   const std::string secondPart = text.substr(cut);
   const PajekRecords first = readPajekRecords(header + firstPart);
   const Tables firstTables = tables(header + firstPart);
@@ -156,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string secondStart = inArcs ? header + "*Arcs\n" : header;
   const PajekRecords second = readPajekRecords(secondStart + secondPart);
   const Tables secondTables = tables(secondStart + secondPart);
-  const std::size_t firstPartLines = static_cast<std::size_t>(std::count(firstPart.begin(), firstPart.end(), '\n'));
+  const std::size_t firstPartLines = lineStarts(firstPart).size();
   // The second part's own lines come after its header and the "*Arcs" line
   // put before them; in the whole, after the header and the first part.
   const std::string secondRefused = shiftLine(second.refused, firstPartLines, inArcs ? 1 : 0);
