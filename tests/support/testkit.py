@@ -109,3 +109,24 @@ def write_bytes(path, data, make_folders=False):
 def write_lines(path, lines, bom=True):
     """A file as the suite's programs write it: UTF-8 mark, CR LF line ends."""
     write_bytes(path, (BOM if bom else b"") + "".join(line + "\r\n" for line in lines).encode("utf-8"))
+
+
+# Small inputs for every console program: a text and its list, a dated text,
+# word, pair, word-tag, pair-tag and Pajek files.
+CONSOLE_PAIRS = b"WORD 1  WORD 2  FREQUENCY\r\nharbour boats 5\r\nmarket fish 3\r\ngull wing 1\r\nboats harbour 2\r\n"
+CONSOLE_PAIRS2 = b"WORD 1  WORD 2  FREQUENCY\r\nharbour boats 4\r\nmarket fish 1\r\ngull wing 2\r\nfish market 6\r\n"
+CONSOLE_TEXT = b"The Lord spake unto Moses in Egypt. And Moses went unto Pharaoh.\nThe Lord said unto Aaron, go unto Moses.\n"
+CONSOLE_INPUTS = {
+    "text.txt": CONSOLE_TEXT * 3,
+    "list.txt": b"text.txt\n",
+    "dated.txt": b"Diary, January 3, 1990: the boats went out\n\nDiary, March 5, 1991: the boats came back\n",
+    "a.pr": CONSOLE_PAIRS,
+    "b.pr": CONSOLE_PAIRS2,
+    "a.wrd": b"WORD FREQUENCY\r\nharbour 10\r\nboats 90\r\n",
+    "b.wrd": b"WORD FREQUENCY\r\nharbour 20\r\nboats 80\r\n",
+    "net.wtg": b"WORD ID FREQUENCY\r\nharbour 1 5\r\nboats 2 7\r\nfish 3 4\r\n",
+    "net.ptg": b"WORD 1 WORD 2 FREQUENCY\r\n1 2 3\r\n2 3 4\r\n",
+    "nets.txt": b"net.wtg\n",
+    "a.net": b'*Vertices 2\r\n1 "harbour"\r\n2 "boats"\r\n*Arcs\r\n1 2 4\r\n',
+    "b.net": b'*Vertices 2\r\n1 "harbour"\r\n2 "boats"\r\n*Arcs\r\n1 2 6\r\n2 1 1\r\n',
+}

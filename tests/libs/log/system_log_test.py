@@ -25,29 +25,13 @@ import sys
 import threading
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-from testkit import check, check_equal, fresh_folder, read_bytes, report, run_program, write_bytes  # noqa: E402
+from testkit import (CONSOLE_INPUTS, CONSOLE_PAIRS2, check, check_equal, fresh_folder, read_bytes,  # noqa: E402
+                     report, run_program, write_bytes)
 
 BIN = os.path.abspath(sys.argv[1])
 STATE = os.environ["XDG_STATE_HOME"]
 LOG = os.path.join(STATE, "Corvane", "corvane.log")
 
-PAIRS = b"WORD 1  WORD 2  FREQUENCY\r\nharbour boats 5\r\nmarket fish 3\r\ngull wing 1\r\nboats harbour 2\r\n"
-PAIRS2 = b"WORD 1  WORD 2  FREQUENCY\r\nharbour boats 4\r\nmarket fish 1\r\ngull wing 2\r\nfish market 6\r\n"
-TEXT = b"The Lord spake unto Moses in Egypt. And Moses went unto Pharaoh.\nThe Lord said unto Aaron, go unto Moses.\n"
-INPUTS = {
-    "text.txt": TEXT * 3,
-    "list.txt": b"text.txt\n",
-    "dated.txt": b"Diary, January 3, 1990: the boats went out\n\nDiary, March 5, 1991: the boats came back\n",
-    "a.pr": PAIRS,
-    "b.pr": PAIRS2,
-    "a.wrd": b"WORD FREQUENCY\r\nharbour 10\r\nboats 90\r\n",
-    "b.wrd": b"WORD FREQUENCY\r\nharbour 20\r\nboats 80\r\n",
-    "net.wtg": b"WORD ID FREQUENCY\r\nharbour 1 5\r\nboats 2 7\r\nfish 3 4\r\n",
-    "net.ptg": b"WORD 1 WORD 2 FREQUENCY\r\n1 2 3\r\n2 3 4\r\n",
-    "nets.txt": b"net.wtg\n",
-    "a.net": b'*Vertices 2\r\n1 "harbour"\r\n2 "boats"\r\n*Arcs\r\n1 2 4\r\n',
-    "b.net": b'*Vertices 2\r\n1 "harbour"\r\n2 "boats"\r\n*Arcs\r\n1 2 6\r\n2 1 1\r\n',
-}
 
 # Each console program that logs: its arguments, the input the log is made a
 # link to, and the output it is made a link to (None: it writes none).
@@ -75,7 +59,7 @@ def prepare(name):
     """A fresh folder `name` with the inputs, and no log, older log or lock."""
     os.chdir(WORK)
     fresh_folder(name)
-    for path, data in INPUTS.items():
+    for path, data in CONSOLE_INPUTS.items():
         write_bytes(path, data)
     shutil.rmtree(os.path.dirname(LOG), ignore_errors=True)
     os.makedirs(os.path.dirname(LOG))
@@ -182,7 +166,7 @@ def test_reopen():
     vantor = subprocess.Popen([os.path.join(BIN, "Vantor"), "--pr1", "a.pr", "--pr2", "waiting.pr", "-p", "20",
                                "--seed", "3"], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     # The run opens the FIFO once it has logged what it compares.
-    feeder = threading.Thread(target=lambda: write_bytes("waiting.pr", PAIRS2))
+    feeder = threading.Thread(target=lambda: write_bytes("waiting.pr", CONSOLE_PAIRS2))
     deadline = 200
     while deadline and b"waiting.pr" not in (read_bytes(LOG) if os.path.exists(LOG) else b""):
         threading.Event().wait(0.05)

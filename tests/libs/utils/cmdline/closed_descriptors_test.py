@@ -18,27 +18,11 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "support"))
-from testkit import check_equal, fresh_folder, read_bytes, report, write_bytes  # noqa: E402
+from testkit import CONSOLE_INPUTS, check_equal, fresh_folder, read_bytes, report, write_bytes  # noqa: E402
 
 BIN = os.path.abspath(sys.argv[1])
 WORK = os.getcwd()
 
-PAIRS = b"WORD 1  WORD 2  FREQUENCY\r\nharbour boats 5\r\nmarket fish 3\r\ngull wing 1\r\nboats harbour 2\r\n"
-PAIRS2 = b"WORD 1  WORD 2  FREQUENCY\r\nharbour boats 4\r\nmarket fish 1\r\ngull wing 2\r\nfish market 6\r\n"
-INPUTS = {
-    "text.txt": b"The Lord spake unto Moses in Egypt. And Moses went unto Pharaoh.\nThe Lord said unto Aaron.\n" * 3,
-    "list.txt": b"text.txt\n",
-    "dated.txt": b"Diary, January 3, 1990: the boats went out\n\nDiary, March 5, 1991: the boats came back\n",
-    "a.pr": PAIRS,
-    "b.pr": PAIRS2,
-    "a.wrd": b"WORD FREQUENCY\r\nharbour 10\r\nboats 90\r\n",
-    "b.wrd": b"WORD FREQUENCY\r\nharbour 20\r\nboats 80\r\n",
-    "net.wtg": b"WORD ID FREQUENCY\r\nharbour 1 5\r\nboats 2 7\r\nfish 3 4\r\n",
-    "net.ptg": b"WORD 1 WORD 2 FREQUENCY\r\n1 2 3\r\n2 3 4\r\n",
-    "nets.txt": b"net.wtg\n",
-    "a.net": b'*Vertices 2\r\n1 "harbour"\r\n2 "boats"\r\n*Arcs\r\n1 2 4\r\n',
-    "b.net": b'*Vertices 2\r\n1 "harbour"\r\n2 "boats"\r\n*Arcs\r\n1 2 6\r\n2 1 1\r\n',
-}
 
 # Every console program: its arguments and what its standard input answers.
 PROGRAMS = [
@@ -76,7 +60,7 @@ def run(name, program, args, stdin, closed):
     files the folder then holds."""
     os.chdir(WORK)
     fresh_folder(name)
-    for path, data in INPUTS.items():
+    for path, data in CONSOLE_INPUTS.items():
         write_bytes(path, data)
     os.makedirs("state", exist_ok=True)
     env = dict(os.environ, HOME=os.getcwd(), XDG_STATE_HOME=os.path.join(os.getcwd(), "state"))
