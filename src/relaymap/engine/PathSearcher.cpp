@@ -429,7 +429,10 @@ PathSearcher::RunEnd PathSearcher::run(const ChainQuery& query, const DistanceTa
   return RunEnd::Finished;
 }
 
+// The best-first searches find their chains nearly always in this order
+// already; then sorting would move every chain for nothing.
 void PathSearcher::sortPaths() {
-  std::stable_sort(results.begin(), results.end(),
-                   [](const RelaymapPath& a, const RelaymapPath& b) { return a.getWeight() < b.getWeight(); });
+  const auto lighter = [](const RelaymapPath& a, const RelaymapPath& b) { return a.getWeight() < b.getWeight(); };
+  if (std::is_sorted(results.begin(), results.end(), lighter)) return;
+  std::stable_sort(results.begin(), results.end(), lighter);
 }

@@ -1,11 +1,11 @@
 #include "relaymap/engine/SearchNode.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 RelaymapPath SearchNode::toPath(const RelaymapGraph* graph) const {
-  std::vector<int> vertices;
-  for (const SearchNode* node = this; node != nullptr; node = node->parent) vertices.push_back(node->vertex);
-  std::reverse(vertices.begin(), vertices.end());
+  std::vector<int> vertices(static_cast<std::size_t>(depth) + 1);
+  std::size_t i = vertices.size();
+  for (const SearchNode* node = this; node != nullptr; node = node->parent) vertices[--i] = node->vertex;
   return RelaymapPath(graph, vertices);
 }
