@@ -35,6 +35,17 @@ using searchmemory::partialChainBytes;
 // search took 2 to 7 seconds for, in 0.01 to 0.3).
 const std::uint64_t kCutWork = std::uint64_t(1) << 21;
 
+// The work the ranking of the deviation search's chains may do before it
+// hands the list to the plain search: what the plain search does at the
+// least for the same chains (each chain's last two partial chains taken from
+// its heap, and a unit per word to build the chain), and what the cut
+// search's passes may do, more.
+std::uint64_t rankingWork(const std::vector<FoundChain>& chains) {
+  std::uint64_t units = kCutWork;
+  for (const FoundChain& chain : chains) units += 2 * WorkBudget::kStep + chain.vertices.size();
+  return units;
+}
+
 // The first ceiling lies this far above the first chain's weight, relative to it.
 const double kFirstCeiling = 1.0 / 16;
 
@@ -215,7 +226,8 @@ bool PathSearcher::listDeviationOrder(Searches& searches) {
 // when the ranking is fixed, that is when the heap's choices between equal
 // priorities could not change it, or when `anyOrder` accepts its own order
 // of equal weights. Its chains are dropped otherwise: the searches that
-// follow need the memory.
+// follow need the memory. Unless `anyOrder`, the ranking's work is bounded
+// (rankingWork): beyond it, the plain search lists.
 PathSearcher::DeviationOutcome PathSearcher::listWithDeviation(Searches& searches, bool anyOrder) {
   dropResults();
   DeviationSearch& deviation = searches.deviation;
@@ -224,9 +236,10 @@ PathSearcher::DeviationOutcome PathSearcher::listWithDeviation(Searches& searche
   if (end == DeviationSearch::End::Tied) return DeviationOutcome::Tied;
   if (end != DeviationSearch::End::Finished) return DeviationOutcome::GaveUp;
   std::vector<FoundChain> chains = deviation.takeChains();
+  WorkBudget work = anyOrder ? WorkBudget::unlimited() : WorkBudget(rankingWork(chains));
   bool fixed = false;
   const std::vector<std::size_t> listed =
-      ChainRanking(*graph, searches.table).rank(chains, searches.query.wanted(), !anyOrder, fixed);
+      ChainRanking(*graph, searches.table).rank(chains, searches.query.wanted(), !anyOrder, work, fixed);
   if (!fixed && !anyOrder) return DeviationOutcome::Tied;
   results.reserve(listed.size());
   for (std::size_t i : listed) results.push_back(std::move(chains[i].path));
