@@ -31,8 +31,7 @@ using searchmemory::partialChainBytes;
 // a second. Most queries need far less. Where the passes need more, the
 // partial chains below the chains wanted are legion, each step on a heap of
 // millions costs many units, and the deviation search lists the chains in a
-// fraction of the time (on the King James text's network, queries the cut
-// search took 2 to 7 seconds for, in 0.01 to 0.3).
+// fraction of the time (relaymap.md gives figures).
 const std::uint64_t kCutWork = std::uint64_t(1) << 21;
 
 // The work the ranking of the deviation search's chains may do before it
