@@ -174,6 +174,7 @@ void PathSearcher::search(int numberOfPaths, int maxPathSize, double maxPathWeig
 // search without a ceiling, then the deviation search's list in its own
 // order. False when none of them fits in the memory bound.
 bool PathSearcher::listCutFirst(Searches& searches) {
+  // The cut search.
   const CutOutcome cut = listWithCut(searches);
   if (cut == CutOutcome::Listed) {
     listedBy = Listing::Cut;
@@ -181,10 +182,14 @@ bool PathSearcher::listCutFirst(Searches& searches) {
     return true;
   }
   searches.cutOutgrew = cut == CutOutcome::OutgrewWithoutCeiling;
+  // The deviation search, where the cut search flooded or showed that the
+  // plain search would outgrow the bound: its list, unless chains tie.
   if (cut != CutOutcome::HeapDecides || searches.plainOutgrows) {
     searches.byDeviation = listWithDeviation(searches, false);
     if (searches.byDeviation != DeviationOutcome::Tied) return searches.byDeviation == DeviationOutcome::Listed;
   }
+  // Chains tie: the plain search orders them. Where it outgrows the bound,
+  // the deviation search may still show that the order is fixed.
   if (!searches.plainOutgrows) {
     if (listPlain(searches)) return true;
     if (searches.byDeviation == DeviationOutcome::NotRun) {
@@ -192,6 +197,8 @@ bool PathSearcher::listCutFirst(Searches& searches) {
       if (searches.byDeviation == DeviationOutcome::Listed) return true;
     }
   }
+  // Equal weights in an order of their own: the cut search without a
+  // ceiling, then the deviation search.
   return listCutOrder(searches) || listDeviationOrder(searches);
 }
 
