@@ -411,7 +411,7 @@ class PathSearcher::BestFirst {
   // no more than the wanted number were.
   bool acceptChain(const SearchNode* node) {
     if (bound < node->getDistance()) return false;
-    results.push_back(node->toPath(&graph));
+    results.push_back(node->toPath(&graph, vertices));
     foundBytes += foundChainBytes(results.back());
     if (node->getDistance() > worst) worst = node->getDistance();
     const bool tightens = results.size() == wanted;
@@ -488,6 +488,8 @@ class PathSearcher::BestFirst {
   double bound;
   double worst = -1.0;
   std::uint64_t foundBytes = 0;
+  // Room for the vertices of each chain accepted, while its path is built.
+  std::vector<int> vertices;
   SearchNodePool pool;
   NodeHeap heap;
   StampSet onChain;
