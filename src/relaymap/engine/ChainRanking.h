@@ -12,6 +12,11 @@
 // last wanted one tightens the bound to the heaviest accepted weight, and
 // after it a chain is accepted only if its weight and every estimate along it
 // that entered the heap after that moment lie within the new bound.
+//
+// Its work counts in the best-first search's units (WorkBudget): sorting
+// chains as a heap would, a step to put each chain in and a step to take it
+// out; a unit per word where two chains are compared word by word, and a
+// unit per link whose estimate it checks.
 #ifndef CORVANE_RELAYMAP_ENGINE_CHAINRANKING_H
 #define CORVANE_RELAYMAP_ENGINE_CHAINRANKING_H
 
@@ -23,6 +28,7 @@
 
 class DistanceTable;
 class RelaymapGraph;
+class WorkBudget;
 
 // A chain with the numbers of the best-first search's node that ends it.
 struct FoundChain {
@@ -50,17 +56,21 @@ class ChainRanking {
   // network), and among entries of the tightening priority those on the way
   // to a chain accepted by then before the others; it is ordered by weight,
   // then by the search's own sums, then word by word. With `stopAtTie` the
-  // ranking ends as soon as the list is known not to be fixed, and returns
-  // no positions then.
+  // ranking ends as soon as the list is known not to be fixed, or when
+  // `work` cannot pay for its next part, and returns no positions then, with
+  // `fixed` false: the plain search lists. Without, it counts its work
+  // against `work` as far as that goes, and never stops.
   std::vector<std::size_t> rank(const std::vector<FoundChain>& chains, std::uint32_t wanted, bool stopAtTie,
-                                bool& fixed) const;
+                                WorkBudget& work, bool& fixed) const;
 
  private:
-  std::vector<std::size_t> acceptanceOrder(const std::vector<FoundChain>& chains) const;
+  static std::vector<std::size_t> acceptanceOrder(const std::vector<FoundChain>& chains, std::uint64_t& wordsCompared);
   bool survivesTightening(const FoundChain& chain, const std::vector<const std::vector<int>*>& before,
                           double tightenedAt, double worst, bool& fixed) const;
-  static bool equalWeightsOfEqualKey(const std::vector<FoundChain>& chains, const std::vector<std::size_t>& listed);
-  static void sortByWeight(const std::vector<FoundChain>& chains, bool fixed, std::vector<std::size_t>& listed);
+  static bool equalWeightsOfEqualKey(const std::vector<FoundChain>& chains, const std::vector<std::size_t>& listed,
+                                     std::size_t& sorted);
+  static void sortByWeight(const std::vector<FoundChain>& chains, bool fixed, std::vector<std::size_t>& listed,
+                           std::uint64_t& wordsCompared);
 
   const RelaymapGraph& graph;
   const DistanceTable& table;

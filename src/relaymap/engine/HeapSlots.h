@@ -7,14 +7,15 @@
 #define CORVANE_RELAYMAP_ENGINE_HEAPSLOTS_H
 
 #include <cstddef>
-#include <vector>
+
+#include "relaymap/engine/PlainList.h"
 
 // Entry has a public `priority` (double). Placed is called with every entry
 // and the slot it lands in, so an index of positions can follow the moves.
 template <class Entry, class Placed>
 class HeapSlots {
  public:
-  HeapSlots(Entry sentinel, Placed placed) : slots(1, sentinel), placed(placed) {}
+  HeapSlots(Entry sentinel, Placed placed) : placed(placed) { slots.push_back(sentinel); }
 
   bool empty() const { return slots.size() == 1; }
   std::size_t size() const { return slots.size() - 1; }
@@ -22,7 +23,7 @@ class HeapSlots {
   Entry& at(std::size_t slot) { return slots[slot]; }
   const Entry& at(std::size_t slot) const { return slots[slot]; }
 
-  void clear() { slots.resize(1); }
+  void clear() { slots.shrink(1); }
 
   void append(const Entry& entry) {
     slots.push_back(entry);
@@ -74,7 +75,7 @@ class HeapSlots {
     placed(entry, k);
   }
 
-  std::vector<Entry> slots;
+  PlainList<Entry> slots;
   Placed placed;
 };
 

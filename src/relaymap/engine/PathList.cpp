@@ -1,11 +1,58 @@
 #include "relaymap/engine/PathList.h"
 
 #include <algorithm>
-#include <iomanip>
-#include <locale>
-#include <sstream>
+#include <charconv>
 
 namespace {
+
+// Lines are gathered into pieces of about this size before they go to the stream.
+const std::size_t kPieceBytes = std::size_t(1) << 16;
+
+// The number with four decimals, as a stream in the classic locale prints it
+// with std::fixed: the exact value rounded, half to even.
+void appendFixed(std::string& text, double value) {
+  char digits[400];  // the longest double printed with four decimals
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 4);
+  text.append(digits, end.ptr);
+}
+
+// "[0.7500] a -> b -> c  (3.0000)" and a line end, appended.
+void appendLine(std::string& text, const RelaymapPath& path) {
+  text += '[';
+  appendFixed(text, path.getWeight());
+  text += "] ";
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (i > 0) text += " -> ";
+    text += path.word(i);
+  }
+  text += "  (";
+  appendFixed(text, path.averagePairFrequency());
+  text += ")\n";
+}
+
+// Writes chains' lines to a stream in pieces rather than one by one; what
+// is added reaches the stream by finish() at the latest.
+class LineWriter {
+ public:
+  explicit LineWriter(std::ostream& out) : out(out) {}
+  LineWriter(const LineWriter&) = delete;
+  LineWriter& operator=(const LineWriter&) = delete;
+
+  void add(const RelaymapPath& path) {
+    appendLine(piece, path);
+    if (piece.size() >= kPieceBytes) finish();
+  }
+
+  void finish() {
+    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    piece.clear();
+  }
+
+ private:
+
+  std::ostream& out;
+  std::string piece;
+};
 
 // Counts, for each position, the later entries of smaller (or larger) value,
 // with a Fenwick tree over the ranks of the distinct values.
@@ -37,17 +84,16 @@ std::vector<std::size_t> laterBeyond(const std::vector<double>& values, bool sma
 }  // namespace
 
 std::string pathLine(const RelaymapPath& path) {
-  std::ostringstream line;
-  line.imbue(std::locale::classic());
-  // A line cut short by memory running out is no line of the list.
-  line.exceptions(std::ios::badbit);
-  line << std::fixed << std::setprecision(4);
-  line << "[" << path.getWeight() << "] " << path.toString(" -> ") << "  (" << path.averagePairFrequency() << ")";
-  return line.str();
+  std::string line;
+  appendLine(line, path);
+  line.pop_back();
+  return line;
 }
 
 void writePaths(const std::vector<RelaymapPath>& paths, std::ostream& out) {
-  for (const RelaymapPath& path : paths) out << pathLine(path) << '\n';
+  LineWriter lines(out);
+  for (const RelaymapPath& path : paths) lines.add(path);
+  lines.finish();
 }
 
 int selectionQuota(std::size_t count) {
@@ -65,13 +111,15 @@ void writeSelectedPaths(const std::vector<RelaymapPath>& paths, int quota, bool 
   for (const RelaymapPath& path : paths) averages.push_back(path.averagePairFrequency());
   const std::vector<std::size_t> beyond = laterBeyond(averages, low);
   long long left = quota;
+  LineWriter lines(out);
   for (std::size_t i = 0; i < paths.size(); ++i) {
     const long long rank = static_cast<long long>(beyond[i]) + 1;
     if (rank <= left) {
-      out << pathLine(paths[i]) << '\n';
+      lines.add(paths[i]);
       --left;
     }
   }
+  lines.finish();
 }
 
 void writeSelections(const std::vector<RelaymapPath>& paths, std::ostream& out) {

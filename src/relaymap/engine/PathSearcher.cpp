@@ -31,9 +31,19 @@ using searchmemory::partialChainBytes;
 // a second. Most queries need far less. Where the passes need more, the
 // partial chains below the chains wanted are legion, each step on a heap of
 // millions costs many units, and the deviation search lists the chains in a
-// fraction of the time (on the King James text's network, queries the cut
-// search took 2 to 7 seconds for, in 0.01 to 0.3).
+// fraction of the time (relaymap.md gives figures).
 const std::uint64_t kCutWork = std::uint64_t(1) << 21;
+
+// The work the ranking of the deviation search's chains may do before it
+// hands the list to the plain search: what the plain search does at the
+// least for the same chains (each chain's last two partial chains taken from
+// its heap, and a unit per word to build the chain), and what the cut
+// search's passes may do, more.
+std::uint64_t rankingWork(const std::vector<FoundChain>& chains) {
+  std::uint64_t units = kCutWork;
+  for (const FoundChain& chain : chains) units += 2 * WorkBudget::kStep + chain.vertices.size();
+  return units;
+}
 
 // The first ceiling lies this far above the first chain's weight, relative to it.
 const double kFirstCeiling = 1.0 / 16;
@@ -164,6 +174,7 @@ void PathSearcher::search(int numberOfPaths, int maxPathSize, double maxPathWeig
 // search without a ceiling, then the deviation search's list in its own
 // order. False when none of them fits in the memory bound.
 bool PathSearcher::listCutFirst(Searches& searches) {
+  // The cut search.
   const CutOutcome cut = listWithCut(searches);
   if (cut == CutOutcome::Listed) {
     listedBy = Listing::Cut;
@@ -171,10 +182,14 @@ bool PathSearcher::listCutFirst(Searches& searches) {
     return true;
   }
   searches.cutOutgrew = cut == CutOutcome::OutgrewWithoutCeiling;
+  // The deviation search, where the cut search flooded or showed that the
+  // plain search would outgrow the bound: its list, unless chains tie.
   if (cut != CutOutcome::HeapDecides || searches.plainOutgrows) {
     searches.byDeviation = listWithDeviation(searches, false);
     if (searches.byDeviation != DeviationOutcome::Tied) return searches.byDeviation == DeviationOutcome::Listed;
   }
+  // Chains tie: the plain search orders them. Where it outgrows the bound,
+  // the deviation search may still show that the order is fixed.
   if (!searches.plainOutgrows) {
     if (listPlain(searches)) return true;
     if (searches.byDeviation == DeviationOutcome::NotRun) {
@@ -182,6 +197,8 @@ bool PathSearcher::listCutFirst(Searches& searches) {
       if (searches.byDeviation == DeviationOutcome::Listed) return true;
     }
   }
+  // Equal weights in an order of their own: the cut search without a
+  // ceiling, then the deviation search.
   return listCutOrder(searches) || listDeviationOrder(searches);
 }
 
@@ -215,7 +232,8 @@ bool PathSearcher::listDeviationOrder(Searches& searches) {
 // when the ranking is fixed, that is when the heap's choices between equal
 // priorities could not change it, or when `anyOrder` accepts its own order
 // of equal weights. Its chains are dropped otherwise: the searches that
-// follow need the memory.
+// follow need the memory. Unless `anyOrder`, the ranking's work is bounded
+// (rankingWork): beyond it, the plain search lists.
 PathSearcher::DeviationOutcome PathSearcher::listWithDeviation(Searches& searches, bool anyOrder) {
   dropResults();
   DeviationSearch& deviation = searches.deviation;
@@ -224,9 +242,10 @@ PathSearcher::DeviationOutcome PathSearcher::listWithDeviation(Searches& searche
   if (end == DeviationSearch::End::Tied) return DeviationOutcome::Tied;
   if (end != DeviationSearch::End::Finished) return DeviationOutcome::GaveUp;
   std::vector<FoundChain> chains = deviation.takeChains();
+  WorkBudget work = anyOrder ? WorkBudget::unlimited() : WorkBudget(rankingWork(chains));
   bool fixed = false;
   const std::vector<std::size_t> listed =
-      ChainRanking(*graph, searches.table).rank(chains, searches.query.wanted(), !anyOrder, fixed);
+      ChainRanking(*graph, searches.table).rank(chains, searches.query.wanted(), !anyOrder, work, fixed);
   if (!fixed && !anyOrder) return DeviationOutcome::Tied;
   results.reserve(listed.size());
   for (std::size_t i : listed) results.push_back(std::move(chains[i].path));
@@ -333,103 +352,161 @@ double PathSearcher::nextCeiling(double first, const Pass& pass, std::uint32_t w
 // is what the second search needs.
 void PathSearcher::dropResults() { std::vector<RelaymapPath>().swap(results); }
 
-PathSearcher::RunEnd PathSearcher::run(const ChainQuery& query, const DistanceTable& table, Pass& pass) {
-  dropResults();
-  const std::uint32_t wanted = query.wanted();
-  const int maxPathSize = query.maxLinks;
-  const double maxPathWeight = query.maxWeight;
-  const std::uint64_t perPartialChain = partialChainBytes();
-  std::uint64_t foundBytes = 0;
-  double bound = maxPathWeight;
-  double worst = -1.0;
-  SearchNodePool pool;
-  NodeHeap heap;
-  StampSet onChain(graph->vertexCount());
-  PathViability* const viability = pass.viability;
-  LinkOrder* const order = pass.order;
-  heap.push(0.0, pool.root(seed, 0.0));
-  if (viability != nullptr) viability->takeSteps();
+// One best-first search, step by step: the cheapest partial chain leaves the
+// heap; a complete chain is accepted, any other partial chain is extended by
+// each of its links. The chains found go to `results`.
+class PathSearcher::BestFirst {
+ public:
+  BestFirst(PathSearcher& searcher, const ChainQuery& query, const DistanceTable& table, Pass& pass)
+      : graph(*searcher.graph),
+        target(searcher.target),
+        memoryBound(searcher.memoryBound),
+        results(searcher.results),
+        query(query),
+        table(table),
+        pass(pass),
+        wanted(query.wanted()),
+        bound(query.maxWeight),
+        onChain(graph.vertexCount()) {}
 
-  while (!heap.empty()) {
-    if (perPartialChain * pool.capacity() + foundBytes > memoryBound) {
-      dropResults();
-      return RunEnd::Outgrew;
+  RunEnd run(int seed) {
+    heap.push(0.0, pool.root(seed, 0.0));
+    if (pass.viability != nullptr) pass.viability->takeSteps();
+    while (!heap.empty()) {
+      const RunEnd stop = limitReached();
+      if (stop != RunEnd::Finished) return stop;
+      SearchNode* node = takeCheapest();
+      if (node->getVertex() == target) {
+        if (acceptChain(node)) return RunEnd::HeapDecides;
+        pool.release(node);
+        continue;
+      }
+      if (node->getDepth() < query.maxLinks) extend(node);
+      if (node->hasNoChildren()) pool.release(node);
     }
-    if (pass.work != nullptr && !pass.work->takeStep()) {
-      dropResults();
-      return RunEnd::OutOfWork;
-    }
+    pass.bound = bound;
+    return RunEnd::Finished;
+  }
+
+ private:
+  // Outgrew: the partial chains held and the chains found exceed the memory
+  // bound. OutOfWork: the pass's work is spent.
+  RunEnd limitReached() {
+    if (partialChainBytes() * pool.capacity() + foundBytes > memoryBound) return RunEnd::Outgrew;
+    if (pass.work != nullptr && !pass.work->takeStep()) return RunEnd::OutOfWork;
+    return RunEnd::Finished;
+  }
+
+  SearchNode* takeCheapest() {
     const double priority = heap.topPriority();
     SearchNode* node = heap.top();
     heap.pop();
     if (pass.watch != nullptr) pass.watch->popped(priority, heap);
-    if (node->getVertex() == target) {
-      if (bound < node->getDistance()) {
-        pool.release(node);
-        continue;
-      }
-      results.push_back(node->toPath(graph));
-      foundBytes += foundChainBytes(results.back());
-      if (node->getDistance() > worst) worst = node->getDistance();
-      const bool tightens = results.size() == wanted;
-      if (tightens) bound = worst;
-      if (pass.watch != nullptr) {
-        pass.watch->accepted(tightens);
-        if (pass.watch->twoAccepted() && (wanted == 0 || results.size() <= wanted)) {
-          dropResults();
-          return RunEnd::HeapDecides;
-        }
-      }
-      pool.release(node);
-      continue;
-    }
-    if (node->getDepth() < maxPathSize) {
-      onChain.renew();
-      for (const SearchNode* on = node; on != nullptr; on = on->getParent()) onChain.insert(on->getVertex());
-      if (viability != nullptr) viability->beginExpansion(node);
-      const double reached = node->getDistance();
-      const RelaymapGraph::EdgeRange edges =
-          order != nullptr ? order->outEdges(node->getVertex()) : graph->outEdges(node->getVertex());
-      if (order != nullptr && results.size() < wanted) {
-        // Less the links into the chain itself, which the plain search skips.
-        const std::size_t above = order->between(reached, node->getVertex(), pass.ceiling, maxPathWeight);
-        const std::size_t onIt = static_cast<std::size_t>(node->getDepth()) + 1;
-        if (above > onIt) pass.plainHolds += above - onIt;
-      }
-      for (const RelaymapGraph::Edge& edge : edges) {
-        if (order != nullptr &&
-            (order->beyond(reached, edge, bound) || (pass.ceilingCut && order->beyond(reached, edge, pass.ceiling)))) {
-          break;
-        }
-        if (pass.work != nullptr) pass.work->spend(1);
-        const int u = edge.neighbour;
-        if (onChain.contains(u) || !table.reaches(u)) continue;
-        const double distance = reached + edge.weight;
-        const double estimate = distance + table.distance(u);
-        if (estimate > bound) continue;
-        const bool aboveCeiling = estimate > pass.ceiling;
-        if (aboveCeiling && pass.ceilingCut) continue;
-        const bool completable = u == target || viability == nullptr || viability->viable(u, node->getDepth() + 1);
-        if (aboveCeiling) {
-          pass.ceilingCut = completable;
-          continue;
-        }
-        if (!completable) continue;
-        heap.push(estimate, pool.child(node, u, distance));
-        ++pass.pushed;
-        if (estimate <= pass.low) ++pass.pushedLow;
-      }
-      // The dead-end checks' steps are work too: among words that are
-      // nearly all joined to each other they are most of it.
-      if (pass.work != nullptr && viability != nullptr) pass.work->spend(viability->takeSteps());
-    }
-    if (node->hasNoChildren()) pool.release(node);
+    return node;
   }
-  pass.bound = bound;
-  return RunEnd::Finished;
+
+  // Accepts the chain unless it lies beyond the bound; the wanted-th chain
+  // tightens the bound to the heaviest accepted. True when the heap's order
+  // decides the list: the watch saw two chains accepted in one stretch while
+  // no more than the wanted number were.
+  bool acceptChain(const SearchNode* node) {
+    if (bound < node->getDistance()) return false;
+    results.push_back(node->toPath(&graph, vertices));
+    foundBytes += foundChainBytes(results.back());
+    if (node->getDistance() > worst) worst = node->getDistance();
+    const bool tightens = results.size() == wanted;
+    if (tightens) bound = worst;
+    if (pass.watch == nullptr) return false;
+    pass.watch->accepted(tightens);
+    return pass.watch->twoAccepted() && (wanted == 0 || results.size() <= wanted);
+  }
+
+  // Pushes each child within the bound (and the ceiling) that does not
+  // revisit a word of the chain and, with dead ends cut, can still reach the
+  // target.
+  void extend(SearchNode* node) {
+    onChain.renew();
+    for (const SearchNode* on = node; on != nullptr; on = on->getParent()) onChain.insert(on->getVertex());
+    if (pass.viability != nullptr) pass.viability->beginExpansion(node);
+    const RelaymapGraph::EdgeRange edges =
+        pass.order != nullptr ? pass.order->outEdges(node->getVertex()) : graph.outEdges(node->getVertex());
+    if (pass.order != nullptr && results.size() < wanted) countPlainHolds(node);
+    for (const RelaymapGraph::Edge& edge : edges) {
+      if (pass.order != nullptr && linksLeftAreBeyond(node->getDistance(), edge)) break;
+      if (pass.work != nullptr) pass.work->spend(1);
+      pushChild(node, edge);
+    }
+    // The dead-end checks' steps are work too: among words that are nearly
+    // all joined to each other they are most of it.
+    if (pass.work != nullptr && pass.viability != nullptr) pass.work->spend(pass.viability->takeSteps());
+  }
+
+  // The children the plain search would hold above the ceiling, less the
+  // links into the chain itself, which it skips.
+  void countPlainHolds(const SearchNode* node) {
+    const std::size_t above =
+        pass.order->between(node->getDistance(), node->getVertex(), pass.ceiling, query.maxWeight);
+    const std::size_t onIt = static_cast<std::size_t>(node->getDepth()) + 1;
+    if (above > onIt) pass.plainHolds += above - onIt;
+  }
+
+  // Links come lightest estimate first: once one lies beyond the bound, or
+  // beyond the ceiling after a child was cut for it, so do the rest.
+  bool linksLeftAreBeyond(double reached, const RelaymapGraph::Edge& edge) const {
+    return pass.order->beyond(reached, edge, bound) || (pass.ceilingCut && pass.order->beyond(reached, edge, pass.ceiling));
+  }
+
+  void pushChild(SearchNode* node, const RelaymapGraph::Edge& edge) {
+    const int u = edge.neighbour;
+    if (onChain.contains(u) || !table.reaches(u)) return;
+    const double distance = node->getDistance() + edge.weight;
+    const double estimate = distance + table.distance(u);
+    if (estimate > bound) return;
+    const bool aboveCeiling = estimate > pass.ceiling;
+    if (aboveCeiling && pass.ceilingCut) return;
+    const bool completable =
+        u == target || pass.viability == nullptr || pass.viability->viable(u, node->getDepth() + 1);
+    if (aboveCeiling) {
+      pass.ceilingCut = completable;
+      return;
+    }
+    if (!completable) return;
+    heap.push(estimate, pool.child(node, u, distance));
+    ++pass.pushed;
+    if (estimate <= pass.low) ++pass.pushedLow;
+  }
+
+  const RelaymapGraph& graph;
+  const int target;
+  const std::uint64_t memoryBound;
+  std::vector<RelaymapPath>& results;
+  const ChainQuery& query;
+  const DistanceTable& table;
+  Pass& pass;
+  const std::uint32_t wanted;
+  // The weight bound, then the heaviest accepted chain once the wanted number is reached.
+  double bound;
+  double worst = -1.0;
+  std::uint64_t foundBytes = 0;
+  // Room for the vertices of each chain accepted, while its path is built.
+  std::vector<int> vertices;
+  SearchNodePool pool;
+  NodeHeap heap;
+  StampSet onChain;
+};
+
+// Unless it finished, its results are dropped.
+PathSearcher::RunEnd PathSearcher::run(const ChainQuery& query, const DistanceTable& table, Pass& pass) {
+  dropResults();
+  const RunEnd end = BestFirst(*this, query, table, pass).run(seed);
+  if (end != RunEnd::Finished) dropResults();
+  return end;
 }
 
+// The best-first searches find their chains nearly always in this order
+// already; then sorting would move every chain for nothing.
 void PathSearcher::sortPaths() {
-  std::stable_sort(results.begin(), results.end(),
-                   [](const RelaymapPath& a, const RelaymapPath& b) { return a.getWeight() < b.getWeight(); });
+  const auto lighter = [](const RelaymapPath& a, const RelaymapPath& b) { return a.getWeight() < b.getWeight(); };
+  if (std::is_sorted(results.begin(), results.end(), lighter)) return;
+  std::stable_sort(results.begin(), results.end(), lighter);
 }

@@ -112,6 +112,7 @@ class PathSearcher {
  private:
   struct Pass;
   struct Searches;
+  class BestFirst;
   enum class CutOutcome { Listed, HeapDecides, GaveUp, OutgrewWithoutCeiling };
   // Tied: it finished, but the heap's order of equal weights decides the list.
   enum class DeviationOutcome { NotRun, Listed, Tied, GaveUp };
@@ -130,7 +131,7 @@ class PathSearcher {
   CutOutcome listWithCut(Searches& searches);
   DeviationOutcome listWithDeviation(Searches& searches, bool anyOrder);
   double nextCeiling(double first, const Pass& pass, std::uint32_t wanted) const;
-  // One best-first search.
+  // One best-first search (BestFirst).
   RunEnd run(const ChainQuery& query, const DistanceTable& table, Pass& pass);
   void dropResults();
 

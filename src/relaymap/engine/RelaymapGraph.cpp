@@ -31,7 +31,7 @@ void readNamed(const std::string& name, const char* description, Read read) {
 
 RelaymapGraph::RelaymapGraph(std::istream& wtg, std::istream& ptg, int mode, std::ostream& problems,
                              const InputNames& names)
-    : mode(mode) {
+    : mode(mode), words(std::make_shared<std::vector<std::string>>()) {
   readBOM(wtg);
   readBOM(ptg);
   readNamed(names.wtg, "word-tag file", [&] { readWords(wtg); });
@@ -51,7 +51,7 @@ void RelaymapGraph::readWords(std::istream& wtg) {
     const int id = records.number<int>("ID");
     const int frequency = records.number<int>("frequency");
     if (id < 0 || frequency < 0) continue;
-    words.push_back(text);
+    words->push_back(text);
     frequencies.push_back(frequency);
     wordToIndex[text] = counter;
     idToIndex[id] = counter;
@@ -179,7 +179,7 @@ int RelaymapGraph::indexOfId(int id) const {
 
 const std::string& RelaymapGraph::word(int v) const {
   CORVANE_ASSERT(v >= 0 && v < vertexCount());
-  return words[static_cast<std::size_t>(v)];
+  return (*words)[static_cast<std::size_t>(v)];
 }
 
 int RelaymapGraph::frequency(int id) const {

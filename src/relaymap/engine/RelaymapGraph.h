@@ -8,6 +8,7 @@
 #define CORVANE_RELAYMAP_ENGINE_RELAYMAPGRAPH_H
 
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <unordered_map>
@@ -52,7 +53,7 @@ class RelaymapGraph {
   RelaymapGraph(std::istream& wtg, std::istream& ptg, int mode, std::ostream& problems,
                 const InputNames& names = InputNames());
 
-  int vertexCount() const { return static_cast<int>(words.size()); }
+  int vertexCount() const { return static_cast<int>(words->size()); }
   // 1 undirected (every edge mirrored), 0 directed.
   int getMode() const { return mode; }
   std::vector<int> vertices() const;
@@ -64,6 +65,9 @@ class RelaymapGraph {
   int indexOfId(int id) const;
   // v must be a vertex.
   const std::string& word(int v) const;
+  // Every vertex's word, by vertex; it outlives the graph for whoever holds
+  // it, so chains name their words without copies of their own.
+  std::shared_ptr<const std::vector<std::string>> wordTable() const { return words; }
   // The word's frequency; -1 when v is not below the vertex count.
   int frequency(int id) const;
 
@@ -104,7 +108,7 @@ class RelaymapGraph {
 
   int mode;
   std::vector<int> frequencies;
-  std::vector<std::string> words;
+  std::shared_ptr<std::vector<std::string>> words;
   std::unordered_map<std::string, int> wordToIndex;
   std::unordered_map<int, int> idToIndex;
   // Outgoing and incoming links of vertex v: edges[offsets[v] .. offsets[v + 1]).

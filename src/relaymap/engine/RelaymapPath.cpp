@@ -4,9 +4,14 @@
 #include "relaymap/engine/RelaymapGraph.h"
 
 RelaymapPath::RelaymapPath(const RelaymapGraph* graph)
-    : graph(graph), weight(0.0), wordFreqSum(0.0), pairFreqSum(0.0) {}
+    : lexicon(graph != nullptr ? graph->wordTable() : nullptr),
+      graph(graph),
+      weight(0.0),
+      wordFreqSum(0.0),
+      pairFreqSum(0.0) {}
 
 RelaymapPath::RelaymapPath(const RelaymapGraph* graph, const std::vector<int>& vertices) : RelaymapPath(graph) {
+  ids.reserve(vertices.size());
   for (int vertex : vertices) addWord(vertex);
 }
 
@@ -22,7 +27,6 @@ bool RelaymapPath::addWord(int vertex) {
     if (pair < 0) return false;
   }
   ids.push_back(vertex);
-  words.push_back(text);
   wordFreqSum += frequency;
   if (ids.size() > 1) {
     weight += 1.0 / pair;
@@ -42,15 +46,15 @@ double RelaymapPath::averageWordFrequency() const {
 
 std::string RelaymapPath::toString(const std::string& separator) const {
   std::string text;
-  for (std::size_t i = 0; i < words.size(); ++i) {
+  for (std::size_t i = 0; i < ids.size(); ++i) {
     if (i > 0) text += separator;
-    text += words[i];
+    text += word(i);
   }
   return text;
 }
 
 void RelaymapPath::checkInvariants() const {
-  CORVANE_ASSERT(ids.size() == words.size());
+  CORVANE_ASSERT(ids.empty() || lexicon != nullptr);
   CORVANE_ASSERT(weight >= 0.0);
   CORVANE_ASSERT(wordFreqSum >= 0);
   CORVANE_ASSERT(pairFreqSum >= 0);

@@ -1,10 +1,13 @@
 // One word chain found by the search: its vertices and words, seed first, with
 // the sums the path lists print: the chain's weight (the sum of 1 / pair
 // frequency over its links), its words' frequencies and its pairs' frequencies.
+// Its words are the graph's, shared (RelaymapGraph::wordTable): a chain stays
+// readable after its graph is gone, and a million chains hold no copies.
 #ifndef CORVANE_RELAYMAP_ENGINE_RELAYMAPPATH_H
 #define CORVANE_RELAYMAP_ENGINE_RELAYMAPPATH_H
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +32,7 @@ class RelaymapPath {
 
   std::size_t size() const { return ids.size(); }
   int id(std::size_t i) const { return ids[i]; }
-  const std::string& word(std::size_t i) const { return words[i]; }
+  const std::string& word(std::size_t i) const { return (*lexicon)[static_cast<std::size_t>(ids[i])]; }
 
   // The words joined by the separator; "" for an empty path.
   std::string toString(const std::string& separator) const;
@@ -38,7 +41,8 @@ class RelaymapPath {
   void checkInvariants() const;
 
   std::vector<int> ids;
-  std::vector<std::string> words;
+  // The graph's words, by vertex; null without a graph.
+  std::shared_ptr<const std::vector<std::string>> lexicon;
   const RelaymapGraph* graph;
   double weight;
   double wordFreqSum;

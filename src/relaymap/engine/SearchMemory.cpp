@@ -15,6 +15,14 @@ std::uint64_t partialChainBytes() {
   return sizeof(SearchNode) + 3 * NodeHeap::entryBytes() + 3 * sizeof(SearchNode*);
 }
 
+// A chain counts as this much room of its own and a string per word, which
+// is more than it takes (it shares its words with the graph): fixed figures,
+// so that where a search meets its bound does not move with RelaymapPath's
+// layout.
+const std::uint64_t kChainRoom = 80;
+const std::uint64_t kWordRoom = 32;
+static_assert(sizeof(RelaymapPath) <= kChainRoom, "a chain takes more than it counts as");
+
 // Its place in the result list (three places while the list moves to a
 // larger array, or while the stable sort holds a copy), its lists of vertices
 // and words at their largest (they double as the chain is built), the words
@@ -22,8 +30,8 @@ std::uint64_t partialChainBytes() {
 // writing the selections of the path list takes.
 std::uint64_t foundChainBytes(const RelaymapPath& path) {
   static const std::size_t inPlace = std::string().capacity();
-  std::uint64_t bytes = 3 * sizeof(RelaymapPath) + 4 * sizeof(double) + 2 * kAllocationOverhead +
-                        2 * path.size() * (sizeof(int) + sizeof(std::string));
+  std::uint64_t bytes = 3 * kChainRoom + 4 * sizeof(double) + 2 * kAllocationOverhead +
+                        2 * path.size() * (sizeof(int) + kWordRoom);
   for (std::size_t i = 0; i < path.size(); ++i) {
     if (path.word(i).size() > inPlace) bytes += path.word(i).size() + 1 + kAllocationOverhead;
   }

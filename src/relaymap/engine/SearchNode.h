@@ -5,6 +5,8 @@
 #ifndef CORVANE_RELAYMAP_ENGINE_SEARCHNODE_H
 #define CORVANE_RELAYMAP_ENGINE_SEARCHNODE_H
 
+#include <vector>
+
 #include "relaymap/engine/RelaymapPath.h"
 
 class RelaymapGraph;
@@ -27,8 +29,10 @@ class SearchNode {
   int getVertex() const { return vertex; }
   double getDistance() const { return distance; }
 
-  // The chain from the root to this node, each word added with addWord.
-  RelaymapPath toPath(const RelaymapGraph* graph) const;
+  // The chain from the root to this node, each word added with addWord;
+  // `vertices` is room for its vertices that the caller keeps from chain to
+  // chain.
+  RelaymapPath toPath(const RelaymapGraph* graph, std::vector<int>& vertices) const;
 
  private:
   friend class SearchNodePool;

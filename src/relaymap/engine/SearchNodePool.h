@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "relaymap/engine/PlainList.h"
 #include "relaymap/engine/SearchNode.h"
 
 class SearchNodePool {
@@ -32,7 +33,7 @@ class SearchNodePool {
   static const std::size_t kBlockSize = 4096;
   std::vector<std::unique_ptr<SearchNode[]>> blocks;
   std::size_t usedInLastBlock = kBlockSize;
-  std::vector<SearchNode*> freeNodes;
+  PlainList<SearchNode*> freeNodes;
 };
 
 #endif

@@ -10,6 +10,7 @@
 #include "relaymap/engine/DistanceTable.h"
 #include "relaymap/engine/PathSearcher.h"
 #include "relaymap/engine/RelaymapGraph.h"
+#include "relaymap/engine/WorkBudget.h"
 
 using relaymaptest::makeGraph;
 using relaymaptest::Pair;
@@ -66,7 +67,8 @@ const RankingCase kRankingCases[] = {
 BOOST_AUTO_TEST_SUITE(ChainRankings)
 
 // Each case: the list and whether it is fixed, and with stopAtTie no list
-// where it is not.
+// where it is not. With stopAtTie the ranking also stops, as not fixed, when
+// its budget is one unit short of its work, and not when it is just enough.
 BOOST_AUTO_TEST_CASE(FixedAgainstTied) {
   const auto graph = fan();
   const DistanceTable table(graph.get(), graph->indexOf("t"));
@@ -75,14 +77,31 @@ BOOST_AUTO_TEST_CASE(FixedAgainstTied) {
     BOOST_TEST_CONTEXT(c.what) {
       const std::vector<FoundChain> chains = chainsOf(*graph, table, c.chains);
       bool fixed = !c.fixed;
-      const std::vector<std::size_t> listed = ranking.rank(chains, c.wanted, false, fixed);
+      WorkBudget unlimited = WorkBudget::unlimited();
+      const std::vector<std::size_t> listed = ranking.rank(chains, c.wanted, false, unlimited, fixed);
       BOOST_CHECK_EQUAL(fixed, c.fixed);
       std::vector<std::string> texts;
       for (std::size_t i : listed) texts.push_back(chains[i].path.toString(""));
       BOOST_CHECK_EQUAL_COLLECTIONS(texts.begin(), texts.end(), c.listed.begin(), c.listed.end());
-      const std::vector<std::size_t> stopped = ranking.rank(chains, c.wanted, true, fixed);
+      WorkBudget counted = WorkBudget::unlimited();
+      const std::vector<std::size_t> stopped = ranking.rank(chains, c.wanted, true, counted, fixed);
       BOOST_CHECK_EQUAL(fixed, c.fixed);
       BOOST_CHECK_EQUAL(stopped.size(), c.fixed ? listed.size() : 0u);
+      const std::uint64_t units = WorkBudget::unlimited().unitsLeft() - counted.unitsLeft();
+      BOOST_CHECK_GE(units, 2 * WorkBudget::kStep * chains.size());
+      // Without stopAtTie the ranking never stops, whatever its budget.
+      WorkBudget none(0);
+      BOOST_CHECK_EQUAL(ranking.rank(chains, c.wanted, false, none, fixed).size(), listed.size());
+      BOOST_CHECK_EQUAL(fixed, c.fixed);
+      if (c.fixed) {
+        WorkBudget enough(units);
+        BOOST_CHECK_EQUAL(ranking.rank(chains, c.wanted, true, enough, fixed).size(), listed.size());
+        BOOST_CHECK(fixed);
+        BOOST_CHECK_EQUAL(enough.unitsLeft(), 0u);
+        WorkBudget oneShort(units - 1);
+        BOOST_CHECK(ranking.rank(chains, c.wanted, true, oneShort, fixed).empty());
+        BOOST_CHECK(!fixed);
+      }
     }
   }
 }
