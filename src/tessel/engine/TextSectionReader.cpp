@@ -92,7 +92,7 @@ void TextSectionReader::startLine() {
   while (rawEnd - rawBegin < 2 && refill()) {
   }
   const std::size_t available = rawEnd - rawBegin;
-  const char* const p = raw.data() + rawBegin;
+  const char* const p = raw.get() + rawBegin;
   if (available == 0) {
     finished = true;
     emptyLine();
@@ -118,7 +118,7 @@ void TextSectionReader::startLine() {
 // a CR that ends what has been read waits, as it may end the line.
 void TextSectionReader::copyLine() {
   if (rawBegin == rawEnd) refill();
-  const char* const p = raw.data() + rawBegin;
+  const char* const p = raw.get() + rawBegin;
   const std::size_t available = rawEnd - rawBegin;
   const char* const feed = static_cast<const char*>(std::memchr(p, '\n', available));
   std::size_t length = feed != nullptr ? static_cast<std::size_t>(feed - p) : available;
@@ -145,7 +145,7 @@ void TextSectionReader::skipLabel() {
     endSection(true);
     return;
   }
-  const char* const p = raw.data() + rawBegin;
+  const char* const p = raw.get() + rawBegin;
   const char* const feed = static_cast<const char*>(std::memchr(p, '\n', rawEnd - rawBegin));
   if (feed == nullptr) {
     rawBegin = rawEnd;
@@ -174,12 +174,19 @@ void TextSectionReader::endSection(bool follows) {
 bool TextSectionReader::refill() {
   if (inputEnded) return false;
   const std::size_t kept = rawEnd - rawBegin;
-  if (kept > 0 && rawBegin > 0) std::memmove(raw.data(), raw.data() + rawBegin, kept);
+  if (rawSize < kept + kBlock) {
+    // Only a few bytes of a line's start are ever kept: this happens once.
+    std::unique_ptr<char[]> larger(new char[kept + kBlock]);
+    if (kept > 0) std::memcpy(larger.get(), raw.get() + rawBegin, kept);
+    raw = std::move(larger);
+    rawSize = kept + kBlock;
+  } else if (kept > 0 && rawBegin > 0) {
+    std::memmove(raw.get(), raw.get() + rawBegin, kept);
+  }
   rawBegin = 0;
   rawEnd = kept;
-  if (raw.size() < kept + kBlock) raw.resize(kept + kBlock);
   const std::streamsize got =
-      input != nullptr ? input->sgetn(raw.data() + kept, static_cast<std::streamsize>(raw.size() - kept)) : 0;
+      input != nullptr ? input->sgetn(raw.get() + kept, static_cast<std::streamsize>(rawSize - kept)) : 0;
   if (got <= 0) {
     inputEnded = true;
     return false;

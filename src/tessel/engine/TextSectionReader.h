@@ -9,9 +9,9 @@
 
 #include <cstddef>
 #include <istream>
+#include <memory>
 #include <streambuf>
 #include <string>
-#include <vector>
 
 class TextSectionReader : public std::streambuf {
  public:
@@ -59,8 +59,10 @@ class TextSectionReader : public std::streambuf {
   const std::size_t threshold;
   const std::string fileName;
 
-  // The input read and not yet taken: [rawBegin, rawEnd) of raw.
-  std::vector<char> raw;
+  // The input read and not yet taken: [rawBegin, rawEnd) of raw, which
+  // holds rawSize bytes (uninitialised until read).
+  std::unique_ptr<char[]> raw;
+  std::size_t rawSize = 0;
   std::size_t rawBegin = 0;
   std::size_t rawEnd = 0;
   bool inputEnded = false;

@@ -195,18 +195,20 @@ def test_beside_outputs():
 
 
 def stream_text():
-    """Some 2.5 MB of CR LF lines with two-, three- and four-byte characters,
-    a few invalid bytes, empty lines and labels, behind a byte-order mark:
-    short sections at both ends, and between them one of 2.2 MB, far longer
-    than the blocks the text is read and filtered in, whose boundaries fall
-    inside characters and line ends all over it; at 1 MB a CR LF straddles
-    the boundary, at 2 MB a four-byte character."""
+    """CR LF lines with two-, three- and four-byte characters, a few invalid
+    bytes, empty lines and labels, behind a byte-order mark: short sections
+    at both ends, and between them one of 2.2 MB (0.8 MB under the
+    sanitizers), far longer than the blocks the text is read and filtered
+    in, whose boundaries fall inside characters and line ends all over it;
+    at 1 MB a CR LF straddles the boundary, 64 KB further a four-byte
+    character."""
+    length = 2600000 if SCALE >= 1 else 1200000
     generator = random.Random(451)
     kinds = ["w%d" % k for k in range(2000)] + ["caf\u00e9", "\u20acuro", "\U0001F600x", "na\u00efve"]
     body = bytearray()
-    while len(body) < 2600000:
+    while len(body) < length:
         roll = generator.random()
-        if roll < 0.01 and not 200000 < len(body) < 2400000:
+        if roll < 0.01 and not 200000 < len(body) < length - 200000:
             line = "@@ part %d" % generator.randrange(5)
         elif roll < 0.03:
             line = ""
@@ -216,7 +218,8 @@ def stream_text():
         if roll > 0.995:
             body += b"broken \xff\xc3 bytes\r\n"
     body[(1 << 20) - 1:(1 << 20) + 1] = b"\r\n"
-    body[(2 << 20) - 2:(2 << 20) + 2] = "\U0001F600".encode("utf-8")
+    boundary = (1 << 20) + (1 << 16)
+    body[boundary - 2:boundary + 2] = "\U0001F600".encode("utf-8")
     return b"\xef\xbb\xbf" + bytes(body)
 
 

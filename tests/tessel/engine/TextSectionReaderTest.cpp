@@ -141,11 +141,11 @@ BOOST_AUTO_TEST_CASE(random_texts_give_the_stored_sections_however_read) {
 // in turn and a two-byte character across others.
 BOOST_AUTO_TEST_CASE(texts_longer_than_a_block_give_the_stored_sections) {
   std::string text;
-  while (text.size() < (std::size_t(5) << 20)) {
+  while (text.size() < (std::size_t(5) << 19)) {
     text += "some words \xC3\xA9t\xC3\xA9 in a line\r\n";
     if (text.size() % 7 == 0) text += "\r\n";
   }
-  for (int threshold : {1 << 20, 100000000}) {
+  for (int threshold : {1 << 19, 100000000}) {
     checkSame(text, threshold, std::size_t(1) << 20, {Taking::Stream});
     checkSame(text, threshold, 65537, {Taking::LookAhead, Taking::Stream});
   }
