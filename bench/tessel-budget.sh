@@ -22,6 +22,9 @@
 #   GLOVE=/tmp/glove-build/glove/build ...  GloVe's programs (built as
 #                                           ../shared/bench/glove/ABOUT.md says)
 #   BUILD_DIR=build-bench bench/...         another build folder (default build)
+#   TESSEL=/other/build/bin/Tessel ...      times another build's Tessel (an
+#                                           older revision, say); the runs'
+#                                           folder stays in BUILD_DIR
 #
 # Needs /usr/bin/time (Debian package "time"); making the text needs
 # /usr/bin/python3 with numpy (Debian: python3-numpy). The text is 1 GB and
@@ -43,7 +46,7 @@ if [ ! -r "$text" ]; then
 fi
 
 bench_build Tessel
-tessel=$build/bin/Tessel
+tessel=$(realpath "${TESSEL:-$build/bin/Tessel}")
 bench_work bench-budget
 
 for run in unbounded ulimit mem1000; do

@@ -25,6 +25,7 @@
 #include "tessel/engine/EnglishFilter.h"
 #include "tessel/engine/PorterFilter.h"
 #include "tessel/engine/PunctuationFilter.h"
+#include "tessel/engine/TextSectionReader.h"
 #include "tessel/engine/WordFilter.h"
 #include "text/EngineErrors.h"
 #include "text/StringSink.h"
@@ -165,7 +166,7 @@ void runInTurn(const FilterChain::Stages& stages, std::string& text) {
 const std::size_t kPipelineMinimum = std::size_t(1) << 19;
 
 bool stagesInTurn(const std::string& text) {
-  return text.size() < kPipelineMinimum || platform::usableProcessors() < 2;
+  return text.size() < kPipelineMinimum || !FilterChain::runsAsStream();
 }
 
 }  // namespace
@@ -207,3 +208,18 @@ void FilterChain::run(const Stages& stages, std::string& text, const std::functi
   }
   std::string().swap(text);
 }
+
+void FilterChain::run(const Stages& stages, TextSectionReader& section, const std::function<void()>& beforeStage,
+                      const std::function<void(std::istream&)>& consume) {
+  if (section.endsWithin(kPipelineMinimum)) {
+    std::string text = section.takeRest();
+    run(stages, text, beforeStage, consume);
+    return;
+  }
+  for (std::size_t i = 0; i < stages.size(); ++i) beforeStage();
+  // The first stage's first reads find the bytes read ahead: a failure to
+  // read the text comes later, from inside the pipeline, which passes it on.
+  corvane::runFilterPipeline(stages, section, consume);
+}
+
+bool FilterChain::runsAsStream() { return platform::usableProcessors() >= 2; }

@@ -14,6 +14,7 @@
 
 class DropFilter;
 class StreamFilter;
+class TextSectionReader;
 class UnicodeFilter;
 
 class FilterChain {
@@ -53,6 +54,17 @@ class FilterChain {
   // the stages write it, instead of kept: `text` is left empty.
   static void run(const Stages& stages, std::string& text, const std::function<void()>& beforeStage,
                   const std::function<void(std::istream&)>& consume);
+
+  // The same for the current section of a text read as a stream, which is
+  // then never held whole: a section longer than a short one runs through
+  // the pipeline as it is read, a short one as the text above would. The
+  // section is read to its end. Only where runsAsStream says so.
+  static void run(const Stages& stages, TextSectionReader& section, const std::function<void()>& beforeStage,
+                  const std::function<void(std::istream&)>& consume);
+
+  // Whether a text may be read as a stream: its long sections then always
+  // take the pipeline, which pays only where other processors are free.
+  static bool runsAsStream();
 
  private:
   void addCleaning();

@@ -20,6 +20,7 @@
 #include "tessel/engine/FilterChain.h"
 #include "tessel/engine/PairBudget.h"
 #include "tessel/engine/TesselWriter.h"
+#include "tessel/engine/TextSectionReader.h"
 #include "tessel/engine/WordCounter.h"
 #include "text/EncodedInput.h"
 #include "text/EngineErrors.h"
@@ -47,6 +48,13 @@ const int kSectionSizeThreshold = 100000000;
 
 }  // namespace
 
+// A text read as a stream: the file, its encoding's reader, and its sections.
+struct TesselBase::OpenText {
+  std::ifstream file;
+  std::unique_ptr<corvane::EncodedInput> input;
+  std::unique_ptr<TextSectionReader> sections;
+};
+
 // Between files the engine holds no text: the store it starts with never
 // splits (false, threshold 0) and stays empty; every file gets a fresh,
 // splitting one.
@@ -66,6 +74,7 @@ bool TesselBase::processFile(std::string fileName) {
   // A failed file leaves its progress unfinished and the outputs written so
   // far on disk; the section matrix, unfinished, stays as it was.
   writer.reset();
+  openText.reset();
   return false;
 }
 
@@ -117,11 +126,14 @@ std::string TesselBase::startFile(const std::string& fileName) {
   storage = TextStorage(true, kSectionSizeThreshold);
   lastCount = false;
   countedWhileFiltering.reset();
+  openText.reset();
   sections.clear();
   filters.clear();
   baseName = dropExtention(fileName);
   return baseName;
 }
+
+bool TesselBase::countedOnce() const { return !config.doSelect && !config.outputClean; }
 
 bool TesselBase::finishFile(const Timer& timer) {
   tracker.finish();
@@ -214,22 +226,28 @@ bool parseSections(std::istream& list, std::vector<std::shared_ptr<SelectValidat
 // characters is still worth counting. So it takes the two steps of the
 // reading path itself. ASCII and UTF-8 are stored as read; the chain's
 // Unicode filter replaces their invalid sequences and counts them for the
-// warning. Other encodings are converted, each invalid unit becoming a space.
+// warning. Other encodings are converted, each invalid unit becoming a space,
+// and the warning for them comes before filtering. A text in ASCII or UTF-8
+// that is counted once is not stored but left open, to be read as a stream
+// while it is filtered: its sections are the stored text's.
 void TesselBase::initSections(std::string fileName) {
   CORVANE_LOG(LOG_PROGRESS, "Reading text file.");
-  std::ifstream in;
+  std::unique_ptr<OpenText> text(new OpenText);
   try {
-    openToRead(in, fileName, std::ios::in | std::ios::binary);
+    openToRead(text->file, fileName, std::ios::in | std::ios::binary);
     // Read on from the bytes that named the encoding: the text may be a pipe.
-    corvane::EncodedInput input(in);
-    const std::string& encoding = input.encoding();
+    text->input.reset(new corvane::EncodedInput(text->file));
+    const std::string& encoding = text->input->encoding();
     if (encoding.empty()) {
       BOOST_THROW_EXCEPTION(unknown_encoding_error() << err_file_description("text") << err_filename(fileName));
     }
-    if (encoding == "ASCII" || encoding == "UTF-8") {
-      storage.addText(input.text());
+    if (encoding != "ASCII" && encoding != "UTF-8") {
+      storeConvertedText(text->input->text(), encoding);
+    } else if (countedOnce() && FilterChain::runsAsStream()) {
+      text->sections.reset(new TextSectionReader(text->input->text(), kSectionSizeThreshold, fileName));
+      openText = std::move(text);
     } else {
-      storeConvertedText(input.text(), encoding);
+      storage.addText(text->input->text());
     }
   } catch (...) {
     // Part of a text is not the text.
@@ -265,10 +283,14 @@ void TesselBase::initFilters() {
 
 void TesselBase::filterText() {
   CORVANE_LOG(LOG_PROGRESS, "Filtering text.");
-  storage.requestAll();
   // Counted once, for the whole text, and not written out: count it as it
   // leaves the chain.
-  if (!config.doSelect && !config.outputClean) countedWhileFiltering = newCounter();
+  if (countedOnce()) countedWhileFiltering = newCounter();
+  if (openText) {
+    filterStream();
+    return;
+  }
+  storage.requestAll();
   while (storage.isValid()) {
     checkStatus();
     // The part is filtered where it is stored: the store holds no second
@@ -281,6 +303,16 @@ void TesselBase::filterText() {
     }
     storage.next();
   }
+}
+
+void TesselBase::filterStream() {
+  TextSectionReader& text = *openText->sections;
+  while (text.nextSection()) {
+    checkStatus();
+    FilterChain::run(filters, text, [this] { checkStatus(); },
+                     [this](std::istream& filtered) { countedWhileFiltering->count(filtered, config); });
+  }
+  openText.reset();
 }
 
 std::string TesselBase::cleanFileName(const std::string& unitName) { return unitName + "_clean.txt"; }

@@ -74,6 +74,8 @@ class TesselBase {
   void initSections(std::string fileName);
   void initFilters();
   void filterText();
+  // The step of filterText for a text read as a stream (see initSections).
+  void filterStream();
   void writeClean(std::string baseName);
   void writeCleanSections(std::string baseName, std::vector<std::shared_ptr<SelectValidator>>& sections);
   void writeCleanFile(std::string fileName);
@@ -98,6 +100,10 @@ class TesselBase {
   // counter reads the filter chain's output while the chain writes it, and
   // the filtered text is never stored: this counter then holds the counts.
   std::unique_ptr<WordCounter> countedWhileFiltering;
+  // Such a text in ASCII or UTF-8 is not stored either: it stays open and
+  // is read as a stream while the chain filters it.
+  struct OpenText;
+  std::unique_ptr<OpenText> openText;
   // The current file's base name: its run files go beside its outputs.
   std::string baseName;
   std::vector<std::shared_ptr<SelectValidator>> sections;
@@ -112,6 +118,8 @@ class TesselBase {
   // through.
   std::string startFile(const std::string& fileName);
   bool finishFile(const Timer& timer);
+  // Whether the whole text is counted once, as it leaves the filter chain.
+  bool countedOnce() const;
 
   // The steps of initSections: a text in ASCII or UTF-8 is stored as it is
   // read, one in another encoding converted first.

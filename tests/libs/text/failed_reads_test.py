@@ -206,8 +206,11 @@ def test_console(bin_dir):
 # Every bridge: its library, class, option and log exchange files, options
 # on the large inputs, and the outputs it would write.
 BRIDGES = [
+    # A text that Tessel counts once is read as a stream, in a few small
+    # blocks; one whose cleaned copy is written too is read whole.
     ("tessellib", "tessel.TXEngine", ".tmp_tx_file.tmp", ".log_tx_file.tmp",
-     ["sourcefilepath text.txt"], ["text.wtg", "text.wrd", "text.ptg", "text.pr"]),
+     ["sourcefilepath text.txt", "outputclean true"],
+     ["text.wtg", "text.wrd", "text.ptg", "text.pr", "text_clean.txt"]),
     ("chronocutlib", "utilities.chronocut.Engine", ".tmp_chronocut_file.tmp", ".log_chronocut_file.tmp",
      ["paragraph=", "input=dated.txt", "output=marked.txt", "select=select.txt", "months=3",
       "start=1990-01-01", "end=2010-12-31"], ["marked.txt", "select.txt"]),

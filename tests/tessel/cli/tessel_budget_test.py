@@ -194,11 +194,77 @@ def test_beside_outputs():
     check("B written to a run file in " + folder + "." in out, "beside: the spill line names another folder")
 
 
+def stream_text():
+    """CR LF lines with two-, three- and four-byte characters, a few invalid
+    bytes, empty lines and labels, behind a byte-order mark: short sections
+    at both ends, and between them one of 2.2 MB (0.8 MB under the
+    sanitizers), far longer than the blocks the text is read and filtered
+    in, whose boundaries fall inside characters and line ends all over it;
+    at 1 MB a CR LF straddles the boundary, 64 KB further a four-byte
+    character."""
+    length = 2600000 if SCALE >= 1 else 1200000
+    generator = random.Random(451)
+    kinds = ["w%d" % k for k in range(2000)] + ["caf\u00e9", "\u20acuro", "\U0001F600x", "na\u00efve"]
+    body = bytearray()
+    while len(body) < length:
+        roll = generator.random()
+        if roll < 0.01 and not 200000 < len(body) < length - 200000:
+            line = "@@ part %d" % generator.randrange(5)
+        elif roll < 0.03:
+            line = ""
+        else:
+            line = " ".join(generator.choice(kinds[:generator.choice((40, 2004))]) for _ in range(12)) + "."
+        body += line.encode("utf-8") + b"\r\n"
+        if roll > 0.995:
+            body += b"broken \xff\xc3 bytes\r\n"
+    body[(1 << 20) - 1:(1 << 20) + 1] = b"\r\n"
+    boundary = (1 << 20) + (1 << 16)
+    body[boundary - 2:boundary + 2] = "\U0001F600".encode("utf-8")
+    return b"\xef\xbb\xbf" + bytes(body)
+
+
+def test_stream():
+    """A text counted once is read as a stream: its outputs and log are those
+    of the same text stored whole (on one processor, where it is stored), and
+    of a stored text with a cleaned copy written, with and without a budget."""
+    text = stream_text()
+    cases = [("stream", [], None), ("bounded", ["-mem", TINY], None), ("clean", ["-outputclean"], None),
+             ("stored", [], {min(os.sched_getaffinity(0))})]
+    results = {}
+    for name, options, processors in cases:
+        folder = prepare("stream-" + name, text)
+        mask = os.sched_getaffinity(0)
+        if processors:
+            os.sched_setaffinity(0, processors)
+        try:
+            status, out, _ = run_program([TESSEL] + options + ["-f", "list.txt"])
+        finally:
+            os.sched_setaffinity(0, mask)
+        check_equal(status, 0, name + ": exit status")
+        timed = "processed the file in"
+        with open(os.path.join(folder, "t.txt.log"), encoding="utf-8") as f:
+            log = [line for line in f if timed not in line]
+        files = outputs(folder)
+        files.pop("t_clean.txt", None)
+        results[name] = (files, log, [line for line in out.splitlines() if timed not in line])
+    files, log, out = results["stream"]
+    check(any(line.startswith("File contains invalid UTF-8 character(s).") for line in out),
+          "stream: no warning of the invalid bytes")
+    check_equal(sorted(files), ["list.txt", "sel.txt", "t.pr", "t.ptg", "t.txt", "t.wrd", "t.wtg"], "stream: files")
+    for name in ("bounded", "clean", "stored"):
+        check_equal(sorted(results[name][0]), sorted(files), name + ": the files written")
+        for file_name in files:
+            check(results[name][0].get(file_name) == files[file_name], name + ": " + file_name + " differs")
+    check_equal(results["stored"][1], log, "stored: the log")
+    check_equal(results["stored"][2], out, "stored: the console")
+
+
 GROUPS = {
     "identity": test_identity,
     "refused": test_refused,
     "stop": test_stop,
     "files": lambda: (test_full_folder(), test_beside_outputs()),
+    "stream": test_stream,
 }
 
 if __name__ == "__main__":

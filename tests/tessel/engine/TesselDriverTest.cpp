@@ -405,6 +405,9 @@ BOOST_AUTO_TEST_CASE(converted_lines_are_stored_as_a_text_mode_round_trip_gives_
     fs::path folder = freshFolder("stored");
     writeBytes(folder / "news.txt", c.bytes);
     TestEngine engine;
+    // A text written out again is stored (one counted once is read as a
+    // stream, which TextSectionReaderTest checks against the store).
+    engine.config.outputClean = true;
     engine.initSections(pathOf(folder, "news.txt"));
     LabelRecorder recorder;
     engine.storage.select(recorder);
