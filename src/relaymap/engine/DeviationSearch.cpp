@@ -38,6 +38,7 @@ DeviationSearch::DeviationSearch(const RelaymapGraph& graph, const DistanceTable
     : graph(graph),
       table(table),
       spur(graph, table, hops, order),
+      detours(graph, table),
       avoided(graph.vertexCount()),
       barred(graph.vertexCount()) {}
 
@@ -76,7 +77,7 @@ DeviationSearch::End DeviationSearch::collect(int seed, bool stopAtTie) {
   trie.push_back(TrieNode{seed, -1, -1});
   avoided.renew();
   barred.renew();
-  if (spur.find(SpurSearch::Start{seed, 0.0, 0}, avoided, barred, query.maxLinks, query.maxWeight, wayOn) ==
+  if (spur.find(SpurSearch::Start{seed, 0.0, 0}, avoided, barred, query.maxLinks, query.maxWeight, nullptr, wayOn) ==
       SpurSearch::Outcome::Found) {
     addCandidate(Candidate{wayOn, 0.0, 0.0, 0, 0, -1, 0});
   }
@@ -197,7 +198,8 @@ void DeviationSearch::searchWayOn(const Candidate& part) {
   markBeginning(beginning, deviation, part.branch);
   const SpurSearch::Start start{beginning[deviation], part.distance, part.deviation};
   ++searches;
-  if (spur.find(start, avoided, barred, query.maxLinks, bound, wayOn) == SpurSearch::Outcome::Found) {
+  const DetourTables::Table* detour = detours.without(beginning, deviation + 1, detourRoom());
+  if (spur.find(start, avoided, barred, query.maxLinks, bound, detour, wayOn) == SpurSearch::Outcome::Found) {
     std::vector<int> vertices(beginning.begin(), beginning.begin() + static_cast<std::ptrdiff_t>(deviation));
     vertices.insert(vertices.end(), wayOn.begin(), wayOn.end());
     addCandidate(Candidate{std::move(vertices), 0.0, 0.0, part.deviation, part.branch, -1, 0});
@@ -247,6 +249,10 @@ bool DeviationSearch::withinMemory() const {
   const std::uint64_t ranking = 2 * found.size() * sizeof(std::size_t);
   return heldBytes + listBytes(found) + listBytes(candidates) + listBytes(trie) + listBytes(weightsAtLastKey) + keys +
              marks + ranking +
-             spur.bytes() <=
+             spur.bytes() + detours.bytes() <=
          memoryBound;
 }
+
+// The detour tables take a small part of the bound, and no more than a few
+// dozen megabytes whatever the bound: beyond that the runs go without.
+std::uint64_t DeviationSearch::detourRoom() const { return std::min(memoryBound / 8, kDetourRoom); }

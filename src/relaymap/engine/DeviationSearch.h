@@ -24,6 +24,7 @@
 
 #include "relaymap/engine/ChainQuery.h"
 #include "relaymap/engine/ChainRanking.h"
+#include "relaymap/engine/DetourTables.h"
 #include "relaymap/engine/SpurSearch.h"
 #include "relaymap/engine/StampSet.h"
 
@@ -56,6 +57,8 @@ class DeviationSearch {
   std::vector<FoundChain> takeChains();
 
  private:
+  static const std::uint64_t kDetourRoom = std::uint64_t(64) << 20;
+
   // A part of the chains not yet taken: those that begin as chain `parent`
   // does up to its word `deviation`, whose beginning ends in trie node
   // `branch`, and then go on to a word no chain taken went on to from there.
@@ -98,6 +101,7 @@ class DeviationSearch {
   void markBeginning(const std::vector<int>& beginning, std::size_t deviation, int branch);
   void addCandidate(Candidate candidate);
   bool withinMemory() const;
+  std::uint64_t detourRoom() const;
   bool tiesWithTaken(const FoundChain& chain);
   // Keeps the key when it is among the wanted number smallest of `keys`.
   void keepIfAmongWanted(std::priority_queue<double>& keys, double key);
@@ -105,6 +109,8 @@ class DeviationSearch {
   const RelaymapGraph& graph;
   const DistanceTable& table;
   SpurSearch spur;
+  // Kept from run to run: they depend on the network and the target only.
+  DetourTables detours;
 
   // Per run.
   ChainQuery query{0, 0, 0.0};

@@ -1,6 +1,7 @@
 #include "relaymap/engine/SpurSearch.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <limits>
 
@@ -40,9 +41,11 @@ std::uint64_t SpurSearch::bytes() const {
 // arrival that runs through the earlier one's words can be cut short at the
 // last of them.
 SpurSearch::Outcome SpurSearch::find(const Start& start, const StampSet& avoided, const StampSet& barred,
-                                     int linkLimit, double estimateBound, std::vector<int>& way) {
+                                     int linkLimit, double estimateBound, const DetourTables::Table* detourTable,
+                                     std::vector<int>& way) {
   maxLinks = linkLimit;
   bound = estimateBound;
+  detour = detourTable;
   pushed = 0;
   labels.clear();
   steps.clear();
@@ -72,7 +75,10 @@ SpurSearch::Outcome SpurSearch::find(const Start& start, const StampSet& avoided
     steps.pop_back();
     const Label from = labels[static_cast<std::size_t>(step.label)];
     const RelaymapGraph::Edge& edge = order.outEdges(from.vertex).begin()[step.position];
-    pushNextStep(step.label, step.position + 1, avoided, from.parent < 0 ? &barred : nullptr);
+    if (!step.detoured) {
+      pushNextStep(step.label, step.position + 1, avoided, from.parent < 0 ? &barred : nullptr);
+      if (postpone(step, from, edge)) continue;
+    }
     // Reached meanwhile with as few links, or beyond every way within the bound.
     if (settledLinks(edge.neighbour) <= from.links + 1) continue;
     if (inRegion && !region.contains(edge.neighbour)) continue;
@@ -85,6 +91,23 @@ SpurSearch::Outcome SpurSearch::find(const Start& start, const StampSet& avoided
     pushNextStep(label, 0, avoided, nullptr);
   }
   return Outcome::None;
+}
+
+// Steered by a detour table, a link whose estimate by it lies above the one
+// it was taken with waits in the heap with that estimate, and one beyond the
+// bound by it is left: every way through it weighs more. The detour's
+// distances are summed backwards from the target, the way's forwards, so
+// only a distance above the bound by more than rounding counts.
+bool SpurSearch::postpone(const Step& step, const Label& from, const RelaymapGraph::Edge& edge) {
+  if (detour == nullptr) return false;
+  const double rest = detour->distances[static_cast<std::size_t>(edge.neighbour)];
+  if (rest == DBL_MAX) return true;
+  const double estimate = (from.distance + edge.weight) + rest;
+  if (!(estimate <= bound * (1.0 + kRegionSlack))) return true;
+  if (!(estimate > step.estimate)) return false;
+  steps.push_back(Step{estimate, pushed++, step.label, step.position, true});
+  std::push_heap(steps.begin(), steps.end(), Later());
+  return true;
 }
 
 int SpurSearch::settledLinks(int vertex) const {
@@ -103,7 +126,7 @@ void SpurSearch::pushNextStep(int label, std::uint32_t position, const StampSet&
   double estimate = 0.0;
   position = nextStep(labels[static_cast<std::size_t>(label)], position, avoided, barred, estimate);
   if (position == kNoStep) return;
-  steps.push_back(Step{estimate, pushed++, label, position});
+  steps.push_back(Step{estimate, pushed++, label, position, false});
   std::push_heap(steps.begin(), steps.end(), Later());
 }
 
@@ -145,9 +168,18 @@ double SpurSearch::firstEstimate(const Start& start, const StampSet& avoided, co
 // and that route are the lightest way on: no step left in the heap has a
 // smaller estimate, and the table's distances are exact lower bounds. Most
 // runs end this way after a few steps, where the chain's beginning blocks
-// none of the lightest routes near it.
+// none of the lightest routes near it. Steered by a detour table, the
+// detour's route comes first: its weight is the one the label was taken
+// with; and the table's route where the detour's is blocked, being no
+// heavier.
 bool SpurSearch::followLightestRoute(int label, const StampSet& avoided, const StampSet* barred,
                                      std::vector<int>& way) {
+  return (detour != nullptr && followRoute(label, avoided, barred, true, way)) ||
+         followRoute(label, avoided, barred, false, way);
+}
+
+bool SpurSearch::followRoute(int label, const StampSet& avoided, const StampSet* barred, bool byDetour,
+                             std::vector<int>& way) {
   onWay.renew();
   for (int on = label; on >= 0; on = labels[static_cast<std::size_t>(on)].parent) {
     onWay.insert(labels[static_cast<std::size_t>(on)].vertex);
@@ -157,13 +189,22 @@ bool SpurSearch::followLightestRoute(int label, const StampSet& avoided, const S
   double distance = from.distance;
   int links = from.links;
   for (int x = from.vertex; x != target;) {
-    const RelaymapGraph::EdgeRange edges = order.outEdges(x);
-    if (edges.size() == 0 || links >= maxLinks) return false;
-    const RelaymapGraph::Edge& lightest = *edges.begin();
-    const int next = lightest.neighbour;
+    int next = -1;
+    double weight = 0.0;
+    if (byDetour) {
+      next = detour->next[static_cast<std::size_t>(x)];
+      if (next >= 0) weight = graph.edgeWeight(x, next);
+    } else {
+      const RelaymapGraph::EdgeRange edges = order.outEdges(x);
+      if (edges.size() > 0) {
+        next = edges.begin()->neighbour;
+        weight = edges.begin()->weight;
+      }
+    }
+    if (next < 0 || links >= maxLinks) return false;
     if (!table.reaches(next) || avoided.contains(next) || onWay.contains(next)) return false;
     if (barred != nullptr && route.empty() && barred->contains(next)) return false;
-    distance += lightest.weight;
+    distance += weight;
     if (distance + table.distance(next) > bound) return false;
     onWay.insert(next);
     route.push_back(next);

@@ -18,12 +18,13 @@
 #include <utility>
 #include <vector>
 
+#include "relaymap/engine/DetourTables.h"
+#include "relaymap/engine/RelaymapGraph.h"
 #include "relaymap/engine/StampSet.h"
 
 class DistanceTable;
 class HopTable;
 class LinkOrder;
-class RelaymapGraph;
 class SeedDistances;
 
 class SpurSearch {
@@ -42,9 +43,10 @@ class SpurSearch {
   // a word of `avoided`, its first link leads to no word of `barred`, the
   // whole chain has at most maxLinks links and no estimate along it exceeds
   // `bound`. Found: `way` holds its words, start.vertex first, the target
-  // last.
+  // last. `detour`, when given, holds distances to the target without some
+  // words of `avoided`: the run is steered by them.
   Outcome find(const Start& start, const StampSet& avoided, const StampSet& barred, int maxLinks, double bound,
-               std::vector<int>& way);
+               const DetourTables::Table* detour, std::vector<int>& way);
 
   // The least estimate any way on from start that find could give can
   // start with: that of the first link it may take. Infinity when it may
@@ -67,12 +69,16 @@ class SpurSearch {
     double distance;
   };
   // The next link of a label to follow, by its position in the label's word's
-  // ordered links, and the estimate it leads to.
+  // ordered links, and the estimate it leads to. Steered by a detour table,
+  // a step first stands for all the label's links from its position on with
+  // the distance table's estimate, a lower bound of theirs; taken, it leaves
+  // its link with the detour's estimate (`detoured`).
   struct Step {
     double estimate;
     std::uint64_t order;
     int label;
     std::uint32_t position;
+    bool detoured;
   };
   struct Later {
     bool operator()(const Step& a, const Step& b) const {
@@ -98,7 +104,9 @@ class SpurSearch {
   void pushNextStep(int label, std::uint32_t position, const StampSet& avoided, const StampSet* barred);
   std::uint32_t nextStep(const Label& from, std::uint32_t position, const StampSet& avoided, const StampSet* barred,
                          double& estimate);
+  bool postpone(const Step& step, const Label& from, const RelaymapGraph::Edge& edge);
   bool followLightestRoute(int label, const StampSet& avoided, const StampSet* barred, std::vector<int>& way);
+  bool followRoute(int label, const StampSet& avoided, const StampSet* barred, bool byDetour, std::vector<int>& way);
   void collectWay(int label, std::vector<int>& way) const;
 
   const RelaymapGraph& graph;
@@ -110,6 +118,7 @@ class SpurSearch {
   // Per run.
   int maxLinks = 0;
   double bound = 0.0;
+  const DetourTables::Table* detour = nullptr;
   std::uint64_t pushed = 0;
   std::vector<Label> labels;
   std::vector<Step> steps;

@@ -1,0 +1,115 @@
+#include "relaymap/engine/DetourTables.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <functional>
+#include <queue>
+#include <utility>
+
+#include "relaymap/engine/DistanceTable.h"
+#include "relaymap/engine/RelaymapGraph.h"
+
+namespace {
+
+// A word is a hub when the lightest routes of at least this share of the
+// words that reach the target pass through it, and of at least kFewestRouted.
+const int kShareDivisor = 32;
+const int kFewestRouted = 16;
+
+}  // namespace
+
+DetourTables::DetourTables(const RelaymapGraph& graph, const DistanceTable& table) : graph(graph), table(table) {}
+
+// Each word's lightest route goes on to the neighbour of least link weight
+// plus distance, among those strictly nearer the target, so that the routes
+// form a tree; the words are counted into it farthest first.
+void DetourTables::findHubs() {
+  hubsFound = true;
+  const std::size_t count = static_cast<std::size_t>(graph.vertexCount());
+  std::vector<int> byDistance;
+  for (int v = 0; v < graph.vertexCount(); ++v) {
+    if (table.reaches(v)) byDistance.push_back(v);
+  }
+  std::sort(byDistance.begin(), byDistance.end(), [this](int a, int b) {
+    return table.distance(a) != table.distance(b) ? table.distance(a) > table.distance(b) : a < b;
+  });
+  std::vector<int> routed(count, 0);
+  for (int v : byDistance) {
+    int next = -1;
+    double lightest = DBL_MAX;
+    for (const RelaymapGraph::Edge& edge : graph.outEdges(v)) {
+      if (!(table.distance(edge.neighbour) < table.distance(v))) continue;
+      const double via = edge.weight + table.distance(edge.neighbour);
+      if (next < 0 || via < lightest) {
+        next = edge.neighbour;
+        lightest = via;
+      }
+    }
+    if (next >= 0) routed[static_cast<std::size_t>(next)] += routed[static_cast<std::size_t>(v)] + 1;
+  }
+  const int least = std::max(kFewestRouted, static_cast<int>(byDistance.size()) / kShareDivisor);
+  share.assign(count, 0);
+  for (std::size_t v = 0; v < count; ++v) {
+    if (routed[v] >= least && static_cast<int>(v) != table.getTarget()) share[v] = routed[v];
+  }
+}
+
+const DetourTables::Table* DetourTables::without(const std::vector<int>& words, std::size_t count,
+                                                 std::uint64_t room) {
+  if (!hubsFound) findHubs();
+  std::vector<int> hubs;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (share[static_cast<std::size_t>(words[i])] > 0) hubs.push_back(words[i]);
+  }
+  if (hubs.empty()) return nullptr;
+  if (hubs.size() > kMostHubs) {
+    std::partial_sort(hubs.begin(), hubs.begin() + kMostHubs, hubs.end(), [this](int a, int b) {
+      const int shareA = share[static_cast<std::size_t>(a)];
+      const int shareB = share[static_cast<std::size_t>(b)];
+      return shareA != shareB ? shareA > shareB : a < b;
+    });
+    hubs.resize(kMostHubs);
+  }
+  std::sort(hubs.begin(), hubs.end());
+  const auto known = tables.find(hubs);
+  if (known != tables.end()) return known->second.get();
+  const std::uint64_t one = static_cast<std::uint64_t>(graph.vertexCount()) * (sizeof(double) + sizeof(int));
+  if (tableBytes + one > room) return nullptr;
+  tableBytes += one;
+  return (tables[hubs] = detour(hubs)).get();
+}
+
+// Dijkstra's search backwards from the target that never enters a hub, with
+// a heap that may hold a word more than once (its later, heavier entries are
+// passed over). Its sums are those of the distance table's search, taken
+// over fewer routes, so no distance lies below the table's.
+std::unique_ptr<DetourTables::Table> DetourTables::detour(const std::vector<int>& hubs) const {
+  const std::size_t count = static_cast<std::size_t>(graph.vertexCount());
+  std::unique_ptr<Table> made(new Table{std::vector<double>(count, DBL_MAX), std::vector<int>(count, -1)});
+  std::vector<bool> settled(count, false);
+  for (int hub : hubs) settled[static_cast<std::size_t>(hub)] = true;
+  using Entry = std::pair<double, int>;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> heap;
+  const int target = table.getTarget();
+  made->distances[static_cast<std::size_t>(target)] = 0.0;
+  heap.emplace(0.0, target);
+  while (!heap.empty()) {
+    const Entry top = heap.top();
+    heap.pop();
+    const std::size_t x = static_cast<std::size_t>(top.second);
+    if (settled[x]) continue;
+    settled[x] = true;
+    for (const RelaymapGraph::Edge& edge : graph.inEdges(top.second)) {
+      const std::size_t y = static_cast<std::size_t>(edge.neighbour);
+      const double distance = top.first + edge.weight;
+      if (!settled[y] && distance < made->distances[y]) {
+        made->distances[y] = distance;
+        made->next[y] = top.second;
+        heap.emplace(distance, edge.neighbour);
+      }
+    }
+  }
+  return made;
+}
+
+std::uint64_t DetourTables::bytes() const { return tableBytes + share.capacity() * sizeof(int); }
