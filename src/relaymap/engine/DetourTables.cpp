@@ -14,7 +14,7 @@ namespace {
 // A word is a hub when the lightest routes of at least this share of the
 // words that reach the target pass through it, and of at least kFewestRouted.
 const int kShareDivisor = 32;
-const int kFewestRouted = 16;
+const int kFewestRouted = 32;
 
 }  // namespace
 
@@ -54,8 +54,30 @@ void DetourTables::findHubs() {
   }
 }
 
-const DetourTables::Table* DetourTables::without(const std::vector<int>& words, std::size_t count,
-                                                 std::uint64_t room) {
+DetourTables::Table::Table(const RelaymapGraph& graph, std::vector<double> distances, std::vector<int> next)
+    : graph(graph),
+      distances(std::move(distances)),
+      next(std::move(next)),
+      held(this->distances.capacity() * sizeof(double) + this->next.capacity() * sizeof(int)) {}
+
+RelaymapGraph::EdgeRange DetourTables::Table::outEdges(int v) {
+  auto at = ordered.find(v);
+  if (at == ordered.end()) {
+    const RelaymapGraph::EdgeRange edges = graph.outEdges(v);
+    at = ordered.emplace(v, std::vector<RelaymapGraph::Edge>(edges.begin(), edges.end())).first;
+    // Stable: links of equal sum keep their ascending neighbour order.
+    std::stable_sort(at->second.begin(), at->second.end(),
+                     [this](const RelaymapGraph::Edge& a, const RelaymapGraph::Edge& b) {
+                       return a.weight + distance(a.neighbour) < b.weight + distance(b.neighbour);
+                     });
+    // The links, the map's node and its share of the buckets.
+    held += at->second.capacity() * sizeof(RelaymapGraph::Edge) + 64;
+  }
+  const std::vector<RelaymapGraph::Edge>& links = at->second;
+  return RelaymapGraph::EdgeRange(links.data(), links.data() + links.size());
+}
+
+DetourTables::Table* DetourTables::without(const std::vector<int>& words, std::size_t count, std::uint64_t room) {
   if (!hubsFound) findHubs();
   std::vector<int> hubs;
   for (std::size_t i = 0; i < count; ++i) {
@@ -71,11 +93,12 @@ const DetourTables::Table* DetourTables::without(const std::vector<int>& words, 
     hubs.resize(kMostHubs);
   }
   std::sort(hubs.begin(), hubs.end());
-  const auto known = tables.find(hubs);
-  if (known != tables.end()) return known->second.get();
+  // Past the room no table is made, and a table's links are ordered no
+  // further: the runs go without.
   const std::uint64_t one = static_cast<std::uint64_t>(graph.vertexCount()) * (sizeof(double) + sizeof(int));
-  if (tableBytes + one > room) return nullptr;
-  tableBytes += one;
+  const auto known = tables.find(hubs);
+  if (known != tables.end()) return bytes() <= room ? known->second.get() : nullptr;
+  if (bytes() + one > room) return nullptr;
   return (tables[hubs] = detour(hubs)).get();
 }
 
@@ -85,13 +108,14 @@ const DetourTables::Table* DetourTables::without(const std::vector<int>& words, 
 // over fewer routes, so no distance lies below the table's.
 std::unique_ptr<DetourTables::Table> DetourTables::detour(const std::vector<int>& hubs) const {
   const std::size_t count = static_cast<std::size_t>(graph.vertexCount());
-  std::unique_ptr<Table> made(new Table{std::vector<double>(count, DBL_MAX), std::vector<int>(count, -1)});
+  std::vector<double> distances(count, DBL_MAX);
+  std::vector<int> next(count, -1);
   std::vector<bool> settled(count, false);
   for (int hub : hubs) settled[static_cast<std::size_t>(hub)] = true;
   using Entry = std::pair<double, int>;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> heap;
   const int target = table.getTarget();
-  made->distances[static_cast<std::size_t>(target)] = 0.0;
+  distances[static_cast<std::size_t>(target)] = 0.0;
   heap.emplace(0.0, target);
   while (!heap.empty()) {
     const Entry top = heap.top();
@@ -102,14 +126,18 @@ std::unique_ptr<DetourTables::Table> DetourTables::detour(const std::vector<int>
     for (const RelaymapGraph::Edge& edge : graph.inEdges(top.second)) {
       const std::size_t y = static_cast<std::size_t>(edge.neighbour);
       const double distance = top.first + edge.weight;
-      if (!settled[y] && distance < made->distances[y]) {
-        made->distances[y] = distance;
-        made->next[y] = top.second;
+      if (!settled[y] && distance < distances[y]) {
+        distances[y] = distance;
+        next[y] = top.second;
         heap.emplace(distance, edge.neighbour);
       }
     }
   }
-  return made;
+  return std::unique_ptr<Table>(new Table(graph, std::move(distances), std::move(next)));
 }
 
-std::uint64_t DetourTables::bytes() const { return tableBytes + share.capacity() * sizeof(int); }
+std::uint64_t DetourTables::bytes() const {
+  std::uint64_t bytes = share.capacity() * sizeof(int);
+  for (const auto& table : tables) bytes += table.second->bytes() + table.first.capacity() * sizeof(int) + 64;
+  return bytes;
+}

@@ -14,28 +14,47 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
+#include "relaymap/engine/RelaymapGraph.h"
+
 class DistanceTable;
-class RelaymapGraph;
 
 class DetourTables {
  public:
   // The distances to the target along link direction of the network
-  // without some words, which are never entered.
-  struct Table {
+  // without some words, which are never entered, and the words' links in
+  // the order of the estimates they lead to by these distances.
+  class Table {
+   public:
+    Table(const RelaymapGraph& graph, std::vector<double> distances, std::vector<int> next);
+
     // The largest finite double where the target cannot be reached.
-    std::vector<double> distances;
+    double distance(int v) const { return distances[static_cast<std::size_t>(v)]; }
     // The next word on a lightest route; -1 at the target and where none.
+    int nextHop(int v) const { return next[static_cast<std::size_t>(v)]; }
+    // v's out-links ascending by weight + the neighbour's distance (those
+    // that cannot reach the target last), ties by neighbour; ordered when
+    // first asked for, and valid as long as the table.
+    RelaymapGraph::EdgeRange outEdges(int v);
+    // The memory the table holds.
+    std::uint64_t bytes() const { return held; }
+
+   private:
+    const RelaymapGraph& graph;
+    std::vector<double> distances;
     std::vector<int> next;
+    std::unordered_map<int, std::vector<RelaymapGraph::Edge>> ordered;
+    std::uint64_t held;
   };
 
   DetourTables(const RelaymapGraph& graph, const DistanceTable& table);
 
   // The table without the hubs among the first `count` words; nullptr when
   // none of them is a hub, or when their table would not fit in `room`
-  // bytes with those made before.
-  const Table* without(const std::vector<int>& words, std::size_t count, std::uint64_t room);
+  // bytes with those made before (the links they ordered included).
+  Table* without(const std::vector<int>& words, std::size_t count, std::uint64_t room);
 
   // The memory the tables and the hub marks hold.
   std::uint64_t bytes() const;
@@ -55,7 +74,6 @@ class DetourTables {
   std::vector<int> share;
   // The hubs left out, ascending, and their table.
   std::map<std::vector<int>, std::unique_ptr<Table>> tables;
-  std::uint64_t tableBytes = 0;
 };
 
 #endif

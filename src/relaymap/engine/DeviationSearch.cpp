@@ -180,7 +180,8 @@ void DeviationSearch::addParts(const Candidate& chain, const std::vector<int>& n
     if (beginning > bound) break;
     markBeginning(chain.vertices, i, nodes[i]);
     const SpurSearch::Start start{chain.vertices[i], estimates.distance(i), static_cast<int>(i)};
-    const double first = spur.firstEstimate(start, avoided, barred, query.maxLinks, bound);
+    const double first = spur.firstEstimate(start, avoided, barred, query.maxLinks, bound,
+                                            detours.without(chain.vertices, i + 1, detourRoom()));
     if (first <= bound) {
       addCandidate(Candidate{{}, estimates.distance(i), std::max(beginning, first), static_cast<int>(i), nodes[i],
                              parent, 0});
@@ -198,7 +199,7 @@ void DeviationSearch::searchWayOn(const Candidate& part) {
   markBeginning(beginning, deviation, part.branch);
   const SpurSearch::Start start{beginning[deviation], part.distance, part.deviation};
   ++searches;
-  const DetourTables::Table* detour = detours.without(beginning, deviation + 1, detourRoom());
+  DetourTables::Table* detour = detours.without(beginning, deviation + 1, detourRoom());
   if (spur.find(start, avoided, barred, query.maxLinks, bound, detour, wayOn) == SpurSearch::Outcome::Found) {
     std::vector<int> vertices(beginning.begin(), beginning.begin() + static_cast<std::ptrdiff_t>(deviation));
     vertices.insert(vertices.end(), wayOn.begin(), wayOn.end());

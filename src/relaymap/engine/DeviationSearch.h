@@ -8,7 +8,10 @@
 // shortest-path run per word, however many partial chains lie below it; and
 // a run waits until the least estimate its first link allows comes first
 // among the candidates, so that the runs for parts of the chains too heavy
-// to matter are never made.
+// to matter are never made. Where the beginning holds words that the
+// lightest routes of many words to the target pass through, those estimates
+// and the runs take distances to the target without them (DetourTables),
+// which the beginning does not make so far too low.
 //
 // It collects what ChainRanking needs to decide the best-first search's
 // list: every chain within the limits whose key lies at or below that of the

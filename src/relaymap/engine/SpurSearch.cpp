@@ -11,6 +11,14 @@
 #include "relaymap/engine/RelaymapGraph.h"
 #include "relaymap/engine/SeedDistances.h"
 
+namespace {
+
+// As in LinkOrder: whenever a sum taken in another order, less eight units
+// of rounding, lies above a bound, so does the search's own.
+const double kRoundedBelow = 1.0 - 4.0 * DBL_EPSILON;
+
+}  // namespace
+
 SpurSearch::SpurSearch(const RelaymapGraph& graph, const DistanceTable& table, const HopTable& hops, LinkOrder& order)
     : graph(graph),
       table(table),
@@ -41,7 +49,7 @@ std::uint64_t SpurSearch::bytes() const {
 // arrival that runs through the earlier one's words can be cut short at the
 // last of them.
 SpurSearch::Outcome SpurSearch::find(const Start& start, const StampSet& avoided, const StampSet& barred,
-                                     int linkLimit, double estimateBound, const DetourTables::Table* detourTable,
+                                     int linkLimit, double estimateBound, DetourTables::Table* detourTable,
                                      std::vector<int>& way) {
   maxLinks = linkLimit;
   bound = estimateBound;
@@ -74,11 +82,8 @@ SpurSearch::Outcome SpurSearch::find(const Start& start, const StampSet& avoided
     const Step step = steps.back();
     steps.pop_back();
     const Label from = labels[static_cast<std::size_t>(step.label)];
-    const RelaymapGraph::Edge& edge = order.outEdges(from.vertex).begin()[step.position];
-    if (!step.detoured) {
-      pushNextStep(step.label, step.position + 1, avoided, from.parent < 0 ? &barred : nullptr);
-      if (postpone(step, from, edge)) continue;
-    }
+    const RelaymapGraph::Edge& edge = linksOf(from.vertex).begin()[step.position];
+    pushNextStep(step.label, step.position + 1, avoided, from.parent < 0 ? &barred : nullptr);
     // Reached meanwhile with as few links, or beyond every way within the bound.
     if (settledLinks(edge.neighbour) <= from.links + 1) continue;
     if (inRegion && !region.contains(edge.neighbour)) continue;
@@ -91,23 +96,6 @@ SpurSearch::Outcome SpurSearch::find(const Start& start, const StampSet& avoided
     pushNextStep(label, 0, avoided, nullptr);
   }
   return Outcome::None;
-}
-
-// Steered by a detour table, a link whose estimate by it lies above the one
-// it was taken with waits in the heap with that estimate, and one beyond the
-// bound by it is left: every way through it weighs more. The detour's
-// distances are summed backwards from the target, the way's forwards, so
-// only a distance above the bound by more than rounding counts.
-bool SpurSearch::postpone(const Step& step, const Label& from, const RelaymapGraph::Edge& edge) {
-  if (detour == nullptr) return false;
-  const double rest = detour->distances[static_cast<std::size_t>(edge.neighbour)];
-  if (rest == DBL_MAX) return true;
-  const double estimate = (from.distance + edge.weight) + rest;
-  if (!(estimate <= bound * (1.0 + kRegionSlack))) return true;
-  if (!(estimate > step.estimate)) return false;
-  steps.push_back(Step{estimate, pushed++, step.label, step.position, true});
-  std::push_heap(steps.begin(), steps.end(), Later());
-  return true;
 }
 
 int SpurSearch::settledLinks(int vertex) const {
@@ -126,34 +114,52 @@ void SpurSearch::pushNextStep(int label, std::uint32_t position, const StampSet&
   double estimate = 0.0;
   position = nextStep(labels[static_cast<std::size_t>(label)], position, avoided, barred, estimate);
   if (position == kNoStep) return;
-  steps.push_back(Step{estimate, pushed++, label, position, false});
+  steps.push_back(Step{estimate, pushed++, label, position});
   std::push_heap(steps.begin(), steps.end(), Later());
 }
 
+RelaymapGraph::EdgeRange SpurSearch::linksOf(int vertex) {
+  return detour != nullptr ? detour->outEdges(vertex) : order.outEdges(vertex);
+}
+
 // The position of the label's first link from `position` on that may lead
-// on, and the estimate the best-first search would give the extended chain.
+// on, and the estimate the best-first search would give the extended chain,
+// or, steered by a detour table, the estimate by it, which is no smaller.
 // The links come lightest estimate first: past the bound none can follow,
-// and words that cannot reach the target come last.
+// and words that cannot reach the target come last. The detour's distances
+// are summed backwards from the target, a way's forwards, so only an
+// estimate by them that lies above the bound by more than rounding counts
+// as beyond it.
 std::uint32_t SpurSearch::nextStep(const Label& from, std::uint32_t position, const StampSet& avoided,
                                    const StampSet* barred, double& estimate) {
-  const RelaymapGraph::EdgeRange edges = order.outEdges(from.vertex);
+  const RelaymapGraph::EdgeRange edges = linksOf(from.vertex);
   const int links = from.links + 1;
+  const double detourBound = bound * (1.0 + kBackwardSlack);
   for (; position < edges.size(); ++position) {
     const RelaymapGraph::Edge& edge = edges.begin()[position];
     const int u = edge.neighbour;
-    if (!table.reaches(u) || order.beyond(from.distance, edge, bound)) return kNoStep;
+    if (detour != nullptr) {
+      const double rest = detour->distance(u);
+      if (rest == DBL_MAX || (from.distance + (edge.weight + rest)) * kRoundedBelow > detourBound) return kNoStep;
+    } else if (!table.reaches(u) || order.beyond(from.distance, edge, bound)) {
+      return kNoStep;
+    }
     if (avoided.contains(u) || (barred != nullptr && barred->contains(u))) continue;
     if (!hops.withinLimit(u, links, maxLinks) || settledLinks(u) <= links) continue;
     estimate = (from.distance + edge.weight) + table.distance(u);
-    if (estimate <= bound) return position;
+    if (!(estimate <= bound)) continue;
+    if (detour == nullptr) return position;
+    estimate = (from.distance + edge.weight) + detour->distance(u);
+    if (estimate <= detourBound) return position;
   }
   return kNoStep;
 }
 
 double SpurSearch::firstEstimate(const Start& start, const StampSet& avoided, const StampSet& barred, int linkLimit,
-                                 double estimateBound) {
+                                 double estimateBound, DetourTables::Table* detourTable) {
   maxLinks = linkLimit;
   bound = estimateBound;
+  detour = detourTable;
   reached.renew();
   double estimate = 0.0;
   const Label from{start.vertex, start.links, -1, start.distance};
@@ -192,7 +198,7 @@ bool SpurSearch::followRoute(int label, const StampSet& avoided, const StampSet*
     int next = -1;
     double weight = 0.0;
     if (byDetour) {
-      next = detour->next[static_cast<std::size_t>(x)];
+      next = detour->nextHop(x);
       if (next >= 0) weight = graph.edgeWeight(x, next);
     } else {
       const RelaymapGraph::EdgeRange edges = order.outEdges(x);
@@ -231,7 +237,7 @@ SpurSearch::Region SpurSearch::boundRegion(const Start& start, const StampSet& a
   regionSeen.renew();
   regionHeap.clear();
   const auto later = [](const std::pair<double, int>& a, const std::pair<double, int>& b) { return a.first > b.first; };
-  const double limit = bound * (1.0 + kRegionSlack);
+  const double limit = bound * (1.0 + kBackwardSlack);
   int firstWord = -1;
   double lightest = 0.0;
   std::uint64_t looked = 0;

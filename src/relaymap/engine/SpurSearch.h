@@ -5,12 +5,14 @@
 //
 // It runs over (word, links used) and keeps a word reached again only with
 // fewer links than before, steered by the distance table, which stays a lower
-// bound whatever words it must avoid. It sums weights from the chain's weight
-// on and estimates exactly as the best-first search does, so the chain it
-// gives has the estimates that search gives it. A word's links are taken one
-// at a time, lightest estimate first, so that a word joined to thousands
-// costs only the links the search gets to; and a run ends at the first word
-// it reaches whose lightest route to the target is free to follow.
+// bound whatever words it must avoid, or by a detour table (DetourTables),
+// which leaves out words it must avoid and so lies closer. It sums weights
+// from the chain's weight on and checks the estimates exactly as the
+// best-first search makes them, so the chain it gives has the estimates that
+// search gives it. A word's links are taken one at a time, lightest estimate
+// first, so that a word joined to thousands costs only the links the search
+// gets to; and a run ends at the first word it reaches whose lightest route
+// to the target is free to follow.
 #ifndef CORVANE_RELAYMAP_ENGINE_SPURSEARCH_H
 #define CORVANE_RELAYMAP_ENGINE_SPURSEARCH_H
 
@@ -46,13 +48,13 @@ class SpurSearch {
   // last. `detour`, when given, holds distances to the target without some
   // words of `avoided`: the run is steered by them.
   Outcome find(const Start& start, const StampSet& avoided, const StampSet& barred, int maxLinks, double bound,
-               const DetourTables::Table* detour, std::vector<int>& way);
+               DetourTables::Table* detour, std::vector<int>& way);
 
   // The least estimate any way on from start that find could give can
-  // start with: that of the first link it may take. Infinity when it may
-  // take none.
+  // start with: that of the first link it may take, by `detour` where given.
+  // Infinity when it may take none.
   double firstEstimate(const Start& start, const StampSet& avoided, const StampSet& barred, int maxLinks,
-                       double bound);
+                       double bound, DetourTables::Table* detour);
 
   // The distances from the seed of the chains the runs continue; the runs
   // need them and the caller keeps them.
@@ -69,16 +71,12 @@ class SpurSearch {
     double distance;
   };
   // The next link of a label to follow, by its position in the label's word's
-  // ordered links, and the estimate it leads to. Steered by a detour table,
-  // a step first stands for all the label's links from its position on with
-  // the distance table's estimate, a lower bound of theirs; taken, it leaves
-  // its link with the detour's estimate (`detoured`).
+  // ordered links, and the estimate it leads to.
   struct Step {
     double estimate;
     std::uint64_t order;
     int label;
     std::uint32_t position;
-    bool detoured;
   };
   struct Later {
     bool operator()(const Step& a, const Step& b) const {
@@ -91,9 +89,10 @@ class SpurSearch {
   // may enter (boundRegion), looking at no more than kRegionWork links.
   static const std::uint64_t kRegionAfter = 16;
   static const std::uint64_t kRegionWork = std::uint64_t(1) << 12;
-  // How far above the bound a distance summed backwards may lie and still
-  // belong to a way within it, summed forwards: far more than rounding.
-  static constexpr double kRegionSlack = 1e-9;
+  // How far above the bound a distance summed backwards (by the region's
+  // search or a detour table) may lie and still belong to a way within it,
+  // summed forwards: far more than rounding.
+  static constexpr double kBackwardSlack = 1e-9;
 
   Region boundRegion(const Start& start, const StampSet& avoided, const StampSet& barred);
   bool regionWayFits(const Start& start) const;
@@ -104,7 +103,9 @@ class SpurSearch {
   void pushNextStep(int label, std::uint32_t position, const StampSet& avoided, const StampSet* barred);
   std::uint32_t nextStep(const Label& from, std::uint32_t position, const StampSet& avoided, const StampSet* barred,
                          double& estimate);
-  bool postpone(const Step& step, const Label& from, const RelaymapGraph::Edge& edge);
+  // The word's links in the order the run takes them: by the detour's
+  // estimates where one steers it.
+  RelaymapGraph::EdgeRange linksOf(int vertex);
   bool followLightestRoute(int label, const StampSet& avoided, const StampSet* barred, std::vector<int>& way);
   bool followRoute(int label, const StampSet& avoided, const StampSet* barred, bool byDetour, std::vector<int>& way);
   void collectWay(int label, std::vector<int>& way) const;
@@ -118,7 +119,7 @@ class SpurSearch {
   // Per run.
   int maxLinks = 0;
   double bound = 0.0;
-  const DetourTables::Table* detour = nullptr;
+  DetourTables::Table* detour = nullptr;
   std::uint64_t pushed = 0;
   std::vector<Label> labels;
   std::vector<Step> steps;

@@ -2,8 +2,8 @@
 
 #include <cfloat>
 #include <random>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "NetworkText.h"
@@ -16,40 +16,43 @@ using relaymaptest::Pair;
 
 namespace wayonruns {
 
-// Networks in which the deviation search has to search ways on from nearly
-// every word of every chain it takes, most of which find no way or chains
-// too heavy to be listed. The chains run from the seed s (w0) through a hub
-// x (w2) and then through `width` corridors of `layers` words each, a word
-// joined to the next word of its corridor and now and then to one of
-// another corridor, the last words to the target t (w1). Beside the chains
-// lie light cliques, in one of two ways:
+// Networks in which a chain's way on from nearly every word looks as light as
+// the chain itself but leads nowhere or only to chains too heavy to be
+// listed. The chains run from the seed s (w0) through a hub x (w2) and then
+// through `width` corridors of `layers` words each, a word joined to the
+// next word of its corridor and one in six also to one of another corridor,
+// the last words to the target t (w1). Beside the chains lie light cliques,
+// in one of two ways:
 // - a trap: x is joined lightly to t and, through a tail of light links, to
 //   a clique to which every corridor word is joined, all of it leading only
 //   towards x (the network is directed). The lightest route of every
-//   corridor word to t runs through the trap and x, far lighter than its
-//   way along the corridor: every chain leaves the target's shortest-path
-//   tree at x, and the way on from any later word has an estimate far below
-//   its weight.
+//   corridor word to t runs through the trap and x, far lighter than its way
+//   along the corridor: every chain leaves the target's shortest-path tree
+//   at x, and the way on from any later word has an estimate far below its
+//   weight. Distances to t without x see through it: the deviation search
+//   then searches about one way on per chain.
 // - pockets: every corridor word has a clique of its own, joined to it
 //   alone. The way on into its pocket looks as light as the chain itself,
-//   but leads nowhere.
+//   but leads nowhere, and the deviation search searches it from most words
+//   of the chains it takes: five and more ways on per chain it lists.
 // The best-first searches walk the cliques from every corridor word.
 struct Shape {
   const char* what;
   int layers;
   int width;
-  int tail;    // the trap's tail; 0: no trap
+  int tail;    // the trap's tail; 0: no trap, but pockets
   int clique;  // the trap's clique, or each pocket's
   bool directed;
   int links;  // the link limit; 0: 20 links and weight 20.0
 };
 
 const Shape kShapes[] = {
-    {"trap, long corridors", 10, 3, 2, 5, true, 16},
-    {"trap, weight bound", 10, 4, 1, 4, true, 0},
-    {"pockets", 12, 3, 0, 3, false, 18},
-    {"pockets, weight bound", 10, 3, 0, 3, false, 0},
-    {"pockets, directed", 10, 4, 0, 3, true, 14},
+    {"trap", 10, 4, 2, 5, true, 16},
+    {"trap, weight bound", 12, 4, 1, 4, true, 0},
+    {"pockets", 8, 2, 0, 2, false, 16},
+    {"pockets, weight bound", 12, 2, 0, 2, false, 0},
+    {"pockets, directed", 12, 3, 0, 2, true, 20},
+    {"pockets, directed, weight bound", 10, 2, 0, 2, true, 0},
 };
 
 int wordCount(const Shape& shape) {
@@ -104,7 +107,7 @@ std::vector<Pair> corridorPairs(std::mt19937& random, const Shape& shape) {
         join(word, t, moderate(random), false);
       } else {
         join(word, corridor(layer + 1, k), moderate(random), false);
-        if (pickWidth(random) == 0) {
+        if (random() % 6 == 0) {
           join(word, corridor(layer + 1, (k + 1 + pickWidth(random)) % shape.width), moderate(random), false);
         }
       }
@@ -147,19 +150,20 @@ BOOST_AUTO_TEST_SUITE(WayOnRuns)
 // The search, under a bound so small that the cut search soon gives up and
 // under one that holds everything, and the deviation search on its own list
 // what the plain search lists, to the byte. Where no two chains weigh the
-// same, no best-first search follows the deviation search, and it searched
-// at least five ways on for every chain it listed.
+// same, no best-first search follows the deviation search; on its own it
+// searched at least five ways on for every chain it listed beside pockets,
+// and at most two beside a trap.
 BOOST_AUTO_TEST_CASE(ChainsThatLeaveTheTargetsTreeEarly) {
   using namespace wayonruns;
-  std::mt19937 random(4747);
   for (const Shape& shape : kShapes) {
+    std::mt19937 random(4747 + static_cast<unsigned>(&shape - kShapes));
     std::uint64_t searches = 0;
     std::size_t chains = 0;
     int untied = 0;
     for (int round = 0; round < 6; ++round) {
       const int words = wordCount(shape);
       const auto graph = makeGraph(words, corridorPairs(random, shape), shape.directed ? 0 : 1);
-      const int count = 5 + static_cast<int>(random() % 40);
+      const int count = 3 + static_cast<int>(random() % 10);
       const int links = shape.links > 0 ? shape.links : 20;
       const double weight = shape.links > 0 ? DBL_MAX : 20.0;
       BOOST_TEST_CONTEXT(shape.what << ", round " << round) {
@@ -192,7 +196,11 @@ BOOST_AUTO_TEST_CASE(ChainsThatLeaveTheTargetsTreeEarly) {
     BOOST_TEST_MESSAGE(shape.what << ": ways searched " << searches << " for " << chains << " chains, untied lists "
                                   << untied);
     BOOST_CHECK_GE(untied, 3);
-    BOOST_CHECK_GE(searches, 5 * chains);
+    if (shape.tail > 0) {
+      BOOST_CHECK_LE(searches, 2 * chains);
+    } else {
+      BOOST_CHECK_GE(searches, 5 * chains);
+    }
   }
 }
 
