@@ -8,6 +8,7 @@
 
 #include "relaymap/engine/DistanceTable.h"
 #include "relaymap/engine/RelaymapGraph.h"
+#include "relaymap/engine/SearchMemory.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ DetourTables::Table::Table(const RelaymapGraph& graph, std::vector<double> dista
     : graph(graph),
       distances(std::move(distances)),
       next(std::move(next)),
-      held(this->distances.capacity() * sizeof(double) + this->next.capacity() * sizeof(int)) {}
+      held(searchmemory::arrayBytes(this->distances) + searchmemory::arrayBytes(this->next)) {}
 
 RelaymapGraph::EdgeRange DetourTables::Table::outEdges(int v) {
   auto at = ordered.find(v);
@@ -71,7 +72,8 @@ RelaymapGraph::EdgeRange DetourTables::Table::outEdges(int v) {
                        return a.weight + distance(a.neighbour) < b.weight + distance(b.neighbour);
                      });
     // The links, the map's node and its share of the buckets.
-    held += at->second.capacity() * sizeof(RelaymapGraph::Edge) + 64;
+    held += searchmemory::arrayBytes(at->second) + searchmemory::allocationBytes(sizeof(*at)) +
+            searchmemory::listBytes(1, sizeof(void*));
   }
   const std::vector<RelaymapGraph::Edge>& links = at->second;
   return RelaymapGraph::EdgeRange(links.data(), links.data() + links.size());
@@ -136,8 +138,12 @@ std::unique_ptr<DetourTables::Table> DetourTables::detour(const std::vector<int>
   return std::unique_ptr<Table>(new Table(graph, std::move(distances), std::move(next)));
 }
 
+// The hub marks; per table its own memory, its hubs and the map's node.
 std::uint64_t DetourTables::bytes() const {
-  std::uint64_t bytes = share.capacity() * sizeof(int);
-  for (const auto& table : tables) bytes += table.second->bytes() + table.first.capacity() * sizeof(int) + 64;
+  std::uint64_t bytes = searchmemory::arrayBytes(share);
+  for (const auto& table : tables) {
+    bytes += table.second->bytes() + searchmemory::arrayBytes(table.first) +
+             searchmemory::allocationBytes(sizeof(table) + sizeof(Table));
+  }
   return bytes;
 }

@@ -9,6 +9,7 @@
 #include "relaymap/engine/HopTable.h"
 #include "relaymap/engine/LinkOrder.h"
 #include "relaymap/engine/RelaymapGraph.h"
+#include "relaymap/engine/SearchMemory.h"
 #include "relaymap/engine/SeedDistances.h"
 
 namespace {
@@ -34,11 +35,11 @@ SpurSearch::SpurSearch(const RelaymapGraph& graph, const DistanceTable& table, c
       regionNext(static_cast<std::size_t>(graph.vertexCount()), -1) {}
 
 std::uint64_t SpurSearch::bytes() const {
-  return labels.capacity() * sizeof(Label) + steps.capacity() * sizeof(Step) + fewest.capacity() * sizeof(int) +
-         route.capacity() * sizeof(int) + regionHeap.capacity() * sizeof(std::pair<double, int>) +
-         regionDistance.capacity() * sizeof(double) + regionNext.capacity() * sizeof(int) +
-         regionWay.capacity() * sizeof(int) +
-         4 * static_cast<std::uint64_t>(graph.vertexCount()) * sizeof(std::uint32_t);
+  using searchmemory::arrayBytes;
+  using searchmemory::listBytes;
+  return listBytes(labels) + listBytes(steps) + listBytes(route) + listBytes(regionHeap) + listBytes(regionWay) +
+         arrayBytes(fewest) + arrayBytes(regionDistance) + arrayBytes(regionNext) +
+         4 * arrayBytes(static_cast<std::uint64_t>(graph.vertexCount()), sizeof(std::uint32_t));
 }
 
 // A search over (word, links) in which the steps leave the heap lightest
