@@ -60,7 +60,7 @@ class DeviationSearch {
   std::vector<FoundChain> takeChains();
 
  private:
-  static const std::uint64_t kDetourRoom = std::uint64_t(64) << 20;
+  static constexpr std::uint64_t kDetourRoom = std::uint64_t(64) << 20;
 
   // A part of the chains not yet taken: those that begin as chain `parent`
   // does up to its word `deviation`, whose beginning ends in trie node
