@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <functional>
-#include <queue>
 #include <utility>
 
 #include "relaymap/engine/DistanceTable.h"
+#include "relaymap/engine/LightestDistances.h"
 #include "relaymap/engine/RelaymapGraph.h"
 #include "relaymap/engine/SearchMemory.h"
 
@@ -104,37 +103,15 @@ DetourTables::Table* DetourTables::without(const std::vector<int>& words, std::s
   return (tables[hubs] = detour(hubs)).get();
 }
 
-// Dijkstra's search backwards from the target that never enters a hub, with
-// a heap that may hold a word more than once (its later, heavier entries are
-// passed over). Its sums are those of the distance table's search, taken
-// over fewer routes, so no distance lies below the table's.
+// The distances to the target of the network without the hubs: no distance
+// lies below the table's.
 std::unique_ptr<DetourTables::Table> DetourTables::detour(const std::vector<int>& hubs) const {
-  const std::size_t count = static_cast<std::size_t>(graph.vertexCount());
-  std::vector<double> distances(count, DBL_MAX);
-  std::vector<int> next(count, -1);
-  std::vector<bool> settled(count, false);
-  for (int hub : hubs) settled[static_cast<std::size_t>(hub)] = true;
-  using Entry = std::pair<double, int>;
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> heap;
-  const int target = table.getTarget();
-  distances[static_cast<std::size_t>(target)] = 0.0;
-  heap.emplace(0.0, target);
-  while (!heap.empty()) {
-    const Entry top = heap.top();
-    heap.pop();
-    const std::size_t x = static_cast<std::size_t>(top.second);
-    if (settled[x]) continue;
-    settled[x] = true;
-    for (const RelaymapGraph::Edge& edge : graph.inEdges(top.second)) {
-      const std::size_t y = static_cast<std::size_t>(edge.neighbour);
-      const double distance = top.first + edge.weight;
-      if (!settled[y] && distance < distances[y]) {
-        distances[y] = distance;
-        next[y] = top.second;
-        heap.emplace(distance, edge.neighbour);
-      }
-    }
-  }
+  std::vector<bool> leftOut(static_cast<std::size_t>(graph.vertexCount()), false);
+  for (int hub : hubs) leftOut[static_cast<std::size_t>(hub)] = true;
+  std::vector<double> distances;
+  std::vector<int> next;
+  lightestdistances::search(graph, table.getTarget(), lightestdistances::Direction::ToWord, leftOut, distances,
+                            &next);
   return std::unique_ptr<Table>(new Table(graph, std::move(distances), std::move(next)));
 }
 
