@@ -61,7 +61,7 @@ class DetourTables {
 
  private:
   // The most hubs a table leaves out: those of the largest shares.
-  static constexpr std::size_t kMostHubs = 3;
+  static constexpr std::size_t kMostHubs = 2;
 
   void findHubs();
   std::unique_ptr<Table> detour(const std::vector<int>& hubs) const;
