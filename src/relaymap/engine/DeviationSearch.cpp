@@ -24,13 +24,6 @@ double roundingMargin(int maxPathSize, int vertexCount) {
   return 16.0 * (links + 2.0) * DBL_EPSILON;
 }
 
-// A list counted at its largest: while it moves to an array twice as large,
-// it holds both.
-template <class T>
-std::uint64_t listBytes(const std::vector<T>& list) {
-  return 3 * list.capacity() * sizeof(T);
-}
-
 }  // namespace
 
 DeviationSearch::DeviationSearch(const RelaymapGraph& graph, const DistanceTable& table, const HopTable& hops,
@@ -38,6 +31,7 @@ DeviationSearch::DeviationSearch(const RelaymapGraph& graph, const DistanceTable
     : graph(graph),
       table(table),
       spur(graph, table, hops, order),
+      detours(graph, table),
       avoided(graph.vertexCount()),
       barred(graph.vertexCount()) {}
 
@@ -49,7 +43,8 @@ DeviationSearch::End DeviationSearch::run(int seed, const ChainQuery& asked, std
   if (end == End::Finished && !withinMemory()) end = End::Outgrew;
   spur.setSeedDistances(nullptr);
   if (end != End::Finished) std::vector<FoundChain>().swap(found);
-  std::vector<Candidate>().swap(candidates);
+  std::vector<PendingPart>().swap(parts);
+  std::vector<CandidateChain>().swap(candidateChains);
   std::vector<TrieNode>().swap(trie);
   return end;
 }
@@ -60,7 +55,8 @@ void DeviationSearch::start(const ChainQuery& asked, std::uint64_t bound) {
   memoryBound = bound;
   margin = roundingMargin(asked.maxLinks, graph.vertexCount());
   std::vector<FoundChain>().swap(found);
-  std::vector<Candidate>().swap(candidates);
+  std::vector<PendingPart>().swap(parts);
+  std::vector<CandidateChain>().swap(candidateChains);
   std::vector<TrieNode>().swap(trie);
   takenKeys = std::priority_queue<double>();
   knownKeys = std::priority_queue<double>();
@@ -76,17 +72,17 @@ DeviationSearch::End DeviationSearch::collect(int seed, bool stopAtTie) {
   trie.push_back(TrieNode{seed, -1, -1});
   avoided.renew();
   barred.renew();
-  if (spur.find(SpurSearch::Start{seed, 0.0, 0}, avoided, barred, query.maxLinks, query.maxWeight, wayOn) ==
+  if (spur.find(SpurSearch::Start{seed, 0.0, 0}, avoided, barred, query.maxLinks, query.maxWeight, nullptr, wayOn) ==
       SpurSearch::Outcome::Found) {
-    addCandidate(Candidate{wayOn, 0.0, 0.0, 0, 0, -1, 0});
+    addCandidateChain(CandidateChain{0.0, 0, wayOn, 0.0, 0, 0});
   }
   while (!finished()) {
     if (!withinMemory()) return End::Outgrew;
-    const Candidate lightest = takeLightest();
-    if (lightest.parent >= 0) {
-      searchWayOn(lightest);
+    if (partComesFirst()) {
+      searchWayOn(takePart());
       continue;
     }
+    const CandidateChain lightest = takeCandidateChain();
     takeChain(lightest);
     if (stopAtTie && (wanted == 0 || found.size() <= wanted) && tiesWithTaken(found.back())) return End::Tied;
     addParts(lightest, addToTrie(lightest));
@@ -94,10 +90,9 @@ DeviationSearch::End DeviationSearch::collect(int seed, bool stopAtTie) {
   return End::Finished;
 }
 
-void DeviationSearch::takeChain(const Candidate& chain) {
+void DeviationSearch::takeChain(const CandidateChain& chain) {
   found.push_back(FoundChain{chain.vertices, RelaymapPath(&graph, chain.vertices), chain.distance, chain.key});
-  heldBytes += searchmemory::foundChainBytes(found.back().path) + chain.vertices.capacity() * sizeof(int) +
-               searchmemory::kAllocationOverhead;
+  heldBytes += searchmemory::foundChainBytes(found.back().path) + searchmemory::arrayBytes(found.back().vertices);
   keepIfAmongWanted(takenKeys, chain.key);
 }
 
@@ -125,9 +120,10 @@ std::vector<FoundChain> DeviationSearch::takeChains() {
 // its weight at least its key, both less rounding. Once that lies above the
 // wanted-th key taken, no such chain can be listed or change the list.
 bool DeviationSearch::finished() const {
-  if (candidates.empty()) return true;
+  if (parts.empty() && candidateChains.empty()) return true;
   if (wanted == 0 || found.size() < wanted) return false;
-  return candidates.front().key * (1.0 - 3.0 * margin) > takenKeys.top();
+  const double lightest = partComesFirst() ? parts.front().key : candidateChains.front().key;
+  return lightest * (1.0 - 3.0 * margin) > takenKeys.top();
 }
 
 // How heavy an estimate the runs still need to follow: the wanted-th key
@@ -139,17 +135,29 @@ double DeviationSearch::keyBound() const {
   return std::min(query.maxWeight, knownKeys.top() * (1.0 + 2.0 * margin));
 }
 
-DeviationSearch::Candidate DeviationSearch::takeLightest() {
-  std::pop_heap(candidates.begin(), candidates.end(), Heavier());
-  Candidate lightest = std::move(candidates.back());
-  candidates.pop_back();
-  heldBytes -= lightest.vertices.capacity() * sizeof(int) + searchmemory::kAllocationOverhead;
-  return lightest;
+bool DeviationSearch::partComesFirst() const {
+  if (parts.empty()) return false;
+  return candidateChains.empty() || Heavier()(candidateChains.front(), parts.front());
+}
+
+DeviationSearch::PendingPart DeviationSearch::takePart() {
+  std::pop_heap(parts.begin(), parts.end(), Heavier());
+  const PendingPart part = parts.back();
+  parts.pop_back();
+  return part;
+}
+
+DeviationSearch::CandidateChain DeviationSearch::takeCandidateChain() {
+  std::pop_heap(candidateChains.begin(), candidateChains.end(), Heavier());
+  CandidateChain chain = std::move(candidateChains.back());
+  candidateChains.pop_back();
+  heldBytes -= searchmemory::arrayBytes(chain.vertices);
+  return chain;
 }
 
 // The chain's new words go below its branch; returns the trie node of each
 // of its beginnings from the branch on.
-std::vector<int> DeviationSearch::addToTrie(const Candidate& chain) {
+std::vector<int> DeviationSearch::addToTrie(const CandidateChain& chain) {
   std::vector<int> nodes(chain.vertices.size(), -1);
   nodes[static_cast<std::size_t>(chain.deviation)] = chain.branch;
   for (std::size_t i = static_cast<std::size_t>(chain.deviation) + 1; i < chain.vertices.size(); ++i) {
@@ -168,7 +176,7 @@ std::vector<int> DeviationSearch::addToTrie(const Candidate& chain) {
 // word no chain taken went on to from that beginning. Beyond its deviation
 // the chain is the only one taken with its beginnings, so only its own next
 // word is barred there.
-void DeviationSearch::addParts(const Candidate& chain, const std::vector<int>& nodes) {
+void DeviationSearch::addParts(const CandidateChain& chain, const std::vector<int>& nodes) {
   const ChainEstimates estimates(graph, table, chain.vertices);
   const int parent = static_cast<int>(found.size()) - 1;
   for (std::size_t i = static_cast<std::size_t>(chain.deviation); i + 1 < chain.vertices.size(); ++i) {
@@ -179,17 +187,17 @@ void DeviationSearch::addParts(const Candidate& chain, const std::vector<int>& n
     if (beginning > bound) break;
     markBeginning(chain.vertices, i, nodes[i]);
     const SpurSearch::Start start{chain.vertices[i], estimates.distance(i), static_cast<int>(i)};
-    const double first = spur.firstEstimate(start, avoided, barred, query.maxLinks, bound);
+    const double first = spur.firstEstimate(start, avoided, barred, query.maxLinks, bound,
+                                            detours.without(chain.vertices, i + 1, detourRoom()));
     if (first <= bound) {
-      addCandidate(Candidate{{}, estimates.distance(i), std::max(beginning, first), static_cast<int>(i), nodes[i],
-                             parent, 0});
+      addPart(PendingPart{std::max(beginning, first), 0, parent, static_cast<int>(i), nodes[i], estimates.distance(i)});
     }
   }
 }
 
 // The shortest-path run of a part that came first among the candidates: its
 // lightest chain within the key bound becomes a candidate.
-void DeviationSearch::searchWayOn(const Candidate& part) {
+void DeviationSearch::searchWayOn(const PendingPart& part) {
   const double bound = keyBound();
   if (part.key > bound) return;
   const std::vector<int>& beginning = found[static_cast<std::size_t>(part.parent)].vertices;
@@ -197,10 +205,11 @@ void DeviationSearch::searchWayOn(const Candidate& part) {
   markBeginning(beginning, deviation, part.branch);
   const SpurSearch::Start start{beginning[deviation], part.distance, part.deviation};
   ++searches;
-  if (spur.find(start, avoided, barred, query.maxLinks, bound, wayOn) == SpurSearch::Outcome::Found) {
+  DetourTables::Table* detour = detours.without(beginning, deviation + 1, detourRoom());
+  if (spur.find(start, avoided, barred, query.maxLinks, bound, detour, wayOn) == SpurSearch::Outcome::Found) {
     std::vector<int> vertices(beginning.begin(), beginning.begin() + static_cast<std::ptrdiff_t>(deviation));
     vertices.insert(vertices.end(), wayOn.begin(), wayOn.end());
-    addCandidate(Candidate{std::move(vertices), 0.0, 0.0, part.deviation, part.branch, -1, 0});
+    addCandidateChain(CandidateChain{0.0, 0, std::move(vertices), 0.0, part.deviation, part.branch});
   }
 }
 
@@ -217,19 +226,23 @@ void DeviationSearch::markBeginning(const std::vector<int>& beginning, std::size
   }
 }
 
-// A found chain gets its weight and key as the best-first search computes
-// them; a pending part keeps its lower bound.
-void DeviationSearch::addCandidate(Candidate candidate) {
-  if (candidate.parent < 0) {
-    const ChainEstimates estimates(graph, table, candidate.vertices);
-    candidate.distance = estimates.distance(estimates.links());
-    candidate.key = estimates.key();
-    keepIfAmongWanted(knownKeys, candidate.key);
-  }
-  candidate.order = candidatesMade++;
-  heldBytes += candidate.vertices.capacity() * sizeof(int) + searchmemory::kAllocationOverhead;
-  candidates.push_back(std::move(candidate));
-  std::push_heap(candidates.begin(), candidates.end(), Heavier());
+void DeviationSearch::addPart(PendingPart part) {
+  part.order = candidatesMade++;
+  parts.push_back(part);
+  std::push_heap(parts.begin(), parts.end(), Heavier());
+}
+
+// A chain found gets its weight and key as the best-first search computes
+// them.
+void DeviationSearch::addCandidateChain(CandidateChain chain) {
+  const ChainEstimates estimates(graph, table, chain.vertices);
+  chain.distance = estimates.distance(estimates.links());
+  chain.key = estimates.key();
+  keepIfAmongWanted(knownKeys, chain.key);
+  chain.order = candidatesMade++;
+  heldBytes += searchmemory::arrayBytes(chain.vertices);
+  candidateChains.push_back(std::move(chain));
+  std::push_heap(candidateChains.begin(), candidateChains.end(), Heavier());
 }
 
 void DeviationSearch::keepIfAmongWanted(std::priority_queue<double>& keys, double key) {
@@ -242,11 +255,16 @@ void DeviationSearch::keepIfAmongWanted(std::priority_queue<double>& keys, doubl
 // shortest-path run's lists and, for the ranking that follows, two positions
 // per chain taken.
 bool DeviationSearch::withinMemory() const {
-  const std::uint64_t keys = 3 * (takenKeys.size() + knownKeys.size()) * sizeof(double);
-  const std::uint64_t marks = 2 * static_cast<std::uint64_t>(graph.vertexCount()) * sizeof(std::uint32_t);
-  const std::uint64_t ranking = 2 * found.size() * sizeof(std::size_t);
-  return heldBytes + listBytes(found) + listBytes(candidates) + listBytes(trie) + listBytes(weightsAtLastKey) + keys +
-             marks + ranking +
-             spur.bytes() <=
+  using searchmemory::arrayBytes;
+  using searchmemory::listBytes;
+  const std::uint64_t keys = listBytes(takenKeys.size() + knownKeys.size(), sizeof(double));
+  const std::uint64_t marks = 2 * arrayBytes(static_cast<std::uint64_t>(graph.vertexCount()), sizeof(std::uint32_t));
+  const std::uint64_t ranking = 2 * arrayBytes(found.size(), sizeof(std::size_t));
+  return heldBytes + listBytes(found) + listBytes(parts) + listBytes(candidateChains) + listBytes(trie) +
+             listBytes(weightsAtLastKey) + keys + marks + ranking + spur.bytes() + detours.bytes() <=
          memoryBound;
 }
+
+// The detour tables take a small part of the bound, and no more than a few
+// dozen megabytes whatever the bound: beyond that the runs go without.
+std::uint64_t DeviationSearch::detourRoom() const { return std::min(memoryBound / 8, kDetourRoom); }

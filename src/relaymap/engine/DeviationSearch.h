@@ -8,7 +8,10 @@
 // shortest-path run per word, however many partial chains lie below it; and
 // a run waits until the least estimate its first link allows comes first
 // among the candidates, so that the runs for parts of the chains too heavy
-// to matter are never made.
+// to matter are never made. Where the beginning holds words that the
+// lightest routes of many words to the target pass through, those estimates
+// and the runs take distances to the target without them (DetourTables),
+// which the beginning does not make so far too low.
 //
 // It collects what ChainRanking needs to decide the best-first search's
 // list: every chain within the limits whose key lies at or below that of the
@@ -24,6 +27,7 @@
 
 #include "relaymap/engine/ChainQuery.h"
 #include "relaymap/engine/ChainRanking.h"
+#include "relaymap/engine/DetourTables.h"
 #include "relaymap/engine/SpurSearch.h"
 #include "relaymap/engine/StampSet.h"
 
@@ -56,23 +60,36 @@ class DeviationSearch {
   std::vector<FoundChain> takeChains();
 
  private:
+  static constexpr std::uint64_t kDetourRoom = std::uint64_t(64) << 20;
+
   // A part of the chains not yet taken: those that begin as chain `parent`
   // does up to its word `deviation`, whose beginning ends in trie node
   // `branch`, and then go on to a word no chain taken went on to from there.
-  // Until its shortest-path run it is pending: its key is a lower bound of
-  // its chains' keys, `distance` its beginning's weight. After the run it
-  // holds the lightest of them, its key and weight, and `parent` is -1.
-  struct Candidate {
-    std::vector<int> vertices;
-    double distance;
+  // It waits for its shortest-path run among the candidates with a lower
+  // bound of its chains' keys as its key.
+  struct PendingPart {
     double key;
+    std::uint64_t order;
+    int parent;
     int deviation;
     int branch;
-    int parent;
-    std::uint64_t order;
+    double distance;  // the beginning's weight
   };
+  // The lightest chain of a part, found by its run: its words, key and
+  // weight, and where it left the chain it came from.
+  struct CandidateChain {
+    double key;
+    std::uint64_t order;
+    std::vector<int> vertices;
+    double distance;
+    int deviation;
+    int branch;
+  };
+  // The candidates come lightest key first, of equal keys the one made
+  // first: pending parts and chains found alike.
   struct Heavier {
-    bool operator()(const Candidate& a, const Candidate& b) const {
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
       return a.key != b.key ? a.key > b.key : a.order > b.order;
     }
   };
@@ -86,18 +103,23 @@ class DeviationSearch {
 
   void start(const ChainQuery& query, std::uint64_t memoryBound);
   End collect(int seed, bool stopAtTie);
-  void takeChain(const Candidate& chain);
+  void takeChain(const CandidateChain& chain);
   bool finished() const;
   // The greatest key a chain can have and still be listed or change the
   // list: the wanted-th key known, taken or not, and the rounding margin.
   double keyBound() const;
-  Candidate takeLightest();
-  std::vector<int> addToTrie(const Candidate& chain);
-  void addParts(const Candidate& chain, const std::vector<int>& nodes);
-  void searchWayOn(const Candidate& part);
+  // Whether the lightest candidate is a pending part.
+  bool partComesFirst() const;
+  PendingPart takePart();
+  CandidateChain takeCandidateChain();
+  std::vector<int> addToTrie(const CandidateChain& chain);
+  void addParts(const CandidateChain& chain, const std::vector<int>& nodes);
+  void searchWayOn(const PendingPart& part);
   void markBeginning(const std::vector<int>& beginning, std::size_t deviation, int branch);
-  void addCandidate(Candidate candidate);
+  void addPart(PendingPart part);
+  void addCandidateChain(CandidateChain chain);
   bool withinMemory() const;
+  std::uint64_t detourRoom() const;
   bool tiesWithTaken(const FoundChain& chain);
   // Keeps the key when it is among the wanted number smallest of `keys`.
   void keepIfAmongWanted(std::priority_queue<double>& keys, double key);
@@ -105,6 +127,8 @@ class DeviationSearch {
   const RelaymapGraph& graph;
   const DistanceTable& table;
   SpurSearch spur;
+  // Kept from run to run: they depend on the network and the target only.
+  DetourTables detours;
 
   // Per run.
   ChainQuery query{0, 0, 0.0};
@@ -112,7 +136,9 @@ class DeviationSearch {
   std::uint64_t memoryBound = 0;
   double margin = 0.0;
   std::vector<FoundChain> found;
-  std::vector<Candidate> candidates;
+  // The candidates, each list a heap (Heavier).
+  std::vector<PendingPart> parts;
+  std::vector<CandidateChain> candidateChains;
   std::uint64_t candidatesMade = 0;
   std::vector<TrieNode> trie;
   // The smallest `wanted` keys of the chains taken, and of those together

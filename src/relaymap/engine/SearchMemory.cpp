@@ -12,7 +12,7 @@ namespace searchmemory {
 // by doubling, so while it moves to a new array it takes at most three
 // entries' room per node.
 std::uint64_t partialChainBytes() {
-  return sizeof(SearchNode) + 3 * NodeHeap::entryBytes() + 3 * sizeof(SearchNode*);
+  return sizeof(SearchNode) + listBytes(1, NodeHeap::entryBytes()) + listBytes(1, sizeof(SearchNode*));
 }
 
 // A chain counts as this much room of its own and a string per word, which
@@ -30,10 +30,10 @@ static_assert(sizeof(RelaymapPath) <= kChainRoom, "a chain takes more than it co
 // writing the selections of the path list takes.
 std::uint64_t foundChainBytes(const RelaymapPath& path) {
   static const std::size_t inPlace = std::string().capacity();
-  std::uint64_t bytes = 3 * kChainRoom + 4 * sizeof(double) + 2 * kAllocationOverhead +
+  std::uint64_t bytes = listBytes(1, kChainRoom) + 4 * sizeof(double) + 2 * kAllocationOverhead +
                         2 * path.size() * (sizeof(int) + kWordRoom);
   for (std::size_t i = 0; i < path.size(); ++i) {
-    if (path.word(i).size() > inPlace) bytes += path.word(i).size() + 1 + kAllocationOverhead;
+    if (path.word(i).size() > inPlace) bytes += allocationBytes(path.word(i).size() + 1);
   }
   return bytes;
 }

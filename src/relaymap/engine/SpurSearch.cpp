@@ -1,6 +1,7 @@
 #include "relaymap/engine/SpurSearch.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <limits>
 
@@ -8,7 +9,16 @@
 #include "relaymap/engine/HopTable.h"
 #include "relaymap/engine/LinkOrder.h"
 #include "relaymap/engine/RelaymapGraph.h"
+#include "relaymap/engine/SearchMemory.h"
 #include "relaymap/engine/SeedDistances.h"
+
+namespace {
+
+// As in LinkOrder: whenever a sum taken in another order, less eight units
+// of rounding, lies above a bound, so does the search's own.
+const double kRoundedBelow = 1.0 - 4.0 * DBL_EPSILON;
+
+}  // namespace
 
 SpurSearch::SpurSearch(const RelaymapGraph& graph, const DistanceTable& table, const HopTable& hops, LinkOrder& order)
     : graph(graph),
@@ -25,11 +35,11 @@ SpurSearch::SpurSearch(const RelaymapGraph& graph, const DistanceTable& table, c
       regionNext(static_cast<std::size_t>(graph.vertexCount()), -1) {}
 
 std::uint64_t SpurSearch::bytes() const {
-  return labels.capacity() * sizeof(Label) + steps.capacity() * sizeof(Step) + fewest.capacity() * sizeof(int) +
-         route.capacity() * sizeof(int) + regionHeap.capacity() * sizeof(std::pair<double, int>) +
-         regionDistance.capacity() * sizeof(double) + regionNext.capacity() * sizeof(int) +
-         regionWay.capacity() * sizeof(int) +
-         4 * static_cast<std::uint64_t>(graph.vertexCount()) * sizeof(std::uint32_t);
+  using searchmemory::arrayBytes;
+  using searchmemory::listBytes;
+  return listBytes(labels) + listBytes(steps) + listBytes(route) + listBytes(regionHeap) + listBytes(regionWay) +
+         arrayBytes(fewest) + arrayBytes(regionDistance) + arrayBytes(regionNext) +
+         4 * arrayBytes(static_cast<std::uint64_t>(graph.vertexCount()), sizeof(std::uint32_t));
 }
 
 // A search over (word, links) in which the steps leave the heap lightest
@@ -40,9 +50,11 @@ std::uint64_t SpurSearch::bytes() const {
 // arrival that runs through the earlier one's words can be cut short at the
 // last of them.
 SpurSearch::Outcome SpurSearch::find(const Start& start, const StampSet& avoided, const StampSet& barred,
-                                     int linkLimit, double estimateBound, std::vector<int>& way) {
+                                     int linkLimit, double estimateBound, DetourTables::Table* detourTable,
+                                     std::vector<int>& way) {
   maxLinks = linkLimit;
   bound = estimateBound;
+  detour = detourTable;
   pushed = 0;
   labels.clear();
   steps.clear();
@@ -71,7 +83,7 @@ SpurSearch::Outcome SpurSearch::find(const Start& start, const StampSet& avoided
     const Step step = steps.back();
     steps.pop_back();
     const Label from = labels[static_cast<std::size_t>(step.label)];
-    const RelaymapGraph::Edge& edge = order.outEdges(from.vertex).begin()[step.position];
+    const RelaymapGraph::Edge& edge = linksOf(from.vertex).begin()[step.position];
     pushNextStep(step.label, step.position + 1, avoided, from.parent < 0 ? &barred : nullptr);
     // Reached meanwhile with as few links, or beyond every way within the bound.
     if (settledLinks(edge.neighbour) <= from.links + 1) continue;
@@ -107,30 +119,48 @@ void SpurSearch::pushNextStep(int label, std::uint32_t position, const StampSet&
   std::push_heap(steps.begin(), steps.end(), Later());
 }
 
+RelaymapGraph::EdgeRange SpurSearch::linksOf(int vertex) {
+  return detour != nullptr ? detour->outEdges(vertex) : order.outEdges(vertex);
+}
+
 // The position of the label's first link from `position` on that may lead
-// on, and the estimate the best-first search would give the extended chain.
+// on, and the estimate the best-first search would give the extended chain,
+// or, steered by a detour table, the estimate by it, which is no smaller.
 // The links come lightest estimate first: past the bound none can follow,
-// and words that cannot reach the target come last.
+// and words that cannot reach the target come last. The detour's distances
+// are summed backwards from the target, a way's forwards, so only an
+// estimate by them that lies above the bound by more than rounding counts
+// as beyond it.
 std::uint32_t SpurSearch::nextStep(const Label& from, std::uint32_t position, const StampSet& avoided,
                                    const StampSet* barred, double& estimate) {
-  const RelaymapGraph::EdgeRange edges = order.outEdges(from.vertex);
+  const RelaymapGraph::EdgeRange edges = linksOf(from.vertex);
   const int links = from.links + 1;
+  const double detourBound = bound * (1.0 + kBackwardSlack);
   for (; position < edges.size(); ++position) {
     const RelaymapGraph::Edge& edge = edges.begin()[position];
     const int u = edge.neighbour;
-    if (!table.reaches(u) || order.beyond(from.distance, edge, bound)) return kNoStep;
+    if (detour != nullptr) {
+      const double rest = detour->distance(u);
+      if (rest == DBL_MAX || (from.distance + (edge.weight + rest)) * kRoundedBelow > detourBound) return kNoStep;
+    } else if (!table.reaches(u) || order.beyond(from.distance, edge, bound)) {
+      return kNoStep;
+    }
     if (avoided.contains(u) || (barred != nullptr && barred->contains(u))) continue;
     if (!hops.withinLimit(u, links, maxLinks) || settledLinks(u) <= links) continue;
     estimate = (from.distance + edge.weight) + table.distance(u);
-    if (estimate <= bound) return position;
+    if (!(estimate <= bound)) continue;
+    if (detour == nullptr) return position;
+    estimate = (from.distance + edge.weight) + detour->distance(u);
+    if (estimate <= detourBound) return position;
   }
   return kNoStep;
 }
 
 double SpurSearch::firstEstimate(const Start& start, const StampSet& avoided, const StampSet& barred, int linkLimit,
-                                 double estimateBound) {
+                                 double estimateBound, DetourTables::Table* detourTable) {
   maxLinks = linkLimit;
   bound = estimateBound;
+  detour = detourTable;
   reached.renew();
   double estimate = 0.0;
   const Label from{start.vertex, start.links, -1, start.distance};
@@ -145,9 +175,18 @@ double SpurSearch::firstEstimate(const Start& start, const StampSet& avoided, co
 // and that route are the lightest way on: no step left in the heap has a
 // smaller estimate, and the table's distances are exact lower bounds. Most
 // runs end this way after a few steps, where the chain's beginning blocks
-// none of the lightest routes near it.
+// none of the lightest routes near it. Steered by a detour table, the
+// detour's route comes first: its weight is the one the label was taken
+// with; and the table's route where the detour's is blocked, being no
+// heavier.
 bool SpurSearch::followLightestRoute(int label, const StampSet& avoided, const StampSet* barred,
                                      std::vector<int>& way) {
+  return (detour != nullptr && followRoute(label, avoided, barred, true, way)) ||
+         followRoute(label, avoided, barred, false, way);
+}
+
+bool SpurSearch::followRoute(int label, const StampSet& avoided, const StampSet* barred, bool byDetour,
+                             std::vector<int>& way) {
   onWay.renew();
   for (int on = label; on >= 0; on = labels[static_cast<std::size_t>(on)].parent) {
     onWay.insert(labels[static_cast<std::size_t>(on)].vertex);
@@ -157,13 +196,22 @@ bool SpurSearch::followLightestRoute(int label, const StampSet& avoided, const S
   double distance = from.distance;
   int links = from.links;
   for (int x = from.vertex; x != target;) {
-    const RelaymapGraph::EdgeRange edges = order.outEdges(x);
-    if (edges.size() == 0 || links >= maxLinks) return false;
-    const RelaymapGraph::Edge& lightest = *edges.begin();
-    const int next = lightest.neighbour;
+    int next = -1;
+    double weight = 0.0;
+    if (byDetour) {
+      next = detour->nextHop(x);
+      if (next >= 0) weight = graph.edgeWeight(x, next);
+    } else {
+      const RelaymapGraph::EdgeRange edges = order.outEdges(x);
+      if (edges.size() > 0) {
+        next = edges.begin()->neighbour;
+        weight = edges.begin()->weight;
+      }
+    }
+    if (next < 0 || links >= maxLinks) return false;
     if (!table.reaches(next) || avoided.contains(next) || onWay.contains(next)) return false;
     if (barred != nullptr && route.empty() && barred->contains(next)) return false;
-    distance += lightest.weight;
+    distance += weight;
     if (distance + table.distance(next) > bound) return false;
     onWay.insert(next);
     route.push_back(next);
@@ -190,7 +238,7 @@ SpurSearch::Region SpurSearch::boundRegion(const Start& start, const StampSet& a
   regionSeen.renew();
   regionHeap.clear();
   const auto later = [](const std::pair<double, int>& a, const std::pair<double, int>& b) { return a.first > b.first; };
-  const double limit = bound * (1.0 + kRegionSlack);
+  const double limit = bound * (1.0 + kBackwardSlack);
   int firstWord = -1;
   double lightest = 0.0;
   std::uint64_t looked = 0;

@@ -5,12 +5,14 @@
 //
 // It runs over (word, links used) and keeps a word reached again only with
 // fewer links than before, steered by the distance table, which stays a lower
-// bound whatever words it must avoid. It sums weights from the chain's weight
-// on and estimates exactly as the best-first search does, so the chain it
-// gives has the estimates that search gives it. A word's links are taken one
-// at a time, lightest estimate first, so that a word joined to thousands
-// costs only the links the search gets to; and a run ends at the first word
-// it reaches whose lightest route to the target is free to follow.
+// bound whatever words it must avoid, or by a detour table (DetourTables),
+// which leaves out words it must avoid and so lies closer. It sums weights
+// from the chain's weight on and checks the estimates exactly as the
+// best-first search makes them, so the chain it gives has the estimates that
+// search gives it. A word's links are taken one at a time, lightest estimate
+// first, so that a word joined to thousands costs only the links the search
+// gets to; and a run ends at the first word it reaches whose lightest route
+// to the target is free to follow.
 #ifndef CORVANE_RELAYMAP_ENGINE_SPURSEARCH_H
 #define CORVANE_RELAYMAP_ENGINE_SPURSEARCH_H
 
@@ -18,12 +20,13 @@
 #include <utility>
 #include <vector>
 
+#include "relaymap/engine/DetourTables.h"
+#include "relaymap/engine/RelaymapGraph.h"
 #include "relaymap/engine/StampSet.h"
 
 class DistanceTable;
 class HopTable;
 class LinkOrder;
-class RelaymapGraph;
 class SeedDistances;
 
 class SpurSearch {
@@ -42,15 +45,16 @@ class SpurSearch {
   // a word of `avoided`, its first link leads to no word of `barred`, the
   // whole chain has at most maxLinks links and no estimate along it exceeds
   // `bound`. Found: `way` holds its words, start.vertex first, the target
-  // last.
+  // last. `detour`, when given, holds distances to the target without some
+  // words of `avoided`: the run is steered by them.
   Outcome find(const Start& start, const StampSet& avoided, const StampSet& barred, int maxLinks, double bound,
-               std::vector<int>& way);
+               DetourTables::Table* detour, std::vector<int>& way);
 
   // The least estimate any way on from start that find could give can
-  // start with: that of the first link it may take. Infinity when it may
-  // take none.
+  // start with: that of the first link it may take, by `detour` where given.
+  // Infinity when it may take none.
   double firstEstimate(const Start& start, const StampSet& avoided, const StampSet& barred, int maxLinks,
-                       double bound);
+                       double bound, DetourTables::Table* detour);
 
   // The distances from the seed of the chains the runs continue; the runs
   // need them and the caller keeps them.
@@ -85,9 +89,10 @@ class SpurSearch {
   // may enter (boundRegion), looking at no more than kRegionWork links.
   static const std::uint64_t kRegionAfter = 16;
   static const std::uint64_t kRegionWork = std::uint64_t(1) << 12;
-  // How far above the bound a distance summed backwards may lie and still
-  // belong to a way within it, summed forwards: far more than rounding.
-  static constexpr double kRegionSlack = 1e-9;
+  // How far above the bound a distance summed backwards (by the region's
+  // search or a detour table) may lie and still belong to a way within it,
+  // summed forwards: far more than rounding.
+  static constexpr double kBackwardSlack = 1e-9;
 
   Region boundRegion(const Start& start, const StampSet& avoided, const StampSet& barred);
   bool regionWayFits(const Start& start) const;
@@ -98,7 +103,11 @@ class SpurSearch {
   void pushNextStep(int label, std::uint32_t position, const StampSet& avoided, const StampSet* barred);
   std::uint32_t nextStep(const Label& from, std::uint32_t position, const StampSet& avoided, const StampSet* barred,
                          double& estimate);
+  // The word's links in the order the run takes them: by the detour's
+  // estimates where one steers it.
+  RelaymapGraph::EdgeRange linksOf(int vertex);
   bool followLightestRoute(int label, const StampSet& avoided, const StampSet* barred, std::vector<int>& way);
+  bool followRoute(int label, const StampSet& avoided, const StampSet* barred, bool byDetour, std::vector<int>& way);
   void collectWay(int label, std::vector<int>& way) const;
 
   const RelaymapGraph& graph;
@@ -110,6 +119,7 @@ class SpurSearch {
   // Per run.
   int maxLinks = 0;
   double bound = 0.0;
+  DetourTables::Table* detour = nullptr;
   std::uint64_t pushed = 0;
   std::vector<Label> labels;
   std::vector<Step> steps;
