@@ -258,6 +258,13 @@ bool FileReplacement::reachDisk() const {
   return synced;
 }
 
+std::string FileReplacement::folder() const {
+  std::string folder;
+  std::string name;
+  splitPath(target_, folder, name);
+  return folder;
+}
+
 bool FileReplacement::complete() {
   ReplacementSet* owner = set;
   const bool setEnded = orphaned;

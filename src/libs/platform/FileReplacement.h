@@ -103,6 +103,8 @@ class FileReplacement {
   CommitRemnant dropEarlier();
   // Waits until a complete temporary, closed, is on the disk.
   bool reachDisk() const;
+  // The folder the output takes its name in.
+  std::string folder() const;
   int openTemporary(const std::string& folder, const std::string& name, unsigned mode);
   void release();
   void leaveSet();

@@ -126,13 +126,13 @@ std::vector<std::unique_ptr<FileLock>> ReplacementSet::lockFolders() const {
   };
   std::vector<Folder> folders;
   for (const FileReplacement& output : completed) {
-    const std::string& target = output.target();
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+    std::string folder = output.folder();
+    // The outputs of a set mostly share one folder.
+    if (!folders.empty() && folders.back().path == folder) continue;
     struct stat info;
     // A folder that cannot be looked at cannot be locked either: its
     // renames will say why.
-    if (::stat(folder.c_str(), &info) == 0) folders.push_back(Folder{info.st_dev, info.st_ino, folder});
+    if (::stat(folder.c_str(), &info) == 0) folders.push_back(Folder{info.st_dev, info.st_ino, std::move(folder)});
   }
   const auto key = [](const Folder& folder) { return std::tie(folder.device, folder.inode); };
   std::sort(folders.begin(), folders.end(), [&key](const Folder& a, const Folder& b) { return key(a) < key(b); });
