@@ -22,7 +22,8 @@ What a commit cannot tidy away is named, never left silently:
   are, and nothing else is left.
 
 One commit at a time in a folder: a run whose outputs' folder another holds
-locked waits before its renames and then puts its set in place; two runs
+locked waits before its renames and then puts its set in place (stopped
+meanwhile, it leaves the earlier set and no temporary); two runs
 that write one set leave one run's set whole, and two runs whose sets share
 folders in opposite orders both end.
 
@@ -39,6 +40,7 @@ import hashlib
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -320,6 +322,22 @@ def check_folder_lock(bin_dir, shim, work):
         after = state(["texts/marked.txt", "lists/marked.sel"])
         check(all(after[name] != before[name] for name in after), f"{what}: the new set")
         check_equal(hidden_in("texts") + hidden_in("lists"), [], f"{what}: no hidden file left")
+
+    # A run that waits can still be stopped: it removes its temporaries and
+    # leaves the earlier set.
+    what = "Chronocut, stopped while it waits for the lock"
+    before = state(["texts/marked.txt", "lists/marked.sel"])
+    holder = os.open("lists", os.O_RDONLY | os.O_DIRECTORY)
+    fcntl.flock(holder, fcntl.LOCK_EX)
+    waiting = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    check(wait_for(lambda: len(hidden_in("texts")) + len(hidden_in("lists")) == 2, 60), f"{what}: the outputs are written")
+    waiting.send_signal(signal.SIGTERM)
+    _, err = waiting.communicate(timeout=60)
+    os.close(holder)
+    check_no_sanitizer_report(err.decode(errors="replace"), what)
+    check_equal(waiting.returncode, -signal.SIGTERM, f"{what}: ended by the signal")
+    check_equal(state(["texts/marked.txt", "lists/marked.sel"]), before, f"{what}: the earlier set")
+    check_equal(hidden_in("texts") + hidden_in("lists"), [], f"{what}: no hidden file left")
 
 
 def hidden_in(folder):
