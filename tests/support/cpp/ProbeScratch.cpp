@@ -4,10 +4,10 @@
 // (with HOME, XDG_STATE_HOME and CORVANE_SCRATCH pointing into it, and the
 // checks run in its "work" folder) and removed after the last, unless a
 // check failed: then it stays, and its place is told on standard error.
+#include <boost/test/execution_monitor.hpp>
+#include <boost/test/framework.hpp>
 #include <boost/test/tree/global_fixture.hpp>
 #include <boost/test/tree/test_unit.hpp>
-#include <boost/test/unit_test_log.hpp>
-#include <boost/test/framework.hpp>
 
 #include <ftw.h>
 #include <limits.h>
@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
