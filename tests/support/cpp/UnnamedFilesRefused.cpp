@@ -75,16 +75,6 @@ int open(const char* path, int flags, ...) {
   return real(path, flags, mode);
 }
 
-int open64(const char* path, int flags, ...) {
-  va_list arguments;
-  va_start(arguments, flags);
-  const mode_t mode = modeOf(flags, arguments);
-  va_end(arguments);
-  if (refused(flags)) return -1;
-  static const auto real = next<int (*)(const char*, int, ...)>("open64");
-  return real(path, flags, mode);
-}
-
 int openat(int folder, const char* path, int flags, ...) {
   va_list arguments;
   va_start(arguments, flags);
@@ -95,15 +85,9 @@ int openat(int folder, const char* path, int flags, ...) {
   return real(folder, path, flags, mode);
 }
 
-int openat64(int folder, const char* path, int flags, ...) {
-  va_list arguments;
-  va_start(arguments, flags);
-  const mode_t mode = modeOf(flags, arguments);
-  va_end(arguments);
-  if (refused(flags)) return -1;
-  static const auto real = next<int (*)(int, const char*, int, ...)>("openat64");
-  return real(folder, path, flags, mode);
-}
+// On 64-bit Linux the 64-bit names are the same functions.
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
+int openat64(int folder, const char* path, int flags, ...) __attribute__((alias("openat")));
 
 int unlink(const char* path) {
   if (isRunFile(path)) {

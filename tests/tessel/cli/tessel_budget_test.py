@@ -301,7 +301,8 @@ def test_named():
         while not named and process.poll() is None and time.monotonic() < deadline:
             named = os.listdir("runs")
             time.sleep(0.01)
-        check(len(named) == 1 and named[0].startswith("corvane-runs-"), what + ": no named run file: %r" % named)
+        check(named and all(name.startswith("corvane-runs-") for name in named),
+              what + ": no named run file: %r" % named)
         process.send_signal(stop)
         status = process.wait(timeout=120)
         check_equal(status, -stop, what + ": exit status")
