@@ -45,8 +45,6 @@ std::size_t PairBudget::leastBytes() {
   return std::max(2 * PairMerge::leastBytes(), kLeastTables + 2 * kLeastSpillBlock);
 }
 
-bool PairBudget::isBounded() const { return bytes != std::numeric_limits<std::size_t>::max(); }
-
 std::size_t PairBudget::writeBlockBytes() const {
   return std::min(kMostSpillBlock, std::max(kLeastSpillBlock, bytes / 32));
 }

@@ -36,7 +36,6 @@ struct PairBudget {
   // The least budget: the merge's least share, twice over (it takes half),
   // or the smallest tables and their write blocks, whichever is more.
   static std::size_t leastBytes();
-  bool isBounded() const;
   // The block a spill encodes its run in, one for each of the two tables.
   std::size_t writeBlockBytes() const;
   // What the two pair tables may take between them: the rest.

@@ -95,20 +95,27 @@ std::size_t PairMerge::leastBytes() { return kLeastFanIn * kLeastBuffer + kLeast
 void PairMerge::prepare() {
   if (prepared) return;
   prepared = true;
-  const std::vector<std::vector<std::size_t>> plan = planPasses();
+  std::vector<std::vector<std::size_t>> plan = planPasses();
   passCount = plan.size();
   if (passCount == 0) {
     CORVANE_LOG(LOG_INFO, "Merging the pair counts of " << spilled << " runs.");
   } else {
     CORVANE_LOG(LOG_INFO, "Merging the pair counts of " << spilled << " runs in " << passCount + 1 << " passes.");
   }
-  for (const std::vector<std::size_t>& groups : plan) mergePass(groups);
+  // A pass's runs are smaller than the runs they were merged from (a pair's
+  // pieces follow each other), so the work left is worked out again after
+  // each pass, from the same plan.
+  while (!plan.empty()) {
+    mergePass(plan.front());
+    plan = planPasses();
+  }
 }
 
 // Each pass merges, from the front, as few groups of passFanIn runs as
 // leave no more runs than the last merge reads, or groups of all runs when
 // that is not enough.
 std::vector<std::vector<std::size_t>> PairMerge::planPasses() {
+  totalBytes = passBytesRead;
   std::vector<std::uint64_t> sizes;
   for (const Source& source : sources) sizes.push_back(source.run.end - source.run.begin);
   const std::size_t lastFanIn = fanInWithin(bufferBytes);
@@ -202,7 +209,12 @@ std::size_t PairMerge::mergeTo(PairSink& sink, const Keep& keep) {
         weight >= keep.minPairFreq) {
       sink.take(source, target, weight);
     }
-    if (!merged && ++count % kProgressStride == 0) reportProgress(passBytesRead + heap.bytesRead());
+    // After passes, few keys may have many pieces: the progress counts those.
+    const std::uint64_t before = count;
+    count += passCount > 0 ? pieces : 1;
+    if (!merged && count / kProgressStride != before / kProgressStride) {
+      reportProgress(passBytesRead + heap.bytesRead());
+    }
   }
   if (!merged) reportProgress(totalBytes);
   merged = true;

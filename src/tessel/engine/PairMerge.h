@@ -70,8 +70,9 @@ class PairMerge {
   class Heap;
 
   // The steps of prepare: the sizes of the groups each pass merges, from
-  // the front of the runs, worked out from the runs' sizes (which also give
-  // the progress its whole); one pass; one group into one run.
+  // the front of the runs, worked out from the runs' counts (their sizes
+  // give the progress its whole: the bytes read so far and those the passes
+  // left will read); one pass; one group into one run.
   std::vector<std::vector<std::size_t>> planPasses();
   void mergePass(const std::vector<std::size_t>& groups);
   void mergeGroup(std::size_t first, std::size_t last, std::size_t perRun, PairRuns& into);
