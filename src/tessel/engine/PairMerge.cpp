@@ -133,7 +133,8 @@ std::vector<std::vector<std::size_t>> PairMerge::planPasses() {
       const std::size_t size = std::min(passFanIn, count - at);
       std::uint64_t bytes = 0;
       for (std::size_t run = at; run < at + size; ++run) bytes += sizes[run];
-      totalBytes += bytes;
+      // A group of one run stays as it is.
+      if (size > 1) totalBytes += bytes;
       groups.push_back(size);
       after.push_back(bytes);
       at += size;
