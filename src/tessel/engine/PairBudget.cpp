@@ -14,7 +14,7 @@
 
 namespace {
 
-// A spill's write block: a thirty-second of the budget, within these bounds.
+// A spill's write block: a sixty-fourth of the budget, within these bounds.
 const std::size_t kLeastSpillBlock = 64 * 1024;
 const std::size_t kMostSpillBlock = 4 << 20;
 // A new pair table has 1024 slots; while it doubles it holds one and a half
@@ -46,7 +46,7 @@ std::size_t PairBudget::leastBytes() {
 }
 
 std::size_t PairBudget::writeBlockBytes() const {
-  return std::min(kMostSpillBlock, std::max(kLeastSpillBlock, bytes / 32));
+  return std::min(kMostSpillBlock, std::max(kLeastSpillBlock, bytes / 64));
 }
 
 std::size_t PairBudget::tableBytes() const {
