@@ -4,13 +4,61 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 #include <limits>
+#include <sstream>
+#include <system_error>
 
 #include "platform/MemoryHeadroom.h"
+#include "tessel/engine/PairCount.h"
+#include "tessel/engine/PairMerge.h"
+
+namespace {
+
+// A spill's write block: a sixty-fourth of the budget, within these bounds.
+const std::size_t kLeastSpillBlock = 64 * 1024;
+const std::size_t kMostSpillBlock = 4 << 20;
+// A new pair table has 1024 slots; while it doubles it holds one and a half
+// times that for a moment. Two tables count at once.
+const std::size_t kLeastTables = 2 * 1024 * sizeof(PairCount) * 3 / 2;
+
+// Bytes below a kilobyte, whole kilobytes below a megabyte, else megabytes,
+// rounded.
+std::string sizeText(std::size_t bytes) {
+  std::ostringstream text;
+  if (bytes < 1024) {
+    text << bytes << " bytes";
+  } else if (bytes < (std::size_t(1) << 20)) {
+    text << (bytes + 512) / 1024 << " KB";
+  } else {
+    text << (bytes + (std::size_t(1) << 19)) / (std::size_t(1) << 20) << " MB";
+  }
+  return text.str();
+}
+
+}  // namespace
 
 PairBudget PairBudget::unbounded() {
   return PairBudget{std::numeric_limits<std::size_t>::max(), ".", 0, 0.0};
+}
+
+std::size_t PairBudget::leastBytes() {
+  return std::max(2 * PairMerge::leastBytes(), kLeastTables + 2 * kLeastSpillBlock);
+}
+
+std::size_t PairBudget::writeBlockBytes() const {
+  return std::min(kMostSpillBlock, std::max(kLeastSpillBlock, bytes / 64));
+}
+
+std::size_t PairBudget::tableBytes() const {
+  const std::size_t blocks = 2 * writeBlockBytes();
+  return bytes > blocks ? bytes - blocks : 0;
+}
+
+std::size_t PairBudget::mergeBytes() const { return bytes / 2; }
+
+std::string PairBudget::raisedLine() const {
+  return "Memory budget raised from " + sizeText(askedBytes) + " to " + sizeText(bytes) +
+         ", the least that counting and merging the pairs take.";
 }
 
 PairBudget PairBudget::of(const TesselConfig& config, const std::string& baseName) {
@@ -25,6 +73,11 @@ PairBudget PairBudget::of(const TesselConfig& config, const std::string& baseNam
   } else {
     const std::uint64_t headroom = platform::memoryHeadroom();
     if (headroom / 2 < std::numeric_limits<std::size_t>::max()) budget.bytes = static_cast<std::size_t>(headroom / 2);
+  }
+  if (budget.bytes < leastBytes()) {
+    budget.raised = true;
+    budget.askedBytes = budget.bytes;
+    budget.bytes = leastBytes();
   }
   const char* const temporary = std::getenv("TMPDIR");
   if (temporary != nullptr && temporary[0] != '\0') {

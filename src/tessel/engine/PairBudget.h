@@ -1,29 +1,50 @@
 // The memory the counter's pair counts may take before they go to run files
 // on disk, where those files go, and what the merged counts must keep: the
 // configured budget or what the machine allows the run, the folder named by
-// TMPDIR or else the outputs' own, and the writer's minimums.
+// TMPDIR or else the outputs' own, and the writer's minimums. Says how the
+// budget is shared between the pair tables, the blocks the run files are
+// written in and the merge's read buffers, and the least it can be.
 #ifndef CORVANE_TESSEL_ENGINE_PAIRBUDGET_H
 #define CORVANE_TESSEL_ENGINE_PAIRBUDGET_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "tessel/engine/TesselConfig.h"
 
 struct PairBudget {
-  // The bytes of the pair tables; the largest value for no bound.
+  // The bytes of the pair tables, their write blocks and the merge; the
+  // largest value for no bound.
   std::size_t bytes;
   std::string folder;
   int minWordFreq;
   double minPairFreq;
+  // Whether the budget asked for, askedBytes, was below leastBytes() and
+  // raised to it.
+  bool raised = false;
+  std::size_t askedBytes = 0;
 
   // No bound: every pair stays in memory.
   static PairBudget unbounded();
   // The budget of a run: the configured one, or half of what the machine
   // lets the process take now (the other half is for the words, the merged
-  // pairs and the writer); run files beside the outputs of `baseName`
-  // unless TMPDIR names a folder.
+  // pairs and the writer), raised to leastBytes(); run files beside the
+  // outputs of `baseName` unless TMPDIR names a folder.
   static PairBudget of(const TesselConfig& config, const std::string& baseName);
+
+  // The least budget: the merge's least share, twice over (it takes half),
+  // or the smallest tables and their write blocks, whichever is more.
+  static std::size_t leastBytes();
+  // The block a spill encodes its run in, one for each of the two tables.
+  std::size_t writeBlockBytes() const;
+  // What the two pair tables may take between them: the rest.
+  std::size_t tableBytes() const;
+  // What the merge's read buffers and its pass's write block may take: half
+  // the budget, the other half is for the merged pairs.
+  std::size_t mergeBytes() const;
+  // The console line that says the budget was raised.
+  std::string raisedLine() const;
 };
 
 #endif

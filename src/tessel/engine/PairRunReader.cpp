@@ -4,6 +4,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include <boost/throw_exception.hpp>
+
+#include "exceptions/IoErrors.h"
+#include "platform/FailureReason.h"
 #include "tessel/engine/PairRunCodec.h"
 
 const std::size_t PairRunReader::kRecordRoom = pairrun::kMostRecordBytes;
@@ -32,13 +36,16 @@ void PairRunReader::refill() {
   while (fill < limit && offset < end) {
     const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(limit - fill, end - offset));
     const long long got = runs->file().readAt(offset, fill, wanted);
-    if (got <= 0) {
-      PairRuns::fail("The run file of the pair counts could not be read in ", runs->folder(),
-                     got < 0 ? runs->file().error() : EIO);
-    }
+    if (got <= 0) fail(got < 0 ? runs->file().error() : EIO);
     fill += got;
     offset += static_cast<std::uint64_t>(got);
   }
   at = buffer.data();
   stop = fill;
+}
+
+// A read that fails, or a file that ends before the run does.
+void PairRunReader::fail(int error) const {
+  BOOST_THROW_EXCEPTION(
+      io_error(platform::withReason("The run file of the pair counts could not be read in " + runs->folder() + ".", error)));
 }

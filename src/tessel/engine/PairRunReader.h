@@ -15,7 +15,8 @@ class PairRunReader {
   PairRunReader(PairRuns& runs, const PairRuns::Run& run, std::size_t bufferBytes);
 
   // The next pair of the run; false at its end. Throws io_error naming the
-  // run file's folder when the file cannot be read.
+  // run file's folder and the system's reason when the file cannot be read
+  // or ends before the run.
   bool next(PairCount& pair) {
     if (static_cast<std::size_t>(stop - at) < kRecordRoom && offset < end) refill();
     if (at == stop) return false;
@@ -30,6 +31,7 @@ class PairRunReader {
   static const std::size_t kRecordRoom;
   const char* decodeAt(const char* from, PairCount& pair);
   void refill();
+  [[noreturn]] void fail(int error) const;
 
   PairRuns* runs;
   std::uint64_t begin;

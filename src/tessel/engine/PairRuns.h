@@ -1,7 +1,7 @@
-// The pair counts one table of the counter has spilled: each spill sorts the
-// table's pairs by key and appends them to a scratch file as one run, so
-// that the table can start empty. Made at the first spill: a text whose
-// pairs fit never gets one.
+// The pair counts one table of the counter has spilled, or one pass of the
+// merge has put together: each run holds pairs in ascending key order and is
+// appended to a scratch file, so that the table can start empty. Made at the
+// first spill: a text whose pairs fit never gets one.
 #ifndef CORVANE_TESSEL_ENGINE_PAIRRUNS_H
 #define CORVANE_TESSEL_ENGINE_PAIRRUNS_H
 
@@ -12,6 +12,7 @@
 
 #include "platform/ScratchFile.h"
 #include "tessel/engine/PairCount.h"
+#include "tessel/engine/PairRunCodec.h"
 
 class PairRuns {
  public:
@@ -22,27 +23,42 @@ class PairRuns {
   };
 
   // Makes the file in `folder`; throws io_error naming the folder and the
-  // system's reason when that fails.
-  explicit PairRuns(const std::string& folder);
+  // system's reason when that fails. A run is encoded in a block of
+  // `blockBytes` (at least a few records) before it goes to the file.
+  PairRuns(const std::string& folder, std::size_t blockBytes);
 
   // Sorts the pairs by key (every key once) and appends them as a run;
   // throws io_error naming the folder and the system's reason when the file
   // takes them not. Says on the log how much it wrote.
   void spill(PairCount* begin, PairCount* end);
 
+  // A run handed over pair by pair, in ascending key order (a key may come
+  // again, its pieces in turn): open, add, close. The block is held only
+  // while a run is open. Throws as spill does.
+  void openRun();
+  void add(const PairCount& pair) {
+    out = pairrun::encode(out, previous, pair);
+    previous = pair.key;
+    if (static_cast<std::size_t>(out - block.data()) >= blockBytes) flush();
+  }
+  void closeRun();
+
   const std::vector<Run>& runs() const { return written; }
   platform::ScratchFile& file() { return scratch; }
   const std::string& folder() const { return where; }
 
-  // The error of a run file that failed in `folder`.
-  [[noreturn]] static void fail(const std::string& what, const std::string& folder, int error);
-
  private:
-  void append(const char* begin, const char* end);
+  void flush();
+  [[noreturn]] void fail(const std::string& what, int error) const;
 
   std::string where;
   platform::ScratchFile scratch;
   std::vector<Run> written;
+  std::size_t blockBytes;
+  std::vector<char> block;
+  char* out = nullptr;
+  std::uint64_t previous = 0;
+  std::uint64_t start = 0;
 };
 
 #endif

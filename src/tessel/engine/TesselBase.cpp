@@ -147,6 +147,7 @@ bool TesselBase::finishFile(const Timer& timer) {
 
 void TesselBase::handleFile(const std::string fileName, const std::string baseName) {
   tracker.advance();
+  budgetRaiseSaid = false;
   CORVANE_LOG(LOG_INFO, "Text file name: " << fileName);
   logConfig();
   if (!canOpenFile(fileName)) {
@@ -389,7 +390,12 @@ void TesselBase::processText(std::string suffix) {
 // their run files beside the outputs unless TMPDIR says otherwise.
 std::unique_ptr<WordCounter> TesselBase::newCounter() {
   std::unique_ptr<WordCounter> counter(new WordCounter);
-  counter->limitPairMemory(PairBudget::of(config, baseName));
+  const PairBudget budget = PairBudget::of(config, baseName);
+  if (budget.raised && !budgetRaiseSaid) {
+    CORVANE_LOG(LOG_INFO, budget.raisedLine());
+    budgetRaiseSaid = true;
+  }
+  counter->limitPairMemory(budget);
   return counter;
 }
 

@@ -96,6 +96,8 @@ class TesselBase {
   // Set for the last count of the stored text, which may then free it before
   // the results are written.
   bool lastCount = false;
+  // Whether this file's log already says that the memory budget was raised.
+  bool budgetRaiseSaid = false;
   // When the whole text is counted once and no cleaned text is written, the
   // counter reads the filter chain's output while the chain writes it, and
   // the filtered text is never stored: this counter then holds the counts.

@@ -469,9 +469,10 @@ void WordCounter::storePairs() const {
 void WordCounter::limitPairMemory(const PairBudget& limit) {
   budget = limit;
   // A table of n slots holds 3n / 4 pairs; growing to n, it holds the old
-  // n / 2 slots as well for a moment. Each part has its share of the
-  // budget, and no table is smaller than a new one.
-  const std::size_t share = budget.bytes / kParts;
+  // n / 2 slots as well for a moment. Each part has its share of what the
+  // budget leaves beside the spills' write blocks, and no table is smaller
+  // than a new one.
+  const std::size_t share = budget.tableBytes() / kParts;
   std::size_t slots = 1024;
   while (slots < (std::size_t(1) << 40) && slots * 2 * sizeof(PairSlot) * 3 / 2 <= share) slots *= 2;
   spillAt = budget.bytes == PairBudget::unbounded().bytes ? ~static_cast<std::size_t>(0) : slots * 3 / 4;
@@ -486,7 +487,7 @@ bool WordCounter::spilled() const {
 
 // Runs on the thread that adds to the part's table.
 void WordCounter::spill(unsigned part) const {
-  if (!runs[part]) runs[part].reset(new PairRuns(budget.folder));
+  if (!runs[part]) runs[part].reset(new PairRuns(budget.folder, budget.writeBlockBytes()));
   pairTables[part].drain([&](PairSlot* begin, PairSlot* end) { runs[part]->spill(begin, end); });
 }
 
@@ -500,8 +501,9 @@ void WordCounter::mergeRuns() const {
     if (runs[part]) parts.push_back(runs[part].get());
   }
   LinkWeights weights(strength, static_cast<int>(linkSteps));
-  const PairMerge::Keep keep{budget.minWordFreq, budget.minPairFreq, weights.exactSumsBelow(linkSteps)};
-  const std::size_t inexact = PairMerge(parts, budget.bytes / 2).mergeInto(network, keep);
+  const PairMerge::Keep keep{budget.minWordFreq, budget.minPairFreq, weights.exactSumsBelow(linkSteps),
+                             &network.vertices};
+  const std::size_t inexact = PairMerge(parts, budget.mergeBytes()).mergeInto(network, keep);
   for (std::unique_ptr<PairRuns>& part : runs) part.reset();
   pairsMerged = true;
   if (inexact > 0) {

@@ -110,8 +110,9 @@ def test_options(bridge):
 
 
 def budget_text():
-    """Some 60000 words of 3000 kinds in sentences: far more pairs than a
-    budget of 0.01 MB holds, so that they go to run files."""
+    """Some 60000 words of 3000 kinds in sentences: far more pairs than the
+    least budget holds (0.01 MB is raised to it), so that they go to run
+    files."""
     import random
     generator = random.Random(45)
     kinds = ["w%d" % k for k in range(3000)]

@@ -4,9 +4,10 @@
 Usage: tessel_budget_test.py <Tessel executable> <test folder> <group> [scale] [preload]
 
 Runs the real executable in the current (scratch) folder. A budget of 0.01 MB
-holds a few hundred pairs, so the generated texts spill their pair counts to
-run files hundreds of times; every output must then be the one a run without
-a budget writes, byte for byte.
+is raised to the least the counting and the merge take, which holds a few
+thousand pairs, so the generated texts spill their pair counts to run files
+tens or hundreds of times; every output must then be the one a run without a
+budget writes, byte for byte.
 """
 
 import errno
@@ -97,6 +98,7 @@ def test_identity():
         status, out, _ = run_program([TESSEL, "-mem", TINY] + options + ["-f", "list.txt"], env=env)
         check_equal(status, 0, name + ": bounded exit status")
         check(out.count(SPILL_LINE) > 2, name + ": too few spills")
+        check_equal(out.count("Memory budget raised"), 1, name + ": the raised budget, once for the text")
         check("B written to a run file in " + os.path.join(bounded, "runs") + "." in out,
               name + ": the spill line names no folder")
         check(MERGE_END in out, name + ": no merge progress")
@@ -261,6 +263,54 @@ def test_stream():
     check_equal(results["stored"][2], out, "stored: the console")
 
 
+def peak_run(name, command, env=None):
+    """Runs `command`, its console kept beside the case's folder, and returns
+    (exit status, console, peak resident KB of that process alone)."""
+    console = os.path.join(BASE, name + "-console.txt")
+    errors = os.path.join(BASE, name + "-errors.txt")
+    with open(console, "wb") as out_file, open(errors, "wb") as err_file:
+        process = subprocess.Popen(command, stdout=out_file, stderr=err_file, env=env)
+        _, status, usage = os.wait4(process.pid, 0)
+        process.returncode = os.waitstatus_to_exitcode(status)
+    testkit.check_no_sanitizer_report(read_bytes(errors).decode("utf-8", "replace"), command[1:])
+    return process.returncode, read_bytes(console).decode("utf-8", "replace"), usage.ru_maxrss
+
+
+def test_passes():
+    """A text that spills many times more runs than the least budget merges
+    at once: the merge works in passes, the budget raised to its least says
+    so once, the outputs are the unbounded run's and the peak stays near the
+    unbounded run's (merging every run at once took 16 KB a run more)."""
+    generator = random.Random(4550)
+    kinds = ["w%d" % k for k in range(3000)]
+    base = "\r\n".join(" ".join(generator.choice(kinds[:generator.choice((30, 300, 3000))]) for _ in range(10)) + "."
+                        for _ in range(int(10000 * SCALE)))
+    text = ((base + "\r\n") * 8).encode("ascii")
+    unbounded = prepare("passes-unbounded", text)
+    status, out, unbounded_peak = peak_run("passes-unbounded", [TESSEL, "-f", "list.txt"])
+    check_equal(status, 0, "passes: unbounded exit status")
+    bounded = prepare("passes-bounded", text)
+    os.makedirs("runs")
+    env = dict(os.environ, TMPDIR=os.path.join(bounded, "runs"))
+    status, out, bounded_peak = peak_run("passes-bounded", [TESSEL, "-mem", TINY, "-f", "list.txt"], env=env)
+    check_equal(status, 0, "passes: bounded exit status")
+    check_equal(out.count("\nMemory budget raised from 10 KB to 640 KB, the least that counting and merging "
+                          "the pairs take.\n"), 1, "passes: the raised budget\n" + out[:2000])
+    merge = [line for line in out.splitlines() if line.startswith(MERGE_START)]
+    check(len(merge) == 1 and merge[0].endswith(" passes.") and out.count(SPILL_LINE) > 200 * SCALE,
+          "passes: %d spills, merged as %s" % (out.count(SPILL_LINE), merge))
+    check_equal(os.listdir("runs"), [], "passes: files left in the run folder")
+    os.rmdir("runs")
+    got = outputs(bounded)
+    want = outputs(unbounded)
+    check_equal(sorted(got), sorted(want), "passes: the files written")
+    for file_name in want:
+        check(got.get(file_name) == want[file_name], "passes: " + file_name + " differs")
+    if SCALE >= 1:
+        check(bounded_peak <= unbounded_peak + 4096,
+              "passes: peak %d KB, unbounded %d KB" % (bounded_peak, unbounded_peak))
+
+
 def test_named():
     """Where the file system has no unnamed files (the preloaded shim refuses
     O_TMPFILE), a run file has a name for a moment: the outputs are those of
@@ -316,6 +366,7 @@ GROUPS = {
     "stop": test_stop,
     "files": lambda: (test_full_folder(), test_beside_outputs()),
     "stream": test_stream,
+    "passes": test_passes,
     "named": test_named,
 }
 
