@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "exceptions/Assert.h"
 #include "log/Log.h"
 #include "tessel/engine/PairRunReader.h"
 
@@ -31,13 +32,18 @@ struct PairMerge::Head {
 PairMerge::PairMerge(const std::vector<PairRuns*>& parts, std::size_t bufferBytes)
     : parts(parts), bufferBytes(bufferBytes) {}
 
-std::size_t PairMerge::mergeInto(WordNetwork& network, const Keep& keep) {
+std::size_t PairMerge::mergeTo(PairSink& sink, const Keep& keep) {
+  CORVANE_ASSERT(words != nullptr);
+  const std::vector<WordVertex>& vertices = *words;
   std::size_t runCount = 0;
+  totalBytes = 0;
   for (PairRuns* part : parts) {
     runCount += part->runs().size();
     for (const PairRuns::Run& run : part->runs()) totalBytes += run.end - run.begin;
   }
-  CORVANE_LOG(LOG_INFO, "Merging the pair counts of " << runCount << " runs.");
+  const bool report = !reported;
+  reported = true;
+  if (report) CORVANE_LOG(LOG_INFO, "Merging the pair counts of " << runCount << " runs.");
   const std::size_t perRun =
       std::min(kMostBuffer, std::max(kLeastBuffer, bufferBytes / std::max<std::size_t>(runCount, 1)));
 
@@ -53,10 +59,6 @@ std::size_t PairMerge::mergeInto(WordNetwork& network, const Keep& keep) {
   const auto later = [](const Head& a, const Head& b) { return a > b; };
   std::make_heap(heads.begin(), heads.end(), later);
 
-  std::vector<std::size_t>& firstPair = network.firstPair;
-  firstPair.assign(network.vertexCount() + 1, 0);
-  network.targets.clear();
-  network.weights.clear();
   std::size_t inexact = 0;
   std::uint64_t merged = 0;
   while (!heads.empty()) {
@@ -78,20 +80,17 @@ std::size_t PairMerge::mergeInto(WordNetwork& network, const Keep& keep) {
     const std::uint32_t source = pairSource(key);
     const std::uint32_t target = pairTarget(key);
     // A weight that is not a number fails the comparison and is dropped.
-    if (network.vertices[source].frequency >= keep.minWordFreq &&
-        network.vertices[target].frequency >= keep.minWordFreq && weight >= keep.minPairFreq) {
-      ++firstPair[source + 1];
-      network.targets.push_back(target);
-      network.weights.push_back(weight);
+    if (vertices[source].frequency >= keep.minWordFreq && vertices[target].frequency >= keep.minWordFreq &&
+        weight >= keep.minPairFreq) {
+      sink.take(source, target, weight);
     }
-    if (++merged % kProgressStride == 0) {
+    if (report && ++merged % kProgressStride == 0) {
       std::uint64_t done = 0;
       for (const std::unique_ptr<PairRunReader>& reader : readers) done += reader->bytesRead();
       reportProgress(done);
     }
   }
-  for (std::size_t vertex = 0; vertex < network.vertexCount(); ++vertex) firstPair[vertex + 1] += firstPair[vertex];
-  reportProgress(totalBytes);
+  if (report) reportProgress(totalBytes);
   return inexact;
 }
 

@@ -1,7 +1,7 @@
 // Puts the spilled pair counts back together: every run of every part's run
 // file read at once, in key order, each pair's weights summed in the order
-// the runs were written, and the pairs that the writer would keep handed to
-// the network. Says on the log how far it has come.
+// the runs were written, and the pairs that the writer would keep handed on
+// one at a time. Says on the log how far it has come.
 #ifndef CORVANE_TESSEL_ENGINE_PAIRMERGE_H
 #define CORVANE_TESSEL_ENGINE_PAIRMERGE_H
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tessel/engine/PairRuns.h"
+#include "tessel/engine/PairSink.h"
 #include "tessel/engine/WordNetwork.h"
 
 class PairMerge {
@@ -25,12 +26,17 @@ class PairMerge {
   // between them.
   PairMerge(const std::vector<PairRuns*>& parts, std::size_t bufferBytes);
 
-  // Fills the network's pairs (its words are in place) with the merged pairs
-  // whose words both reach minWordFreq and whose weight reaches minPairFreq.
-  // Returns how many pairs were summed from several runs to exactBelow or
-  // more: their weights may differ in the last bits from one sum in text
-  // order. Throws io_error when a run file cannot be read.
-  std::size_t mergeInto(WordNetwork& network, const Keep& keep);
+  // The words of the counted network, whose frequencies decide which pairs
+  // are kept. Kept by address: they must outlive the merge.
+  void useWords(const std::vector<WordVertex>& words) { this->words = &words; }
+
+  // Hands the sink, in key order, the merged pairs whose words both reach
+  // minWordFreq and whose weight reaches minPairFreq. May be called again:
+  // each call merges every run anew. Returns how many pairs were summed
+  // from several runs to exactBelow or more: their weights may differ in
+  // the last bits from one sum in text order. Throws io_error when a run
+  // file cannot be read.
+  std::size_t mergeTo(PairSink& sink, const Keep& keep);
 
  private:
   struct Head;
@@ -38,6 +44,9 @@ class PairMerge {
 
   std::vector<PairRuns*> parts;
   std::size_t bufferBytes;
+  const std::vector<WordVertex>* words = nullptr;
+  // Only the first merge reports on the log.
+  bool reported = false;
   std::uint64_t totalBytes = 0;
   int reportedTenths = 0;
 };
