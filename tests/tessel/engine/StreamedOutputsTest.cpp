@@ -83,15 +83,23 @@ const OptionSet kOptionSets[] = {
     {"clean", false, false, true, 3, 3.0, true, false, false, CONSTANT, 2, true},
 };
 
-// Every file the engine wrote for the option set, by name, with its
-// fingerprint; logs aside (their timing differs).
-std::map<std::string, std::string> runEngine(const OptionSet& set, double memoryMegabytes) {
+// What a run of the engine gave: every file it wrote, by name, with its
+// fingerprint (logs aside: their timing differs); its progress lines, which
+// name the files in the order they were completed; and how often it
+// finished merging run files.
+struct Run {
+  std::map<std::string, std::string> files;
+  std::vector<LoggedLine> progress;
+  int merges;
+};
+
+Run runEngine(const OptionSet& set, double memoryMegabytes) {
   const std::string folder =
       freshFolder(std::string(set.name) + (memoryMegabytes < 1 ? "-bounded" : "-unbounded"));
   writeBytes(folder + "/t.txt", sampleText());
   writeBytes(folder + "/select.txt", "4-7.2001.\n\n4-7.*\n2002\n@@\n");
   std::string include;
-  for (int kind = 0; kind < 900; kind += 7) include += "w" + std::to_string(kind) + "\n";
+  for (int kind = 0; kind < 900; kind += 2) include += "w" + std::to_string(kind) + "\n";
   include += "caf\xC3\xA9" "22\n";
   writeBytes(folder + "/include.txt", include);
 
@@ -110,15 +118,20 @@ std::map<std::string, std::string> runEngine(const OptionSet& set, double memory
   engine.config.linkSteps = set.linkSteps;
   engine.config.outputClean = set.clean;
   engine.config.memoryMegabytes = memoryMegabytes;
-  BOOST_TEST(engine.processFile(folder + "/t.txt"));
-
-  std::map<std::string, std::string> files;
+  Run run;
+  {
+    LogCapture log;
+    BOOST_TEST(engine.processFile(folder + "/t.txt"));
+    run.progress = log.atLevel(LOG_PROGRESS);
+    run.merges = log.count(LOG_INFO, "Merging the pair counts: 100 % done.");
+  }
+  std::map<std::string, std::string>& files = run.files;
   for (const std::string& name : listFolder(folder)) {
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".log") == 0) continue;
     if (name == "t.txt" || name == "select.txt" || name == "include.txt") continue;
     files[name] = fingerprint(readBytes(folder + "/" + name));
   }
-  return files;
+  return run;
 }
 
 }  // namespace
@@ -141,13 +154,17 @@ BOOST_AUTO_TEST_CASE(every_output_type_keeps_its_bytes_bounded_or_not) {
   std::map<std::string, std::string> written;
   for (const OptionSet& set : kOptionSets) {
     BOOST_TEST_CONTEXT("options " << set.name) {
-      const std::map<std::string, std::string> unbounded = runEngine(set, 1e6);
-      BOOST_TEST(unbounded.size() >= 4u);
-      for (const auto& file : unbounded) written[std::string(set.name) + "/" + file.first] = file.second;
-      // 10 KB of pair tables: the counts spill to many runs, and the pair
-      // statistics merge them three times.
-      const std::map<std::string, std::string> bounded = runEngine(set, 0.01);
-      BOOST_TEST(bounded == unbounded);
+      const Run unbounded = runEngine(set, 1e6);
+      BOOST_TEST(unbounded.files.size() >= 4u);
+      BOOST_TEST(unbounded.merges == 0);
+      for (const auto& file : unbounded.files) written[std::string(set.name) + "/" + file.first] = file.second;
+      // 10 KB of pair tables: the counts of every unit spill to many runs,
+      // merged once for the pair files and twice more for the statistics,
+      // which report one merge.
+      const Run bounded = runEngine(set, 0.01);
+      BOOST_TEST(bounded.files == unbounded.files);
+      BOOST_TEST(bounded.progress == unbounded.progress, boost::test_tools::per_element());
+      BOOST_TEST(bounded.merges == (set.select ? 2 : 1));
     }
   }
   if (record != nullptr) {
