@@ -106,25 +106,24 @@ void TesselWriter::write(PairSource& source, const std::string& suffix) {
   const std::vector<OutputType> types = unitTypes(outputPajek, outputStatistics);
   UnitFiles files(outputName, types, printBom);
   files.fill(source, UnitFiles::Keep{true, minWordFreq, minPairFreq});
+  // The matrix row goes after the Pajek file, before the statistics.
   for (OutputType type : types) {
-    if (type == STW && matrixEnabled && matrixWriter) {
-      matrixWriter->writeRow(source.words(), rowName);
-      checkMatrix();
-    }
+    if (type == STW) writeMatrixRow(source, rowName);
     files.complete(type);
   }
-  if (!outputStatistics && matrixEnabled && matrixWriter) {
-    matrixWriter->writeRow(source.words(), rowName);
-    checkMatrix();
-  }
+  if (!outputStatistics) writeMatrixRow(source, rowName);
+}
+
+void TesselWriter::writeMatrixRow(PairSource& source, const std::string& rowName) {
+  if (!matrixEnabled || !matrixWriter) return;
+  matrixWriter->writeRow(source.words(), rowName);
+  checkMatrix();
 }
 
 std::string TesselWriter::unitName(const std::string& baseName, const std::string& suffix) {
   return suffix.empty() ? baseName : baseName + "_" + suffix;
 }
 
-// The files of a unit in the order they are written: the section matrix's
-// row, when there is one, goes between the Pajek file and the statistics.
 std::vector<OutputType> TesselWriter::unitTypes(bool outputPajek, bool outputStatistics) {
   std::vector<OutputType> types = {WTG, WRD, PTG, PR};
   if (outputPajek) types.push_back(PAJEK);
@@ -135,7 +134,9 @@ std::vector<OutputType> TesselWriter::unitTypes(bool outputPajek, bool outputSta
 std::vector<std::string> TesselWriter::unitFileNames(const std::string& unitName, bool outputPajek,
                                                  bool outputStatistics) {
   std::vector<std::string> files;
-  for (OutputType type : unitTypes(outputPajek, outputStatistics)) files.push_back(unitName + UnitFiles::endingOf(type));
+  for (OutputType type : unitTypes(outputPajek, outputStatistics)) {
+    files.push_back(unitName + UnitFiles::endingOf(type));
+  }
   return files;
 }
 

@@ -54,6 +54,7 @@ class TesselWriter {
   static std::string unitName(const std::string& baseName, const std::string& suffix);
   static std::vector<std::string> unitFileNames(const std::string& unitName, bool outputPajek, bool outputStatistics);
   static std::string matrixFileName(const std::string& baseName);
+  // The types of a unit's files, in the order they are written.
   static std::vector<OutputType> unitTypes(bool outputPajek, bool outputStatistics);
 
   // The graph without the words below minWordFreq and the pairs below
@@ -68,6 +69,8 @@ class TesselWriter {
 
  private:
   void openMatrix();
+  // The unit's row of the section matrix, when there is one.
+  void writeMatrixRow(PairSource& source, const std::string& rowName);
   void checkMatrix();
 
   bool outputPajek;
