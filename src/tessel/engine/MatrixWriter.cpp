@@ -25,6 +25,12 @@ void appendField(std::string& line, const std::string& field) {
 
 }  // namespace
 
+void MatrixWriter::writeRow(const std::vector<WordVertex>& words, const std::string& rowName) {
+  startRow();
+  for (const WordVertex& word : words) noteWord(word.word, word.frequency);
+  finishRow(rowName);
+}
+
 MatrixWriter::MatrixWriter(std::ostream& stream, std::vector<std::string> columns)
     : stream(&stream), columns(std::move(columns)) {
   slotOfColumn.reserve(this->columns.size());

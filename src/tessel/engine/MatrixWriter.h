@@ -12,8 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <boost/graph/graph_traits.hpp>
-#include <boost/property_map/property_map.hpp>
+#include "tessel/engine/WordGraph.h"
 
 class MatrixWriter {
  public:
@@ -25,17 +24,8 @@ class MatrixWriter {
   MatrixWriter& operator=(const MatrixWriter&) = delete;
 
   // One row: its name, then for every column word the frequency of the first
-  // vertex holding exactly that word, or 0.
-  template <class Graph, class FrequencyMap, class WordMap>
-  void writeRow(const Graph& graph, const std::string& rowName, FrequencyMap frequencies,
-                WordMap words) {
-    startRow();
-    typename boost::graph_traits<Graph>::vertex_iterator vertex, vertexEnd;
-    for (boost::tie(vertex, vertexEnd) = vertices(graph); vertex != vertexEnd; ++vertex) {
-      noteWord(get(words, *vertex), static_cast<std::int64_t>(get(frequencies, *vertex)));
-    }
-    finishRow(rowName);
-  }
+  // word (by vertex number) that is exactly that word, or 0.
+  void writeRow(const std::vector<WordVertex>& words, const std::string& rowName);
 
  private:
   void startRow();

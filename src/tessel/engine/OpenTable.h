@@ -79,16 +79,23 @@ class OpenTable {
 
   // Hands every taken slot to take(begin, end) at once, gathered at the
   // front of the table, where take may reorder them; then empties the table,
-  // which keeps its size, so that it fills again without growing.
+  // which keeps its size, so that it fills again without growing. The table
+  // is emptied also when take throws: gathered, the slots are no longer
+  // where a lookup finds them.
   template <class Take>
   void drain(Take&& take) {
+    struct Emptied {
+      OpenTable& table;
+      ~Emptied() {
+        std::memset(static_cast<void*>(table.slots), 0, table.size * sizeof(Slot));
+        table.used = 0;
+      }
+    } emptied{*this};
     std::size_t kept = 0;
     for (std::size_t i = 0; i < size; ++i) {
       if (!Policy::isFree(slots[i])) slots[kept++] = slots[i];
     }
     take(slots, slots + kept);
-    std::memset(static_cast<void*>(slots), 0, size * sizeof(Slot));
-    used = 0;
   }
 
   // Empty again, at the first size; the memory goes back to the system.

@@ -222,42 +222,6 @@ std::size_t PairMerge::mergeTo(PairSink& sink, const Keep& keep) {
   return inexact;
 }
 
-namespace {
-
-// Fills a network's pair arrays; the counts per source become the row
-// starts at the end.
-class NetworkFill : public PairSink {
- public:
-  explicit NetworkFill(WordNetwork& network) : network(network) {
-    network.firstPair.assign(network.vertexCount() + 1, 0);
-    network.targets.clear();
-    network.weights.clear();
-  }
-  void take(std::uint32_t source, std::uint32_t target, double weight) override {
-    ++network.firstPair[source + 1];
-    network.targets.push_back(target);
-    network.weights.push_back(weight);
-  }
-  void finish() {
-    std::vector<std::size_t>& firstPair = network.firstPair;
-    for (std::size_t vertex = 0; vertex < network.vertexCount(); ++vertex) firstPair[vertex + 1] += firstPair[vertex];
-  }
-
- private:
-  WordNetwork& network;
-};
-
-}  // namespace
-
-std::size_t PairMerge::mergeInto(WordNetwork& network, const Keep& keep) {
-  Keep own = keep;
-  own.words = &network.vertices;
-  NetworkFill fill(network);
-  const std::size_t inexact = mergeTo(fill, own);
-  fill.finish();
-  return inexact;
-}
-
 void PairMerge::reportProgress(std::uint64_t done) {
   if (totalBytes == 0) return;
   const int tenths = static_cast<int>(std::min(done, totalBytes) * 10 / totalBytes);

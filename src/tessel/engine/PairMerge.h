@@ -52,10 +52,6 @@ class PairMerge {
   // sum in text order. Throws io_error when a run file cannot be read.
   std::size_t mergeTo(PairSink& sink, const Keep& keep);
 
-  // Fills the network's pairs (its words are in place) with what mergeTo
-  // hands on; returns the same count.
-  std::size_t mergeInto(WordNetwork& network, const Keep& keep);
-
   // The runs spilled, and the passes prepare made.
   std::size_t spilledRuns() const { return spilled; }
   std::size_t passes() const { return passCount; }

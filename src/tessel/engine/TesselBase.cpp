@@ -380,8 +380,9 @@ void TesselBase::processText(std::string suffix) {
     counter = newCounter();
     countStoredText(*counter);
   }
+  counter->finishCounting();
   checkStatus();
-  writer->write(counter->getNetwork(), suffix);
+  writer->write(*counter, suffix);
   checkStatus();
   tracker.advance();
 }

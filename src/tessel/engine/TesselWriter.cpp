@@ -9,63 +9,11 @@
 #include "log/Log.h"
 #include "platform/FailureReason.h"
 #include "tessel/engine/FrequencyFilters.h"
-#include "tessel/engine/StatisticsFiles.h"
-#include "tessel/engine/WordPairFiles.h"
-#include "utils/PajekWriter.h"
 #include "utils/StreamFunc.h"
 
 namespace {
 
-struct OutputFile {
-  const char* ending;
-  const char* progress;
-  const char* failure;
-};
-
-// Indexed by OutputType.
-const OutputFile kOutputFiles[] = {
-    {".wrd", "Writing word frequency list by word.", "WRD file was not written correctly."},
-    {".wtg", "Writing word frequency list by word tag.", "WTG file was not written correctly."},
-    {".pr", "Writing word pair frequency list by words.", "PR file was not written correctly."},
-    {".ptg", "Writing word pair frequency list by word tag.", "PTG file was not written correctly."},
-    {".net", "Writing output in Pajek format.", "Pajek file was not written correctly."},
-    {".stw.csv", "Writing word statistics file.", "STW file was not written correctly."},
-    {".stp.csv", "Writing pair statistics file.", "STP file was not written correctly."},
-};
-
 const char* const kMatrixFailure = "Matrix file was not written correctly.";
-
-// For a WordGraph and a WordNetwork alike: their property maps are found by
-// argument-dependent lookup.
-template <class Graph>
-void writeContent(const Graph& graph, std::ostream& out, OutputType type) {
-  auto words = get(&WordVertex::word, graph);
-  auto frequencies = get(&WordVertex::frequency, graph);
-  auto weights = get(&WordEdge::frequency, graph);
-  switch (type) {
-    case WRD:
-      writeWordsByWord(graph, out, words, frequencies);
-      break;
-    case WTG:
-      writeWordsByTag(graph, out, words, frequencies);
-      break;
-    case PR:
-      writePairsByWords(graph, out, words, weights);
-      break;
-    case PTG:
-      writePairsByTags(graph, out, weights);
-      break;
-    case PAJEK:
-      writePajek(graph, out, words, weights);
-      break;
-    case STW:
-      writeWordStatistics(graph, out, frequencies, words);
-      break;
-    case STP:
-      writePairStatistics(graph, out, frequencies, words, weights);
-      break;
-  }
-}
 
 }  // namespace
 
@@ -137,12 +85,17 @@ void TesselWriter::checkMatrix() {
   }
 }
 
-void TesselWriter::write(const WordGraph& graph, const std::string& suffix) { writeUnit(graph, suffix); }
+void TesselWriter::write(const WordGraph& graph, const std::string& suffix) {
+  GraphPairs source(graph);
+  write(source, suffix);
+}
 
-void TesselWriter::write(const WordNetwork& network, const std::string& suffix) { writeUnit(network, suffix); }
+void TesselWriter::write(const WordNetwork& network, const std::string& suffix) {
+  NetworkPairs source(network);
+  write(source, suffix);
+}
 
-template <class Graph>
-void TesselWriter::writeUnit(const Graph& graph, const std::string& suffix) {
+void TesselWriter::write(PairSource& source, const std::string& suffix) {
   if (matrixEnabled && !matrixWriter) {
     openMatrix();
   }
@@ -150,35 +103,40 @@ void TesselWriter::writeUnit(const Graph& graph, const std::string& suffix) {
   const std::string outputName = unitName(baseName, suffix);
   const std::string rowName = suffix.empty() ? "ALL" : suffix;
 
-  const Graph written = filterGraph(graph);
-  writeFile(written, outputName, WTG);
-  writeFile(written, outputName, WRD);
-  writeFile(written, outputName, PTG);
-  writeFile(written, outputName, PR);
-  if (outputPajek) {
-    writeFile(written, outputName, PAJEK);
+  const std::vector<OutputType> types = unitTypes(outputPajek, outputStatistics);
+  UnitFiles files(outputName, types, printBom);
+  files.fill(source, UnitFiles::Keep{true, minWordFreq, minPairFreq});
+  // The matrix row goes after the Pajek file, before the statistics.
+  for (OutputType type : types) {
+    if (type == STW) writeMatrixRow(source, rowName);
+    files.complete(type);
   }
-  if (matrixEnabled && matrixWriter) {
-    matrixWriter->writeRow(graph, rowName, get(&WordVertex::frequency, graph), get(&WordVertex::word, graph));
-    checkMatrix();
-  }
-  if (outputStatistics) {
-    writeFile(written, outputName, STW);
-    writeFile(written, outputName, STP);
-  }
+  if (!outputStatistics) writeMatrixRow(source, rowName);
+}
+
+void TesselWriter::writeMatrixRow(PairSource& source, const std::string& rowName) {
+  if (!matrixEnabled || !matrixWriter) return;
+  matrixWriter->writeRow(source.words(), rowName);
+  checkMatrix();
 }
 
 std::string TesselWriter::unitName(const std::string& baseName, const std::string& suffix) {
   return suffix.empty() ? baseName : baseName + "_" + suffix;
 }
 
-std::vector<std::string> TesselWriter::unitFileNames(const std::string& unitName, bool outputPajek,
-                                                 bool outputStatistics) {
+std::vector<OutputType> TesselWriter::unitTypes(bool outputPajek, bool outputStatistics) {
   std::vector<OutputType> types = {WTG, WRD, PTG, PR};
   if (outputPajek) types.push_back(PAJEK);
   if (outputStatistics) types.insert(types.end(), {STW, STP});
+  return types;
+}
+
+std::vector<std::string> TesselWriter::unitFileNames(const std::string& unitName, bool outputPajek,
+                                                 bool outputStatistics) {
   std::vector<std::string> files;
-  for (OutputType type : types) files.push_back(unitName + kOutputFiles[type].ending);
+  for (OutputType type : unitTypes(outputPajek, outputStatistics)) {
+    files.push_back(unitName + UnitFiles::endingOf(type));
+  }
   return files;
 }
 
@@ -207,58 +165,9 @@ WordGraph TesselWriter::filterGraph(const WordGraph& graph) const {
   return written;
 }
 
-WordNetwork TesselWriter::filterGraph(const WordNetwork& network) const {
-  const std::uint32_t dropped = std::numeric_limits<std::uint32_t>::max();
-  WordNetwork written;
-  std::vector<std::uint32_t> newNumber(network.vertexCount(), dropped);
-  for (std::size_t vertex = 0; vertex < network.vertexCount(); ++vertex) {
-    if (network.vertices[vertex].frequency >= minWordFreq) {
-      newNumber[vertex] = static_cast<std::uint32_t>(written.vertices.size());
-      written.vertices.push_back(network.vertices[vertex]);
-    }
-  }
-  written.firstPair.assign(written.vertexCount() + 1, 0);
-  for (std::size_t source = 0; source < network.vertexCount(); ++source) {
-    if (newNumber[source] == dropped) continue;
-    for (std::size_t pair = network.firstPair[source]; pair < network.firstPair[source + 1]; ++pair) {
-      const std::uint32_t target = newNumber[network.targets[pair]];
-      // A weight that is not a number fails the comparison and is dropped.
-      if (target != dropped && network.weights[pair] >= minPairFreq) {
-        written.targets.push_back(target);
-        written.weights.push_back(network.weights[pair]);
-      }
-    }
-    written.firstPair[newNumber[source] + 1] = written.targets.size();
-  }
-  return written;
-}
-
 bool TesselWriter::writeFile(const WordGraph& graph, const std::string& outputName, OutputType type) {
-  return writeFileOf(graph, outputName, type);
-}
-
-bool TesselWriter::writeFile(const WordNetwork& network, const std::string& outputName, OutputType type) {
-  return writeFileOf(network, outputName, type);
-}
-
-template <class Graph>
-bool TesselWriter::writeFileOf(const Graph& graph, const std::string& outputName, OutputType type) {
-  CORVANE_ASSERT(type >= WRD && type <= STP);
-  const OutputFile& output = kOutputFiles[type];
-  CORVANE_LOG(LOG_PROGRESS, output.progress);
-
-  bool written = false;
-  platform::TextOutputFile file(outputName + output.ending, std::ios::out | std::ios::trunc);
-  if (!file.fail()) {
-    if (printBom) {
-      writeBOM(file);
-    }
-    writeContent(graph, file, type);
-    file.close();
-    written = !file.fail();
-  }
-  if (!written) {
-    CORVANE_LOG(LOG_ERROR, platform::withReason(output.failure, file.error()));
-  }
-  return written;
+  GraphPairs source(graph);
+  UnitFiles files(outputName, {type}, printBom);
+  files.fill(source, UnitFiles::Keep{false, 0, 0.0});
+  return files.complete(type);
 }

@@ -12,11 +12,10 @@
 
 #include "platform/TextOutputFile.h"
 #include "tessel/engine/MatrixWriter.h"
+#include "tessel/engine/PairSource.h"
+#include "tessel/engine/UnitFiles.h"
 #include "tessel/engine/WordGraph.h"
 #include "tessel/engine/WordNetwork.h"
-
-// The files of an output unit, in the order of their table.
-enum OutputType { WRD, WTG, PR, PTG, PAJEK, STW, STP };
 
 class TesselWriter {
  public:
@@ -39,6 +38,9 @@ class TesselWriter {
 
   // Writes all files of one unit: suffix empty for the whole text (files
   // named baseName.*, matrix row "ALL"), else a section id (baseName_id.*).
+  // The files fill as the source's pairs pass (UnitFiles); they are
+  // completed, and logged, in the order of their table.
+  void write(PairSource& source, const std::string& suffix);
   void write(const WordGraph& graph, const std::string& suffix);
   void write(const WordNetwork& network, const std::string& suffix);
 
@@ -52,26 +54,23 @@ class TesselWriter {
   static std::string unitName(const std::string& baseName, const std::string& suffix);
   static std::vector<std::string> unitFileNames(const std::string& unitName, bool outputPajek, bool outputStatistics);
   static std::string matrixFileName(const std::string& baseName);
+  // The types of a unit's files, in the order they are written.
+  static std::vector<OutputType> unitTypes(bool outputPajek, bool outputStatistics);
 
   // The graph without the words below minWordFreq and the pairs below
   // minPairFreq or touching a dropped word; the words kept are renumbered
   // 0, 1, 2, ... in their old order.
   WordGraph filterGraph(const WordGraph& graph) const;
-  WordNetwork filterGraph(const WordNetwork& network) const;
 
-  // Writes one file (outputName plus the type's ending); true when it was
-  // opened, written and closed without a stream error, else logs the type's
-  // failure message.
+  // Writes one file of the graph as it is (outputName plus the type's
+  // ending); true when it was opened, written and closed without a stream
+  // error, else logs the type's failure message.
   bool writeFile(const WordGraph& graph, const std::string& outputName, OutputType type);
-  bool writeFile(const WordNetwork& network, const std::string& outputName, OutputType type);
 
  private:
-  // write and writeFile for either kind of graph.
-  template <class Graph>
-  void writeUnit(const Graph& graph, const std::string& suffix);
-  template <class Graph>
-  bool writeFileOf(const Graph& graph, const std::string& outputName, OutputType type);
   void openMatrix();
+  // The unit's row of the section matrix, when there is one.
+  void writeMatrixRow(PairSource& source, const std::string& rowName);
   void checkMatrix();
 
   bool outputPajek;

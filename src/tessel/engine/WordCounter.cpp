@@ -245,13 +245,25 @@ void WordCounter::countWords(std::istream& text) {
   std::vector<WordVertexId> batch;
   batch.swap(pending);
   batch.push_back(kNoWord);
+  bool linking = false;
   try {
-    readVertices(text, [this, &batch](WordVertexId vertex) {
+    readVertices(text, [this, &batch, &linking](WordVertexId vertex) {
       batch.push_back(vertex);
-      if (batch.size() >= kBatchWords) linkPending(batch);
+      if (batch.size() >= kBatchWords) {
+        linking = true;
+        linkPending(batch);
+        linking = false;
+      }
     });
   } catch (...) {
-    // What was read stays counted, pairs included.
+    if (linking) {
+      // Linking failed (a spill that the disk refused): part of the batch
+      // may be in the tables, so it is never linked again, and what was
+      // read is not all counted. The counter is of no more use.
+      window.reset();
+      throw;
+    }
+    // Reading failed: what was read stays counted, pairs included.
     pending.swap(batch);
     settle();
     throw;
@@ -280,7 +292,7 @@ void WordCounter::linkPending(std::vector<WordVertexId>& batch) {
   }
 }
 
-void WordCounter::linkHere(std::vector<WordVertexId>& batch) const {
+void WordCounter::linkHere(std::vector<WordVertexId>& batch) {
   if (!window) window.reset(new Window(strength, linkSteps));
   linkWords(*window, batch, kAllParts);
   batch.clear();
@@ -289,7 +301,7 @@ void WordCounter::linkHere(std::vector<WordVertexId>& batch) const {
 // Links what is still pending, on the linkers when they run (the last
 // batch of a text too short for them is linked here), waits for them to
 // end, and throws the first error one met. Counting then starts afresh.
-void WordCounter::settle() const {
+void WordCounter::settle() {
   std::unique_ptr<Linkers> running = std::move(linkers);
   threadsTried = false;
   if (!pending.empty()) {
@@ -304,9 +316,47 @@ void WordCounter::settle() const {
   if (running) running->finish();
 }
 
-const WordNetwork& WordCounter::getNetwork() const {
+void WordCounter::finishCounting() {
   settle();
   storePairs();
+}
+
+const std::vector<WordVertex>& WordCounter::words() {
+  finishCounting();
+  return network.vertices;
+}
+
+void WordCounter::passPairs(PairSink& sink) {
+  finishCounting();
+  if (merge) {
+    passMerged(sink);
+  } else {
+    NetworkPairs::passPairsOf(network, sink);
+  }
+}
+
+const WordNetwork& WordCounter::getNetwork() {
+  finishCounting();
+  if (merge && !pairsMerged) {
+    // The merged pairs come in order: each source's row follows the last.
+    struct Fill : PairSink {
+      WordNetwork& network;
+      explicit Fill(WordNetwork& network) : network(network) {}
+      void take(std::uint32_t source, std::uint32_t target, double weight) override {
+        ++network.firstPair[source + 1];
+        network.targets.push_back(target);
+        network.weights.push_back(weight);
+      }
+    } fill(network);
+    network.firstPair.assign(network.vertexCount() + 1, 0);
+    network.targets.clear();
+    network.weights.clear();
+    passMerged(fill);
+    for (std::size_t vertex = 0; vertex < network.vertexCount(); ++vertex) {
+      network.firstPair[vertex + 1] += network.firstPair[vertex];
+    }
+    pairsMerged = true;
+  }
   return network;
 }
 
@@ -326,10 +376,10 @@ void WordCounter::addPairWeight(std::uint64_t key, std::uint64_t mix, double wei
 
 // Pairs counted before the network was asked for continue from their
 // weight so far, so every weight is summed link by link in text order.
-void WordCounter::reopenPairs() const {
+void WordCounter::reopenPairs() {
   if (!pairsStored) return;
   // Merged pairs are only those the writer keeps: they cannot be counted on.
-  CORVANE_ASSERT(!pairsMerged);
+  CORVANE_ASSERT(!merge);
   pairsStored = false;
   for (PairTable& table : pairTables) table.clear();
   for (std::size_t source = 0; source < network.vertexCount(); ++source) {
@@ -414,11 +464,11 @@ void WordCounter::linkBatch(Window& window, int part) const {
 // walk over the tables counts the pairs of every source, a second puts each
 // pair into its source's row, and each row is then sorted by target. That
 // is two passes over the tables and short sorts, not one sort of every pair.
-void WordCounter::storePairs() const {
+void WordCounter::storePairs() {
   if (pairsStored) return;
   pairsStored = true;
   if (spilled()) {
-    mergeRuns();
+    prepareMerge();
     return;
   }
   std::vector<std::size_t>& firstPair = network.firstPair;
@@ -492,8 +542,8 @@ void WordCounter::spill(unsigned part) const {
 }
 
 // The tables' last pairs join the runs, and the tables' memory goes to the
-// merge's read buffers and the merged pairs.
-void WordCounter::mergeRuns() const {
+// merge's read buffers.
+void WordCounter::prepareMerge() {
   std::vector<PairRuns*> parts;
   for (unsigned part = 0; part < kParts; ++part) {
     if (pairTables[part].count() > 0) spill(part);
@@ -501,11 +551,15 @@ void WordCounter::mergeRuns() const {
     if (runs[part]) parts.push_back(runs[part].get());
   }
   LinkWeights weights(strength, static_cast<int>(linkSteps));
-  const PairMerge::Keep keep{budget.minWordFreq, budget.minPairFreq, weights.exactSumsBelow(linkSteps),
-                             &network.vertices};
-  const std::size_t inexact = PairMerge(parts, budget.mergeBytes()).mergeInto(network, keep);
-  for (std::unique_ptr<PairRuns>& part : runs) part.reset();
-  pairsMerged = true;
+  keep = PairMerge::Keep{budget.minWordFreq, budget.minPairFreq, weights.exactSumsBelow(linkSteps), &network.vertices};
+  merge.reset(new PairMerge(parts, budget.mergeBytes()));
+}
+
+// Every pass merges the same sums; the first says when some may be inexact.
+void WordCounter::passMerged(PairSink& sink) {
+  const std::size_t inexact = merge->mergeTo(sink, keep);
+  if (inexactReported) return;
+  inexactReported = true;
   if (inexact > 0) {
     CORVANE_LOG(LOG_WARNING, "The weights of " << inexact << " pairs were summed from several run files beyond "
                                                << keep.exactBelow
@@ -536,10 +590,9 @@ WordVertexId WordCounter::vertexFor(std::string_view word) {
   return vertex;
 }
 
-const WordGraph& WordCounter::getGraph() const {
+const WordGraph& WordCounter::getGraph() {
   if (graphCurrent) return graph;
-  settle();
-  storePairs();
+  getNetwork();
   graph = WordGraph();
   for (const WordVertex& vertex : network.vertices) boost::add_vertex(vertex, graph);
   for (std::size_t source = 0; source < network.vertexCount(); ++source) {

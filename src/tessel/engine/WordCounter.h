@@ -1,6 +1,6 @@
 // Counts how often each word of a filtered text occurs and how strongly every
-// two different words within a few words of each other are linked, building
-// the word network that the writer filters and writes.
+// two different words within a few words of each other are linked, and hands
+// the counted words and pairs to the writer, which filters and writes them.
 #ifndef CORVANE_TESSEL_ENGINE_WORDCOUNTER_H
 #define CORVANE_TESSEL_ENGINE_WORDCOUNTER_H
 
@@ -13,14 +13,16 @@
 
 #include "tessel/engine/LinkWeights.h"
 #include "tessel/engine/OpenTable.h"
+#include "tessel/engine/PairMerge.h"
 #include "tessel/engine/PairBudget.h"
 #include "tessel/engine/PairCount.h"
 #include "tessel/engine/PairRuns.h"
+#include "tessel/engine/PairSource.h"
 #include "tessel/engine/TesselConfig.h"
 #include "tessel/engine/WordGraph.h"
 #include "tessel/engine/WordNetwork.h"
 
-class WordCounter {
+class WordCounter : public PairSource {
  public:
   WordCounter();
   ~WordCounter();
@@ -36,21 +38,34 @@ class WordCounter {
 
   // Bounds the memory of the pair tables by the budget: whenever a table
   // reaches its share, its pairs go sorted to a run file and it starts
-  // empty. When pairs have gone to disk, asking for the network merges them
-  // and keeps only the pairs the budget's minimums (the writer's) keep, so
-  // that what the writer writes is the same as without a bound. Call before
-  // counting.
+  // empty. When pairs have gone to disk, each pass over the pairs merges
+  // them anew and hands on only the pairs the budget's minimums (the
+  // writer's) keep, so that what the writer writes is the same as without a
+  // bound, and the kept pairs are never held at once. Call before counting.
   void limitPairMemory(const PairBudget& budget);
 
-  // The counted words and pairs, as the writer takes them. The pairs are
-  // summed in a hash table while counting goes on, call after call, and put
-  // in order only when they are asked for. Links still on their way from
-  // the calls before are added first; an error a linker thread met is
-  // thrown here.
-  const WordNetwork& getNetwork() const;
+  // Ends the counting so far and puts the pairs in order: links still on
+  // their way from the calls before are added first (an error a linker
+  // thread met is thrown here); the pairs, summed in hash tables while
+  // counting goes on, are sorted in memory, or, when some have gone to
+  // disk, the tables' rest joins them there, ready to be merged. Counting
+  // may go on afterwards while nothing went to disk. The steps below take
+  // it first.
+  void finishCounting();
+
+  // The counted words, by vertex number.
+  const std::vector<WordVertex>& words() override;
+  // Every counted pair in order, or after a spill the merged pairs the
+  // budget keeps; each call hands them all again (merging the run files
+  // again).
+  void passPairs(PairSink& sink) override;
+
+  // The counted words and pairs as a network: after a spill, the merged
+  // pairs the budget keeps, all held at once.
+  const WordNetwork& getNetwork();
 
   // The same as a Boost graph, made when first asked for after a count.
-  const WordGraph& getGraph() const;
+  const WordGraph& getGraph();
 
  private:
   // A slot of the word index: the word's hash, its vertex number plus one
@@ -115,35 +130,37 @@ class WordCounter {
   // what is left is linked, and the threads end, when the network is asked
   // for; the pairs then go into the network.
   void useSettings(const TesselConfig& config);
-  void reopenPairs() const;
+  void reopenPairs();
   template <class Take>
   void readVertices(std::istream& text, Take&& take);
   void countWords(std::istream& text);
   class Linkers;
   void linkPending(std::vector<WordVertexId>& batch);
-  void linkHere(std::vector<WordVertexId>& batch) const;
-  void settle() const;
+  void linkHere(std::vector<WordVertexId>& batch);
+  void settle();
   void linkWords(Window& window, const std::vector<WordVertexId>& batch, int part) const;
   void linkBatch(Window& window, int part) const;
   // Runs once per link: inlined into the loop over a batch.
   [[gnu::always_inline]] inline void addPairWeight(std::uint64_t key, std::uint64_t mix, double weight) const;
-  void storePairs() const;
+  void storePairs();
   // Over the budget: a table's pairs to its run file; at the end, every
-  // table's rest too, and the runs merged into the network.
+  // table's rest too, and the merge of the runs made ready; each pass over
+  // the pairs merges them.
   void spill(unsigned part) const;
   bool spilled() const;
-  void mergeRuns() const;
+  void prepareMerge();
+  void passMerged(PairSink& sink);
 
   // The vertex of a word, created with frequency 0 when it is new.
   WordVertexId vertexFor(std::string_view word);
 
-  // The network, whose pairs are current only when pairsStored is set; until
-  // then they are in the pair tables.
-  mutable WordNetwork network;
-  mutable bool pairsStored = true;
+  // The network, whose pairs are current only when pairsStored is set and
+  // nothing went to disk; until then they are in the pair tables.
+  WordNetwork network;
+  bool pairsStored = true;
   // getGraph's copy of the network, and whether it is up to date.
-  mutable WordGraph graph;
-  mutable bool graphCurrent = true;
+  WordGraph graph;
+  bool graphCurrent = true;
   // The vertex of every word. Its order is never used.
   OpenTable<WordSlot, WordSlotPolicy> wordIndex;
 
@@ -163,8 +180,13 @@ class WordCounter {
   PairBudget budget = PairBudget::unbounded();
   std::size_t spillAt = ~static_cast<std::size_t>(0);
   mutable std::unique_ptr<PairRuns> runs[kParts];
-  // Set once the network holds merged pairs, which are only those kept.
-  mutable bool pairsMerged = false;
+  // Once pairs have gone to disk and counting has ended: their merge, the
+  // minimums and rounding bound it keeps to, and whether a pass has warned
+  // of inexact sums; and whether the network holds the merged pairs.
+  std::unique_ptr<PairMerge> merge;
+  PairMerge::Keep keep{0, 0.0, 0.0};
+  bool inexactReported = false;
+  bool pairsMerged = false;
 
   // Linking outlasts a call, so that a text of many short parts (a section
   // of a line or a paragraph each) is linked in full batches, by threads
@@ -173,10 +195,10 @@ class WordCounter {
   // back into the call before; this thread's window when it links; the
   // linker threads once started (declared after every member they use, so
   // that they end first); and whether starting them was decided.
-  mutable std::vector<WordVertexId> pending;
-  mutable std::unique_ptr<Window> window;
-  mutable std::unique_ptr<Linkers> linkers;
-  mutable bool threadsTried = false;
+  std::vector<WordVertexId> pending;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Linkers> linkers;
+  bool threadsTried = false;
   // The block the text is read in, kept from call to call.
   std::vector<char> readBlock;
 };

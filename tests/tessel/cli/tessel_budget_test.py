@@ -157,7 +157,9 @@ def test_stop():
 
 def test_full_folder():
     """A run-file folder that fills: the error names it and the reason, the
-    outputs of the texts before stay, exit status 1."""
+    outputs of the texts before stay, the text's own are not written, exit
+    status 1; alike where linker threads spill and where the reading thread
+    links and spills itself (-noorder)."""
     folder = prepare("full", budget_text(200000))
     with open("small.txt", "wb") as f:
         f.write(b"a b c a b c a b c.\r\n")
@@ -171,14 +173,21 @@ def test_full_folder():
     else:
         try:
             runs = os.path.join(folder, "runs")
-            status, out, _ = run_program([TESSEL, "-mem", TINY, "-f", "list.txt"], env=dict(os.environ, TMPDIR=runs))
-            check_equal(status, 1, "full: exit status")
-            check("The pair counts could not be written to their run file in " + runs + ". (No space left on device)"
-                  in out, "full: no error naming the folder and the reason\n" + out[-600:])
-            for ending in (".wtg", ".wrd", ".ptg", ".pr"):
-                check(os.path.exists("small" + ending), "full: small" + ending + " of the text before is gone")
-                check(not os.path.exists("t" + ending), "full: t" + ending + " was written")
-            check_equal(os.listdir("runs"), [], "full: files left in the run folder")
+            for options in ([], ["-noorder"]):
+                what = "full " + " ".join(options)
+                for name in os.listdir("."):
+                    if name.startswith(("small.", "t.")) and name not in ("small.txt", "t.txt"):
+                        os.remove(name)
+                status, out, _ = run_program([TESSEL, "-mem", TINY] + options + ["-f", "list.txt"],
+                                             env=dict(os.environ, TMPDIR=runs))
+                check_equal(status, 1, what + ": exit status")
+                check("The pair counts could not be written to their run file in " + runs +
+                      ". (No space left on device)" in out,
+                      what + ": no error naming the folder and the reason\n" + out[-600:])
+                for ending in (".wtg", ".wrd", ".ptg", ".pr"):
+                    check(os.path.exists("small" + ending), what + ": small" + ending + " of the text before is gone")
+                    check(not os.path.exists("t" + ending), what + ": t" + ending + " was written")
+                check_equal(os.listdir("runs"), [], what + ": files left in the run folder")
         finally:
             subprocess.run(["umount", "runs"])
     status, out, _ = run_program([TESSEL, "-mem", TINY, "-f", "list.txt"],

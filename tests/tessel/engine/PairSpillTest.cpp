@@ -11,10 +11,12 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "exceptions/IoErrors.h"
+#include "tessel/engine/OpenTable.h"
 #include "tessel/engine/PairRunCodec.h"
 #include "tessel/engine/WordCounter.h"
 #include "utils/SentenceMark.h"
@@ -158,6 +160,36 @@ BOOST_AUTO_TEST_CASE(a_missing_run_folder_is_an_error_naming_it) {
     failed = std::string(error.what()).find("no-such-folder. (No such file or directory)") != std::string::npos;
   }
   BOOST_TEST(failed);
+}
+
+BOOST_AUTO_TEST_CASE(a_spill_that_fails_leaves_its_table_empty_and_whole) {
+  struct Policy {
+    static bool isFree(const PairCount& slot) { return slot.key == 0; }
+    static std::uint64_t hashOf(const PairCount& slot) { return slot.key * 0x9E3779B97F4A7C15ull; }
+  };
+  OpenTable<PairCount, Policy> table;
+  auto find = [&table](std::uint64_t key) {
+    return table.find(key * 0x9E3779B97F4A7C15ull, [key](const PairCount& slot) { return slot.key == key; });
+  };
+  for (std::uint64_t key = 1; key <= 700; ++key) table.insert(find(key), PairCount{key, 1.0});
+  bool thrown = false;
+  try {
+    table.drain([](PairCount*, PairCount*) { throw std::runtime_error("the disk is full"); });
+  } catch (const std::runtime_error&) {
+    thrown = true;
+  }
+  BOOST_TEST(thrown);
+  // The pairs gathered for the spill are gone, and none is found where it
+  // no longer is: counting on adds every pair afresh, once.
+  BOOST_TEST(table.count() == 0u);
+  for (std::uint64_t key = 1; key <= 700; ++key) {
+    BOOST_TEST(Policy::isFree(table.at(find(key))));
+    table.insert(find(key), PairCount{key, 2.0});
+  }
+  std::size_t taken = 0;
+  table.forEachTaken([&taken](const PairCount& slot) { taken += slot.weight == 2.0; });
+  BOOST_TEST(taken == 700u);
+  BOOST_TEST(table.count() == 700u);
 }
 
 BOOST_AUTO_TEST_SUITE_END()
