@@ -577,7 +577,8 @@ REFUSED_INPUTS = [
      "Unsupported Pajek section *Ar\\x00cs\\x1B[2J\\xFF in line 3 (%s)" % OTHER_SECTIONS),
     ("stray-first", b"\xc3\xa9\\\x7f\r\n1 a\r\n",
      "Unsupported Pajek section \\xC3\\xA9\\\\\\x7F in line 1 (%s)" % FIRST_SECTION),
-    ("stray-twice", b"*Vertices 2\n\x01\xfe a\n\x01\xfe b\n", "Vertex \\x01\\xFE appears twice, in line 2 and in line 3"),
+    ("stray-twice", b"*Vertices 2\n\x01\xfe a\n\x01\xfe b\n",
+     "Vertex \\x01\\xFE appears twice, in line 2 and in line 3"),
 ]
 
 

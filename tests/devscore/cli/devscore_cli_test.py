@@ -314,7 +314,8 @@ def test_encodings_and_line_ends(programs):
     for codec, mark in (("utf-16-le", True), ("utf-16-be", True), ("utf-16-le", False), ("utf-16-be", False),
                         ("utf-32-le", True), ("utf-32-be", True), ("utf-32-le", False)):
         name = codec + ("-marked" if mark else "")
-        write_bytes(name + ".net", (("\ufeff" if mark else "") + "".join(line + "\r\n" for line in lines)).encode(codec))
+        text = ("\ufeff" if mark else "") + "".join(line + "\r\n" for line in lines)
+        write_bytes(name + ".net", text.encode(codec))
         code, out, _ = run(programs.pairnet, name + ".net", "omega.net", name + ".txt")
         check(code == 0, f"{name}: exit {code}, console {out!r}")
         check(os.path.exists(name + ".txt") and read_bytes(name + ".txt") == read_bytes("utf8.txt"),

@@ -1,6 +1,8 @@
 // The line-bound Pajek reader: which lines are vertices and which arcs, the
-// fields each record gets, the sections it refuses, and that no line reaches
-// into another.
+// fields each record gets, the sections, repeated vertex numbers and
+// encodings it refuses, how its messages show the input, and that no line
+// reaches into another.
+#include <cstddef>
 #include <string>
 #include <vector>
 
