@@ -599,6 +599,18 @@ def networkx_links(name):
     return sorted(ends if graph.is_directed() else [tuple(sorted(pair)) for pair in ends])
 
 
+def check_refused(name, data, message):
+    """OrdmeshExport refuses the network `name`.net holding `data` with
+    `message`: exit 1, no node table, the earlier link table kept."""
+    write(name + ".net", data)
+    write("ARC_%s.csv" % name, b"earlier table")
+    status, out = run("OrdmeshExport", [name + ".net"])
+    check_equal((status, out), (1, "Error: Cannot read file '%s.net': %s\n%s" % (name, message, TERMINATED)),
+                "%s: refused" % name)
+    check(not os.path.exists("VTX_%s.csv" % name), "%s: no node table" % name)
+    check_equal(read_bytes("ARC_%s.csv" % name), b"earlier table", "%s: earlier link table kept" % name)
+
+
 def test_pajek_from_other_tools():
     folder("other-tools")
     for name in OTHER_TOOLS:
@@ -635,35 +647,15 @@ def test_pajek_from_other_tools():
     for name, (lines, section) in REFUSED_SECTIONS.items():
         text = "".join(line + "\r\n" for line in lines)
         check(netfiles.expected_pajek_tables(text) is None, "%s: a refused section (fixture)" % name)
-        write(name + ".net", text)
-        write("ARC_%s.csv" % name, b"earlier table")
-        status, out = run("OrdmeshExport", [name + ".net"])
-        check_equal((status, out), (1, "Error: Cannot read file '%s.net': Unsupported Pajek section %s\n%s"
-                                       % (name, section, TERMINATED)),
-                    "%s: refused" % name)
-        check(not os.path.exists("VTX_%s.csv" % name), "%s: no node table" % name)
-        check_equal(read_bytes("ARC_%s.csv" % name), b"earlier table", "%s: earlier link table kept" % name)
-
+        check_refused(name, text, "Unsupported Pajek section " + section)
     for name, data, message in REFUSED_INPUTS:
-        write(name + ".net", data)
-        write("ARC_%s.csv" % name, b"earlier table")
-        status, out = run("OrdmeshExport", [name + ".net"])
-        check_equal((status, out), (1, "Error: Cannot read file '%s.net': %s\n%s" % (name, message, TERMINATED)),
-                    "%s: refused" % name)
-        check(not os.path.exists("VTX_%s.csv" % name), "%s: no node table" % name)
-        check_equal(read_bytes("ARC_%s.csv" % name), b"earlier table", "%s: earlier link table kept" % name)
+        check_refused(name, data, message)
 
     # A file without a "*Vertices" line holds no network (before, two empty
     # tables and exit 0).
     for name, data in NO_NETWORK:
         check(netfiles.expected_pajek_tables(data.decode()) is None, "%s: no network (fixture)" % name)
-        write(name + ".net", data)
-        write("ARC_%s.csv" % name, b"earlier table")
-        status, out = run("OrdmeshExport", [name + ".net"])
-        check_equal((status, out), (1, "Error: Cannot read file '%s.net': %s\n%s" % (name, NO_NETWORK_ERROR, TERMINATED)),
-                    "%s: refused" % name)
-        check(not os.path.exists("VTX_%s.csv" % name), "%s: no node table" % name)
-        check_equal(read_bytes("ARC_%s.csv" % name), b"earlier table", "%s: earlier link table kept" % name)
+        check_refused(name, data, NO_NETWORK_ERROR)
 
 
 def test_ordmeshexport_links_little():
