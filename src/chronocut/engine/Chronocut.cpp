@@ -257,5 +257,5 @@ void Chronocut::markFile() {
     writeFile(selectPath, "select list", selectList, false);
     CORVANE_LOG(LOG_PROGRESS, "File was written.");
   }
-  putOutputsInPlace(outputs);
+  putOutputsInPlace(outputs, [](const std::string& line) { Log::getInstance().warning(line); });
 }

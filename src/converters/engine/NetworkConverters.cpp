@@ -101,7 +101,7 @@ bool netToCsv(std::string inputPath, std::string nodesPath, std::string linksPat
     }
     if (nodes) closeTable(*nodes, nodesPath, "node");
     if (links) closeTable(*links, linksPath, "link");
-    return putOutputsInPlace(tables);
+    return putOutputsInPlace(tables, [](const std::string& line) { Log::getInstance().warning(line); });
   } catch (...) {
     // An input or output error ends only this conversion; anything else is
     // the caller's to handle.

@@ -107,7 +107,7 @@ int exportPajekTables(const std::string& inputPath, std::ostream& console) {
   const bool linksWritten = writeTable(paths.links, links.str(), console);
   if (!nodesWritten || !linksWritten) return 1;
   try {
-    if (putOutputsInPlace(tables)) return 0;
+    if (putOutputsInPlace(tables, [&console](const std::string& line) { console << line << std::endl; })) return 0;
   } catch (const file_write_error& e) {
     console << "Error: " << e.what() << std::endl;
   }

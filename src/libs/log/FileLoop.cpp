@@ -143,7 +143,7 @@ bool FileLoop::watchProcess(const std::string& file) {
 
 bool FileLoop::putInPlace(platform::ReplacementSet& outputs, const std::string& file) {
   try {
-    return putOutputsInPlace(outputs);
+    return putOutputsInPlace(outputs, [](const std::string& line) { Log::getInstance().warning(line); });
   } catch (const file_write_error& e) {
     CORVANE_LOG(LOG_ERROR, e.what());
     CORVANE_LOG(LOG_ERROR, "File " << file << " was not processed!");

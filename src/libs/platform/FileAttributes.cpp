@@ -17,6 +17,7 @@ const char kAccessList[] = "system.posix_acl_access";
 const std::size_t kHeaderSize = 4;
 const std::size_t kEntrySize = 8;
 const unsigned kGroupObject = 0x04;
+const unsigned kMask = 0x10;
 
 unsigned little16(const std::string& bytes, std::size_t at) {
   return static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8);
@@ -74,20 +75,25 @@ const std::string* FileAttributes::accessList() const {
 unsigned FileAttributes::creationMode(unsigned mode) const {
   const std::string* list = accessList();
   if (list == nullptr) return mode;
-  for (std::size_t at = kHeaderSize; at + kEntrySize <= list->size(); at += kEntrySize) {
-    if (little16(*list, at) == kGroupObject) return (mode & ~070u) | ((little16(*list, at + 2) & 07u) << 3);
-  }
   // A list without a group entry is none the kernel wrote: no group rights.
-  return mode & ~070u;
+  unsigned group = 0;
+  unsigned mask = 07;
+  for (std::size_t at = kHeaderSize; at + kEntrySize <= list->size(); at += kEntrySize) {
+    const unsigned tag = little16(*list, at);
+    if (tag == kGroupObject) group = little16(*list, at + 2) & 07u;
+    if (tag == kMask) mask = little16(*list, at + 2) & 07u;
+  }
+  return (mode & ~070u) | ((group & mask) << 3);
 }
 
 bool FileAttributes::copyTo(int fd) const {
-  bool listCopied = true;
+  int listError = 0;
   for (const auto& attribute : attributes) {
     const bool set = ::fsetxattr(fd, attribute.first.c_str(), attribute.second.data(), attribute.second.size(), 0) == 0;
-    if (!set && attribute.first == kAccessList) listCopied = false;
+    if (!set && attribute.first == kAccessList) listError = errno;
   }
-  return listCopied;
+  errno = listError;
+  return listError == 0;
 }
 
 }  // namespace platform

@@ -19,14 +19,16 @@ class FileAttributes {
   static FileAttributes of(const std::string& path);
 
   // The permission bits a copy of a file of `mode` is made with: with an
-  // access control list, the owning group's bits are the list's group
-  // entry, never its mask, which the file's mode shows in their place. The
-  // copy has the earlier bits back once the list is copied (copyTo).
+  // access control list, the owning group's bits are the rights the list
+  // gives that group (its group entry within its mask), never the mask
+  // alone, which the file's mode shows in their place, nor the entry alone.
+  // The copy has the earlier bits back once the list is copied (copyTo).
   unsigned creationMode(unsigned mode) const;
 
   // Gives the open file every attribute this process may set; one that
-  // cannot be set is left out. False when the access control list is among
-  // those left out: the file then keeps creationMode's bits.
+  // cannot be set is left out. False, with errno set, when the access
+  // control list is among those left out: the file then keeps
+  // creationMode's bits.
   bool copyTo(int fd) const;
 
  private:

@@ -29,6 +29,15 @@ FileLock::FileLock(const std::string& path) : fd(::open(path.c_str(), O_RDWR | k
     fd = -1;
     return;
   }
+  lock();
+}
+
+FileLock::FileLock(Folder, const std::string& path)
+    : fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC)), foundOther(false) {
+  if (fd >= 0) lock();
+}
+
+void FileLock::lock() {
   int locked;
   do {
     locked = ::flock(fd, LOCK_EX);

@@ -1,6 +1,8 @@
-// A lock that processes take in turn, held on a file of its own: work on a
-// shared file that must not run in two processes at once (moving a log
-// aside) runs while the lock is held.
+// A lock that processes take in turn, held on a file of its own or on a
+// folder: work on a shared file that must not run in two processes at once
+// (moving a log aside), or on the files of a folder (a set of outputs taking
+// their names), runs while the lock is held. The system lets the lock go when
+// its holder ends, however it ends.
 #ifndef CORVANE_PLATFORM_FILELOCK_H
 #define CORVANE_PLATFORM_FILELOCK_H
 
@@ -17,6 +19,14 @@ class FileLock {
   // file stands at the path (a link, a FIFO, a folder), or the file cannot
   // be created or locked, the lock is not held.
   explicit FileLock(const std::string& path);
+
+  // Waits until the lock on the folder `path` itself is ours; nothing is
+  // made in it. Not held when the folder cannot be opened to read (one its
+  // user may only write into and search) or its file system keeps no such
+  // lock on a folder (a network file system may not).
+  struct Folder {};
+  FileLock(Folder, const std::string& path);
+
   // Releases the lock.
   ~FileLock();
 
@@ -28,6 +38,10 @@ class FileLock {
   bool notAFile() const { return foundOther; }
 
  private:
+  // Waits for the lock on the open descriptor; closes it when the lock is
+  // refused.
+  void lock();
+
   int fd;
   bool foundOther;
 };

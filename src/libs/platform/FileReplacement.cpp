@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <new>
+#include <thread>
 #include <utility>
 
 #include "platform/FileAttributes.h"
@@ -101,6 +102,26 @@ void keepOwner(int fd, const struct stat& existing) {
   if (made.st_gid != existing.st_gid) static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), existing.st_gid));
 }
 
+// A step of a commit's rollback or clean-up, tried again where it fails: a
+// file system under strain (an I/O error, a busy server) may take it the
+// next time, and what it leaves otherwise is a set the user must mend. False,
+// with errno set by the last try.
+template <class Step>
+bool retried(Step step) {
+  for (const int pause : {1, 10}) {
+    if (step()) return true;
+    const int error = errno;
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    errno = error;
+  }
+  return step();
+}
+
+// A name that is gone already counts as removed.
+bool removed(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
+
+bool renamed(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+
 }  // namespace
 
 FileReplacement::FileReplacement(FileReplacement&& other) noexcept
@@ -169,15 +190,16 @@ int FileReplacement::openOutput(const std::string& path) {
     keepOwner(fd, existing);
     // After the owner, which may take the set-id bits off; and exactly the
     // earlier bits, which the creation mask may have narrowed. The access
-    // control list, last, gives the group bits their mask back.
-    if (::fchmod(fd, attributes.creationMode(existing.st_mode & 07777)) != 0) {
+    // control list, last, gives the group bits their mask back; an output
+    // whose list cannot be copied is not written, as it would lose rights
+    // its earlier file gave.
+    if (::fchmod(fd, attributes.creationMode(existing.st_mode & 07777)) != 0 || !attributes.copyTo(fd)) {
       const int error = errno;
       ::close(fd);
       abandon();
       errno = error;
       return -1;
     }
-    attributes.copyTo(fd);
   }
   target_ = reached;
   return fd;
@@ -234,6 +256,13 @@ bool FileReplacement::reachDisk() const {
   ::close(fd);
   errno = error;
   return synced;
+}
+
+std::string FileReplacement::folder() const {
+  std::string folder;
+  std::string name;
+  splitPath(target_, folder, name);
+  return folder;
 }
 
 bool FileReplacement::complete() {
@@ -313,7 +342,12 @@ bool FileReplacement::takePlace() {
   if (::rename(temporary.c_str(), target_.c_str()) != 0) {
     const int error = errno;
     if (hold == Hold::kAside) {
-      hold = ::rename(earlier_.c_str(), target_.c_str()) == 0 ? Hold::kAsidePlanned : Hold::kStranded;
+      if (retried([this] { return renamed(earlier_, target_); })) {
+        hold = Hold::kAsidePlanned;
+      } else {
+        hold = Hold::kStranded;
+        strandedError = errno;
+      }
     }
     errno = error;
     return false;
@@ -325,31 +359,39 @@ bool FileReplacement::takePlace() {
   return true;
 }
 
-void FileReplacement::undo() {
+CommitRemnant FileReplacement::undo() {
+  CommitRemnant left = CommitRemnant::kNone;
   if (!temporary.empty()) {
-    // Not placed: the earlier file is still under its name.
-    if (hold == Hold::kLinked) ::unlink(earlier_.c_str());
-  } else if (hold == Hold::kLinked || hold == Hold::kAside) {
-    if (::rename(earlier_.c_str(), target_.c_str()) != 0) {
-      hold = Hold::kStranded;
-      return;
+    // Not placed: the earlier file is still under its name, unless it could
+    // not be given its name back when the temporary failed to take it.
+    if (hold == Hold::kStranded) {
+      errno = strandedError;
+      return CommitRemnant::kMissing;
     }
+    if (hold == Hold::kLinked && !retried([this] { return removed(earlier_); })) left = CommitRemnant::kEarlierCopy;
+  } else if (hold == Hold::kLinked || hold == Hold::kAside) {
+    if (!retried([this] { return renamed(earlier_, target_); })) left = CommitRemnant::kNewFile;
   } else if (hold == Hold::kNone) {
     // The name was not there before.
-    ::unlink(target_.c_str());
+    if (!retried([this] { return removed(target_); })) left = CommitRemnant::kNewName;
   }
   // An earlier file that could not be given its name back keeps the hidden
   // one: its bytes are never lost.
-  if (hold != Hold::kStranded) {
+  if (left == CommitRemnant::kNone) {
     hold = Hold::kNone;
     earlier_.clear();
+  } else {
+    hold = Hold::kStranded;
   }
+  return left;
 }
 
-void FileReplacement::dropEarlier() {
-  if (hold == Hold::kLinked || hold == Hold::kAside) ::unlink(earlier_.c_str());
+CommitRemnant FileReplacement::dropEarlier() {
+  const bool dropped = (hold != Hold::kLinked && hold != Hold::kAside) || retried([this] { return removed(earlier_); });
   hold = Hold::kNone;
+  if (!dropped) return CommitRemnant::kEarlierCopy;
   earlier_.clear();
+  return CommitRemnant::kNone;
 }
 
 void FileReplacement::abandon() {

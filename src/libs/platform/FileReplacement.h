@@ -24,6 +24,14 @@ namespace platform {
 
 class ReplacementSet;
 
+// What a set's commit could not tidy away of one of its outputs, though every
+// step was tried again: the earlier file's hidden name, which stays beside the
+// output (kEarlierCopy); or, after a commit that failed, an output left new
+// with its earlier file under the hidden name (kNewFile), a name that was not
+// there before left with the new file (kNewName), or an output whose earlier
+// file is left only under the hidden name (kMissing).
+enum class CommitRemnant { kNone, kEarlierCopy, kNewFile, kNewName, kMissing };
+
 class FileReplacement {
  public:
   FileReplacement() = default;
@@ -72,6 +80,9 @@ class FileReplacement {
 
   // Where the output lands.
   const std::string& target() const { return target_; }
+  // The earlier file's hidden name during a set's commit, and where a
+  // remnant of it keeps the earlier bytes.
+  const std::string& earlier() const { return earlier_; }
 
  private:
   friend class ReplacementSet;
@@ -84,12 +95,16 @@ class FileReplacement {
   // output; undo puts the earlier file (or no file) back under the output's
   // name and removes the hidden one; dropEarlier removes the hidden name once
   // the whole set is in place. False, with errno set, when a step failed.
+  // undo and dropEarlier try each step again before they give up, and say
+  // what they could not tidy away (kNone when all went), with errno set.
   bool holdEarlier();
   bool takePlace();
-  void undo();
-  void dropEarlier();
+  CommitRemnant undo();
+  CommitRemnant dropEarlier();
   // Waits until a complete temporary, closed, is on the disk.
   bool reachDisk() const;
+  // The folder the output takes its name in.
+  std::string folder() const;
   int openTemporary(const std::string& folder, const std::string& name, unsigned mode);
   void release();
   void leaveSet();
@@ -111,6 +126,8 @@ class FileReplacement {
   enum class Hold { kNone, kLinked, kAsidePlanned, kAside, kStranded };
   std::string earlier_;
   Hold hold = Hold::kNone;
+  // Why an earlier file renamed aside could not be given its name back.
+  int strandedError = 0;
 };
 
 }  // namespace platform

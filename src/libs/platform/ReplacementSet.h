@@ -9,6 +9,11 @@
 // that is abandoned, keeps the set from being committed: the earlier files
 // all stay.
 //
+// Two sets that write into one folder never take their names at the same
+// time: a commit holds a lock on each folder of its set from its first rename
+// to the last removal of an earlier file's hidden name, so a later set
+// replaces an earlier one whole, in another process too.
+//
 // A set is its calling thread's from its construction to its end: every
 // output (TextOutputFile) opened on that thread meanwhile joins it. A set
 // made while another lives stands alone until it ends. Logs never join: they
@@ -16,12 +21,15 @@
 #ifndef CORVANE_PLATFORM_REPLACEMENTSET_H
 #define CORVANE_PLATFORM_REPLACEMENTSET_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/FileReplacement.h"
 
 namespace platform {
+
+class FileLock;
 
 class ReplacementSet {
  public:
@@ -52,6 +60,18 @@ class ReplacementSet {
   const std::string& failedTarget() const { return failedTarget_; }
   int error() const { return error_; }
 
+  // What the last commit could not tidy away, output by output in the
+  // set's order: the output, its earlier file's hidden name (empty for a
+  // name that was not there before), and the system's error number of the
+  // last try. A commit that put its set in place leaves only kEarlierCopy.
+  struct Remnant {
+    CommitRemnant kind;
+    std::string output;
+    std::string earlier;
+    int error;
+  };
+  const std::vector<Remnant>& remnants() const { return remnants_; }
+
  private:
   friend class FileReplacement;
 
@@ -62,7 +82,12 @@ class ReplacementSet {
   void adopt(FileReplacement&& output);
   void fail() { failed = true; }
   // The renames of a commit, undone when one fails.
-  bool putInPlace();
+  // False, with the failing output's place in the set, when a step failed.
+  bool putInPlace(std::size_t& failedAt);
+  // Waits until every folder the set's outputs take their names in is this
+  // commit's alone, locked in one order (by device and inode) that every
+  // process keeps, so that two commits never wait for each other.
+  std::vector<std::unique_ptr<FileLock>> lockFolders() const;
 
   ReplacementSet* previous;
   FileReplacement* firstOpen = nullptr;
@@ -70,6 +95,14 @@ class ReplacementSet {
   bool failed = false;
   std::string failedTarget_;
   int error_ = 0;
+  std::vector<Remnant> remnants_;
+  // What the renames left untidied, by the output's place in `completed`.
+  struct Left {
+    std::size_t output;
+    CommitRemnant kind;
+    int error;
+  };
+  std::vector<Left> left;
 };
 
 }  // namespace platform

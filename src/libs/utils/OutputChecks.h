@@ -5,6 +5,7 @@
 #ifndef CORVANE_UTILS_OUTPUTCHECKS_H
 #define CORVANE_UTILS_OUTPUTCHECKS_H
 
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -24,9 +25,14 @@ void checkWrittenFile(const platform::TextOutputFile& file, const std::string& f
 // A set that could not take its place (a rename or the disk failed: every
 // output then has its earlier file back) is a file_write_error tagged with
 // the output that failed, "Output <path> could not take the place of the
-// earlier file." and the system's reason. False,
-// with nothing thrown, when an output of the set failed before: its own
-// error says so.
-bool putOutputsInPlace(platform::ReplacementSet& outputs);
+// earlier file." and the system's reason, followed by every output the
+// rollback could not give back: "Output <path> keeps the new file; its
+// earlier file is <hidden name>.", "Output <path> keeps the new file; there
+// was none before." or "Output <path> is missing; its earlier file is <hidden
+// name>.". False, with nothing thrown, when an output of the set failed
+// before: its own error says so. An earlier file's hidden name that could
+// not be removed goes to `warn`, the set in place or not: "The earlier
+// <path> could not be removed and stays as <hidden name>." and the reason.
+bool putOutputsInPlace(platform::ReplacementSet& outputs, const std::function<void(const std::string&)>& warn);
 
 #endif

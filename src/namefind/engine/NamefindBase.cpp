@@ -65,7 +65,7 @@ bool NamefindBase::run(std::string inputPath, std::string listPath, std::string 
       writeReplacement(replacement);
       closeOutput(replacement, replacementPath, kReplacementDescription);
     }
-    return putOutputsInPlace(outputs);
+    return putOutputsInPlace(outputs, [](const std::string& line) { Log::getInstance().warning(line); });
   } catch (const std::exception& e) {
     // An error of no expected kind is logged with its own text.
     if (!logExpectedError(inputPath)) CORVANE_LOG(LOG_ERROR, e.what());

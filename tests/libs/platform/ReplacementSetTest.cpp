@@ -1,11 +1,14 @@
 #include <boost/test/unit_test.hpp>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -18,7 +21,9 @@
 #include "FileBytes.h"
 #include "FolderEntries.h"
 #include "platform/FailureReason.h"
+#include "platform/FileAttributes.h"
 #include "platform/FileIdentity.h"
+#include "platform/FileLock.h"
 #include "platform/PendingFiles.h"
 #include "platform/ReplacementSet.h"
 #include "platform/StopSignals.h"
@@ -160,9 +165,82 @@ BOOST_AUTO_TEST_CASE(thousands_of_outputs_wait_without_descriptors) {
   BOOST_TEST(readBytes(folder + "/out1099.txt") == "y\r\n");
 }
 
+// A commit waits while another holds its folder, whichever folder of the set
+// it is, and takes its place once the lock goes; a set whose outputs reach
+// one folder by two names locks it once.
+BOOST_AUTO_TEST_CASE(a_commit_waits_for_the_lock_on_each_of_its_folders) {
+  const std::string folder = freshFolder("locked");
+  const std::string other = freshFolder("locked/other");
+  ::symlink("other", (folder + "/again").c_str());
+  for (const std::string& held : {folder, other}) {
+    BOOST_TEST_CONTEXT("held: " << held) {
+      writeBytes(folder + "/a.txt", "old a");
+      writeBytes(other + "/b.txt", "old b");
+      const int holder = ::open(held.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      BOOST_TEST_REQUIRE(::flock(holder, LOCK_EX) == 0);
+      std::atomic<int> committed{-1};
+      std::thread committing([&] {
+        platform::ReplacementSet outputs;
+        writeOutput(folder + "/a.txt", "new a\n");
+        writeOutput(other + "/b.txt", "new b\n");
+        writeOutput(folder + "/again/c.txt", "new c\n");
+        committed = outputs.commit() ? 1 : 0;
+      });
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      BOOST_TEST(committed == -1);
+      BOOST_TEST(readBytes(folder + "/a.txt") == "old a");
+      BOOST_TEST(readBytes(other + "/b.txt") == "old b");
+      ::close(holder);
+      committing.join();
+      BOOST_TEST(committed == 1);
+      BOOST_TEST(readBytes(folder + "/a.txt") == "new a\r\n");
+      BOOST_TEST(readBytes(other + "/b.txt") == "new b\r\n");
+      BOOST_TEST(readBytes(other + "/c.txt") == "new c\r\n");
+    }
+  }
+  // A folder that cannot be opened is not locked, and nothing waits.
+  const platform::FileLock missing(platform::FileLock::Folder(), folder + "/missing");
+  BOOST_TEST(!missing.held());
+}
+
 BOOST_AUTO_TEST_SUITE_END()
 
 BOOST_AUTO_TEST_SUITE(output_targets)
+
+// The rights an access control list gives the owning group are its group
+// entry within its mask: a copy is made with no group bit beyond them, where
+// the entry or the mask alone would be wider.
+BOOST_AUTO_TEST_CASE(a_copy_is_made_with_the_groups_rights_within_the_mask) {
+  const std::string path = freshFolder("acl") + "/listed.txt";
+  writeBytes(path, "listed");
+  const struct {
+    unsigned group;
+    unsigned mask;
+    unsigned bits;
+  } cases[] = {{6, 4, 4}, {4, 6, 4}, {6, 6, 6}, {0, 6, 0}, {7, 5, 5}, {2, 1, 0}};
+  for (const auto& c : cases) {
+    BOOST_TEST_CONTEXT("group " << c.group << ", mask " << c.mask) {
+      // The kernel's form: version 2, then tag, rights and id of each entry
+      // (owner, user nobody, owning group, mask, others), in tag order.
+      const unsigned entries[][3] = {{0x01, 6, ~0u}, {0x02, 6, 65534}, {0x04, c.group, ~0u}, {0x10, c.mask, ~0u},
+                                     {0x20, 4, ~0u}};
+      std::string list = {2, 0, 0, 0};
+      for (const auto& entry : entries) {
+        for (unsigned value : {entry[0] & 0xffff, entry[1] & 0xffff}) list += {char(value & 0xff), char(value >> 8)};
+        for (int shift = 0; shift < 32; shift += 8) list += char((entry[2] >> shift) & 0xff);
+      }
+      if (::setxattr(path.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0) {
+        BOOST_TEST_MESSAGE("access control lists refused here: " << platform::reasonOf(errno));
+        return;
+      }
+      struct stat info;
+      BOOST_TEST_REQUIRE(::stat(path.c_str(), &info) == 0);
+      BOOST_TEST(((info.st_mode >> 3) & 07u) == c.mask);
+      const unsigned mode = platform::FileAttributes::of(path).creationMode(info.st_mode & 0777);
+      BOOST_TEST(mode == (0604u | (c.bits << 3)));
+    }
+  }
+}
 
 // A narrower output's temporary is never wider open than the output: made
 // with its bits, which the creation mask cannot widen.
