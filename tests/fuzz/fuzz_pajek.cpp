@@ -6,8 +6,12 @@
 // first part ended in. The same holds for both tables. A section the readers
 // refuse is refused by all three, in the part that holds it, with the line it
 // has in the whole; so is a network whose first section is not its
-// vertices. Every frequency the z-test reader keeps is a number from
-// 0 up.
+// vertices, and a vertex number given twice within one part. One given in
+// the first part and again in the second is refused in the whole only, its
+// records those of the parts up to the second line. Every message is
+// printable ASCII, and every frequency the z-test reader keeps is a number
+// from 0 up.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -57,16 +61,49 @@ std::string lowerFirstField(const std::string& line) {
   return field;
 }
 
-// The refusal message with `added` lines more and `removed` lines fewer before
-// it; empty stays empty.
+// The refusal message with every line it names `added` lines later and
+// `removed` lines earlier; empty stays empty.
 std::string shiftLine(const std::string& refused, std::size_t added, std::size_t removed) {
   const std::string before = " in line ";
-  const std::size_t at = refused.rfind(before);
-  if (refused.empty() || at == std::string::npos) return refused;
-  const std::size_t digits = at + before.size();
-  const std::size_t end = refused.find(' ', digits);
-  const std::size_t line = std::stoul(refused.substr(digits, end - digits));
-  return refused.substr(0, digits) + std::to_string(line + added - removed) + refused.substr(end);
+  std::string shifted;
+  std::size_t from = 0;
+  for (std::size_t at = refused.find(before); at != std::string::npos; at = refused.find(before, from)) {
+    const std::size_t digits = at + before.size();
+    std::size_t end = digits;
+    while (end < refused.size() && refused[end] >= '0' && refused[end] <= '9') ++end;
+    shifted += refused.substr(from, digits - from);
+    if (end == digits) {
+      from = digits;
+      continue;
+    }
+    shifted += std::to_string(std::stoul(refused.substr(digits, end - digits)) + added - removed);
+    from = end;
+  }
+  return shifted + refused.substr(from);
+}
+
+// The two lines of a refused vertex number given twice; false for any other
+// refusal. The number is shown without blanks, so the lines are the last
+// two numbers of the message.
+bool twiceGivenLines(const std::string& refused, std::size_t& first, std::size_t& second) {
+  const std::string tail = " and in line ";
+  const std::string head = ", in line ";
+  if (refused.compare(0, 7, "Vertex ") != 0) return false;
+  const std::size_t secondAt = refused.rfind(tail);
+  const std::size_t firstAt = refused.rfind(head, secondAt);
+  if (secondAt == std::string::npos || firstAt == std::string::npos) return false;
+  first = std::stoul(refused.substr(firstAt + head.size(), secondAt - firstAt - head.size()));
+  second = std::stoul(refused.substr(secondAt + tail.size()));
+  return true;
+}
+
+// Whether a refusal names the text's encoding: the first bytes decide it,
+// and the cut parts start with the header rewritten.
+bool refusesEncoding(const std::string& refused) { return refused.compare(0, 15, "The file is in ") == 0; }
+
+template <class T>
+bool startsWith(const std::vector<T>& whole, const std::vector<T>& start) {
+  return start.size() <= whole.size() && std::equal(start.begin(), start.end(), whole.begin());
 }
 
 // The records of a table without its two header lines.
@@ -153,6 +190,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Tables wholeTables = tables(text);
   FUZZ_CHECK(wholeTables.refused == whole.refused, "refusal of the tables: " + fuzz::show(text));
   FUZZ_CHECK(listRefused == !whole.refused.empty(), "refusal of the z-test reader: " + fuzz::show(text));
+  for (const char byte : whole.refused) {
+    FUZZ_CHECK(byte >= 0x20 && byte < 0x7F, "a message byte out of printable ASCII: " + fuzz::show(text));
+  }
+  if (refusesEncoding(whole.refused)) return 0;
 
   // The header: the first line, and the one after it when the first is a
   // "*Network" line. Cut after one of the line ends that follow it.
@@ -177,6 +218,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string secondPart = text.substr(cut);
   const PajekRecords first = readPajekRecords(header + firstPart);
   const Tables firstTables = tables(header + firstPart);
+  // A header shorter than the encoding's probe, its line ends rewritten, can
+  // start the parts with other bytes than the whole.
+  if (refusesEncoding(first.refused)) return 0;
 
   // The first part is the start of the whole: a refusal there is the whole's.
   if (!first.refused.empty()) {
@@ -192,7 +236,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string secondStart = inArcs ? header + "*Arcs\n" : header;
   const PajekRecords second = readPajekRecords(secondStart + secondPart);
   const Tables secondTables = tables(secondStart + secondPart);
+  if (refusesEncoding(second.refused)) return 0;
   const std::size_t firstPartLines = lineStarts(firstPart).size();
+  // A vertex number of the first part given again in the second: the whole
+  // holds the records of the parts up to the line that gives it again.
+  std::size_t givenFirst = 0;
+  std::size_t givenAgain = 0;
+  const std::size_t cutLine = lineStarts(header).size() + firstPartLines;
+  if (twiceGivenLines(whole.refused, givenFirst, givenAgain) && givenFirst <= cutLine && givenAgain > cutLine) {
+    FUZZ_CHECK(!inArcs && whole.arcs.empty(), "a vertex given twice after the arcs began: " + fuzz::show(text));
+    FUZZ_CHECK(startsWith(joined(first.vertices, second.vertices), whole.vertices),
+               "vertices up to one given twice: " + fuzz::show(text));
+    FUZZ_CHECK(whole.vertices.size() >= first.vertices.size(), "vertices of the first part: " + fuzz::show(text));
+    return 0;
+  }
   // The second part's own lines come after its header and the "*Arcs" line
   // put before them; in the whole, after the header and the first part.
   const std::string secondRefused = shiftLine(second.refused, firstPartLines, inArcs ? 1 : 0);

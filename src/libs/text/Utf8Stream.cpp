@@ -12,6 +12,7 @@
 #include "text/EncodedInput.h"
 #include "text/StringStreams.h"
 #include "utils/ByteClass.h"
+#include "utils/LineEnds.h"
 #include "utils/StreamFunc.h"
 
 namespace {
@@ -21,16 +22,18 @@ namespace {
 const char kDroppedMark = '\xff';
 
 // "Invalid character(s) in line 3, field 2.": the place of the first dropped
-// unit, lines and blank-separated fields counted from 1.
+// unit, lines and blank-separated fields counted from 1. Lines end at CR LF,
+// LF or a CR alone, as the readers of the text end them.
 std::string invalidCharactersAt(const std::string& converted) {
   const std::size_t mark = converted.find(kDroppedMark);
+  const std::size_t before = mark < converted.size() ? mark : converted.size();
   std::size_t line = 1;
   std::size_t lineStart = 0;
-  for (std::size_t i = 0; i < mark && i < converted.size(); ++i) {
-    if (converted[i] == '\n') {
-      ++line;
-      lineStart = i + 1;
-    }
+  for (std::size_t i = 0; i < before; ++i) {
+    if (!corvane::endsLine(converted[i])) continue;
+    if (i + 1 < before && corvane::joinsLineEnd(converted[i], converted[i + 1])) ++i;
+    ++line;
+    lineStart = i + 1;
   }
   std::size_t field = 0;
   bool inField = false;

@@ -1,16 +1,69 @@
 #include "utils/PajekReader.h"
 
+#include <cstddef>
+#include <initializer_list>
 #include <streambuf>
 #include <string>
 
 #include "exceptions/IoErrors.h"
 #include "utils/ByteClass.h"
+#include "utils/LineEnds.h"
 #include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
 
 namespace corvane {
 
 namespace {
+
+using traits = std::char_traits<char>;
+
+// How many bytes getEncoding looks at to name an encoding.
+const std::size_t kEncodingProbe = 8;
+
+// A field of the input as a message shows it: printable ASCII as it is, a
+// backslash doubled, any other byte (controls, NUL, bytes from 80 up) as
+// \xHH, and no more than kShownBytes bytes of it, so that a message can
+// neither carry stray bytes to a console or log nor grow with a line.
+const std::size_t kShownBytes = 40;
+std::string shown(const std::string& field) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string text;
+  const std::size_t size = field.size() < kShownBytes ? field.size() : kShownBytes;
+  for (std::size_t i = 0; i < size; ++i) {
+    const unsigned char byte = static_cast<unsigned char>(field[i]);
+    if (byte == '\\') {
+      text += "\\\\";
+    } else if (byte > 0x20 && byte < 0x7F) {
+      text += static_cast<char>(byte);
+    } else {
+      text += "\\x";
+      text += kHex[byte >> 4];
+      text += kHex[byte & 0x0F];
+    }
+  }
+  if (size < field.size()) text += "...";
+  return text;
+}
+
+// The family of an encoding in which no line of a network reads ("UTF-16"
+// for "UTF-16LE", ...), empty for the others.
+std::string unreadableFamily(const std::string& encoding) {
+  for (const char* family : {"UTF-16", "UTF-32"}) {
+    if (encoding.compare(0, 6, family) == 0) return family;
+  }
+  return std::string();
+}
+
+// The key by which a vertex number is compared: a number of digits by its
+// value (leading zeros dropped), any other as it is written.
+std::string vertexKey(const std::string& number) {
+  for (const char c : number) {
+    if (!isDigitByte(c)) return number;
+  }
+  std::size_t significant = 0;
+  while (significant + 1 < number.size() && number[significant] == '0') ++significant;
+  return number.substr(significant);
+}
 
 // The first field of a line, empty for a line of blanks.
 std::string firstFieldOf(const std::string& line) {
@@ -30,17 +83,15 @@ bool opensArcs(const std::string& keyword) { return keyword == "*arcs" || keywor
 }
 
 [[noreturn]] void refuseSection(const std::string& firstField, std::size_t lineNumber, const char* readHere) {
-  const std::string section = firstField.empty() ? std::string() : firstField + " ";
+  const std::string section = firstField.empty() ? std::string() : shown(firstField) + " ";
   BOOST_THROW_EXCEPTION(parsing_error("Unsupported Pajek section " + section + "in line " + std::to_string(lineNumber) +
                                       " (" + readHere + ")"));
 }
 
 }  // namespace
 
-PajekReader::PajekReader(std::istream& in) : in(in), lineNumber(0), inArcs(false) {
-  // A reader of the file's bytes as they are (OrdmeshExport) meets the mark
-  // of a network Tessel or Ordmesh wrote before its first keyword.
-  readBOM(in);
+PajekReader::PajekReader(std::istream& in) : in(in), startUsed(0), lineNumber(0), inArcs(false) {
+  readStart();
   // Without a "*Vertices" line the file holds no network, not an empty one.
   if (!readLine()) refuseNoNetwork();
   std::string keyword = toLowerCaseCpy(firstFieldOf(line));
@@ -64,6 +115,7 @@ bool PajekReader::nextVertex(std::string& number, std::string& label) {
     inArcs = true;
     return false;
   }
+  noteVertex(number);
   return true;
 }
 
@@ -78,23 +130,52 @@ bool PajekReader::nextArc(std::string& source, std::string& target, std::string&
   return false;
 }
 
+void PajekReader::readStart() {
+  std::streambuf& bytes = *in.rdbuf();
+  while (start.size() < kEncodingProbe) {
+    const traits::int_type c = bytes.sbumpc();
+    if (traits::eq_int_type(c, traits::eof())) break;
+    start.push_back(traits::to_char_type(c));
+  }
+  // A network saved as UTF-16 or UTF-32 has a zero byte beside each letter:
+  // its keywords would not read, and its fields would reach the messages
+  // as stray bytes.
+  std::size_t markLength = 0;
+  const std::string family = unreadableFamily(encodingOfStart(start, markLength));
+  if (!family.empty()) {
+    BOOST_THROW_EXCEPTION(parsing_error("The file is in " + family + "; save it as UTF-8"));
+  }
+  // A reader of the file's bytes as they are (OrdmeshExport) meets the mark
+  // of a network Tessel or Ordmesh wrote before its first keyword.
+  if (start.compare(0, 3, "\xEF\xBB\xBF") == 0) startUsed = 3;
+}
+
+std::char_traits<char>::int_type PajekReader::takeByte() {
+  if (startUsed < start.size()) return traits::to_int_type(start[startUsed++]);
+  return in.rdbuf()->sbumpc();
+}
+
+std::char_traits<char>::int_type PajekReader::peekByte() {
+  if (startUsed < start.size()) return traits::to_int_type(start[startUsed]);
+  return in.rdbuf()->sgetc();
+}
+
 bool PajekReader::readLine() {
   line.clear();
-  std::streambuf& bytes = *in.rdbuf();
-  using traits = std::char_traits<char>;
-  traits::int_type c = bytes.sbumpc();
+  traits::int_type c = takeByte();
   if (traits::eq_int_type(c, traits::eof())) {
     in.setstate(std::ios::eofbit);
     return false;
   }
   while (!traits::eq_int_type(c, traits::eof())) {
-    if (c == '\n') break;
-    if (c == '\r') {
-      if (bytes.sgetc() == '\n') bytes.sbumpc();
+    const char byte = traits::to_char_type(c);
+    if (endsLine(byte)) {
+      const traits::int_type next = peekByte();
+      if (!traits::eq_int_type(next, traits::eof()) && joinsLineEnd(byte, traits::to_char_type(next))) takeByte();
       break;
     }
-    line.push_back(traits::to_char_type(c));
-    c = bytes.sbumpc();
+    line.push_back(byte);
+    c = takeByte();
   }
   ++lineNumber;
   return true;
@@ -127,6 +208,14 @@ bool PajekReader::isSectionLine(const std::string& firstField) const {
   // "*Matrix" rows hold a weight per target: read as arcs, either would give
   // links that are not in the network.
   refuseSection(firstField, lineNumber, "only *Vertices, *Arcs and *Edges are read");
+}
+
+void PajekReader::noteVertex(const std::string& number) {
+  const auto noted = vertexLines.emplace(vertexKey(number), lineNumber);
+  if (noted.second) return;
+  BOOST_THROW_EXCEPTION(parsing_error("Vertex " + shown(number) + " appears twice, in line " +
+                                      std::to_string(noted.first->second) + " and in line " +
+                                      std::to_string(lineNumber)));
 }
 
 }  // namespace corvane

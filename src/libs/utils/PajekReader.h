@@ -1,31 +1,37 @@
 // Reads a Pajek network one line at a time, a line ended by CR LF, LF or CR
-// alike (the one way any program splits a network into lines): the vertex
-// records up to the
-// "*Arcs" or "*Edges" line, then the arc records. Each record is the first
-// fields of one line, so a line with a field missing, one field too many or a
-// field that does not read spoils only itself: files of other tools (arcs
-// without weights, labels with blanks, vertex counts that do not match)
-// cannot shift the records after them. A section of another kind ("*Matrix",
-// "*Arcslist", a second network) is refused rather than read as arcs. Shared
-// by every program that takes a network apart into tables or frequency lists.
+// alike (LineEnds.h, the one way any program splits a network into lines):
+// the vertex records up to the "*Arcs" or "*Edges" line, then the arc
+// records. Each record is the first fields of one line, so a line with a field
+// missing, one field too many or a field that does not read spoils only
+// itself: files of other tools (arcs without weights, labels with blanks,
+// vertex counts that do not match) cannot shift the records after them. A
+// section of another kind ("*Matrix", "*Arcslist", a second network), a vertex
+// number given twice and a text in UTF-16 or UTF-32 are refused rather than
+// read. Shared by every program that takes a network apart into tables or
+// frequency lists.
 #ifndef CORVANE_UTILS_PAJEKREADER_H
 #define CORVANE_UTILS_PAJEKREADER_H
 
 #include <cstddef>
 #include <istream>
 #include <string>
+#include <unordered_map>
 
 namespace corvane {
 
 class PajekReader {
  public:
   // The stream stands at the network's first line (a UTF-8 byte-order mark
-  // before it is skipped), the "*Vertices" line, which is read and dropped: the count it announces
-  // is never trusted. A "*Network" line before it (any case, as every
-  // keyword here) is dropped with it. Any other first line throws
-  // parsing_error naming it and its line; a text without the "*Vertices"
-  // line (empty, or "*Network" alone) throws parsing_error: it holds no
-  // network, not an empty one.
+  // before it is skipped), the "*Vertices" line, which is read and dropped:
+  // the count it announces is never trusted. A "*Network" line before it (any
+  // case, as every keyword here) is dropped with it. Any other first line
+  // throws parsing_error naming it and its line; a text without the
+  // "*Vertices" line (empty, or "*Network" alone) throws parsing_error: it
+  // holds no network, not an empty one. So does a text whose first bytes
+  // (its byte-order mark, or the zero bytes of its first eight) show UTF-16 or
+  // UTF-32, whose lines would read as lines of stray bytes: "The file is in
+  // UTF-16; save it as UTF-8". A reader that converts its input to UTF-8
+  // first never meets one.
   explicit PajekReader(std::istream& in);
 
   PajekReader(const PajekReader&) = delete;
@@ -34,7 +40,11 @@ class PajekReader {
   // The number and label fields of the next vertex line (the label empty when
   // the line has one field only). False once the "*Arcs" or "*Edges" line
   // (whatever the count said) has ended the vertex section, and at the end of
-  // the text. Lines without fields are skipped.
+  // the text. Lines without fields are skipped. A number that an earlier
+  // vertex line gave already (numbers of digits compared by their value, so
+  // 1 and 01 are one vertex; others as written) throws parsing_error
+  // "Vertex 1 appears twice, in line 2 and in line 3": a vertex is one row
+  // of a table and one label of a link, never two.
   bool nextVertex(std::string& number, std::string& label);
 
   // The source, target and weight fields of the next arc line, those the line
@@ -45,9 +55,18 @@ class PajekReader {
 
   // Both throw parsing_error, naming the section and its line, at a line
   // whose first field starts with '*' and is none of the keywords above: its
-  // lines are not vertices and not arcs of the kind read here.
+  // lines are not vertices and not arcs of the kind read here. A message
+  // shows a field of the input only in printable ASCII (any other byte as
+  // \xHH, a long field cut short), never its raw bytes.
 
  private:
+  // Reads the first bytes, refuses UTF-16 and UTF-32, and keeps the rest of
+  // them, a UTF-8 byte-order mark dropped, to be read first.
+  void readStart();
+  // The next byte of the text (the kept first bytes, then the stream's), and
+  // a look at it without taking it; EOF at the end.
+  std::char_traits<char>::int_type takeByte();
+  std::char_traits<char>::int_type peekByte();
   // Reads the next line into `line`, its end (CR LF, LF or CR) dropped, and
   // counts it. False at the end of the text.
   bool readLine();
@@ -56,11 +75,18 @@ class PajekReader {
   bool nextLine(std::string* const* fields, std::size_t count);
   // Whether the first field opens a section; throws for one not read here.
   bool isSectionLine(const std::string& firstField) const;
+  // Notes the vertex number of the current line; throws when it was read
+  // before.
+  void noteVertex(const std::string& number);
 
   std::istream& in;
+  std::string start;
+  std::size_t startUsed;
   std::string line;
   std::size_t lineNumber;
   bool inArcs;
+  // The line of every vertex number read, by its key (digits by value).
+  std::unordered_map<std::string, std::size_t> vertexLines;
 };
 
 }  // namespace corvane

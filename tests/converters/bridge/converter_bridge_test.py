@@ -56,6 +56,9 @@ def prepare_inputs():
     for name, data in NO_NETWORK:
         write(name + ".net", data)
         write(name + ".csv", b"earlier table")
+    for name, data, _, _ in TWICE:
+        write(name + ".net", data)
+        write(name + ".csv", b"earlier table")
     write("a.pr", netfiles.pr_text(PAIRS[:20]))
     write("sub/b.pr", netfiles.pr_text(PAIRS[20:]))
     write("chain.pr", netfiles.pr_text(CHAIN))
@@ -101,6 +104,12 @@ def scenario(name, option_text):
 
 # Files that hold no network: empty, "*Network" alone.
 NO_NETWORK = [("no-network-empty", b""), ("no-network-alone", b"*Network n\r\n")]
+# Networks that give a vertex number twice, also in UTF-16, which the library
+# converts on reading (before, a table with both rows, or the later label).
+TWICE = [("twice", b'*Vertices 2\r\n1 "alpha"\r\n1 "beta"\r\n*Arcs\r\n1 1 2\r\n', "nettocsvnode",
+          "Vertex 1 appears twice, in line 2 and in line 3"),
+         ("twice16", b"\xff\xfe" + '*Vertices 2\r2 "b"\r\r02 "c"\r*Arcs\r'.encode("utf-16-le"), "nettocsvlink",
+          "Vertex 02 appears twice, in line 2 and in line 4")]
 
 
 def define_scenarios():
@@ -117,6 +126,8 @@ def define_scenarios():
     scenario("links-cr", options("type nettocsvlink", "infile in-cr.net", "outfile links-cr.csv"))
     for name, _ in NO_NETWORK:
         scenario(name, options("type nettocsvlink", "infile %s.net" % name, "outfile %s.csv" % name))
+    for name, _, kind, _ in TWICE:
+        scenario(name, options("type " + kind, "infile %s.net" % name, "outfile %s.csv" % name))
     for steps in range(5):
         for focal in (["café"], ["w07", "w40", "absent"], ["中文", "w22"]):
             folder = "nx-%d-%d" % (steps, len(focal))
@@ -248,6 +259,10 @@ def check_scenarios(results, logs, console):
         outcome(name, 0, FAILED)
         check_equal(logs[name][-3:], ["e No Pajek network: the file has no *Vertices line", "\tFilename: %s.net" % name,
                                       FAILED], "%s: log" % name)
+        check_equal(read(name + ".csv"), b"earlier table", "%s: earlier table kept" % name)
+    for name, _, _, message in TWICE:
+        outcome(name, 0, FAILED)
+        check_equal(logs[name][-3:], ["e " + message, "\tFilename: %s.net" % name, FAILED], "%s: log" % name)
         check_equal(read(name + ".csv"), b"earlier table", "%s: earlier table kept" % name)
 
     for name, text in SCENARIOS:

@@ -553,6 +553,35 @@ NO_NETWORK = [("empty", b""), ("mark-alone", b"\xef\xbb\xbf"), ("network-alone",
 NO_NETWORK_ERROR = "No Pajek network: the file has no *Vertices line"
 
 
+# Networks OrdmeshExport must not take apart: a vertex number given twice
+# (two node rows with one id, before), a file in UTF-16 or UTF-32 (before,
+# "Unsupported Pajek section" and the file's first bytes), and fields of
+# stray bytes, which a message shows as \xHH (before, as they were, cut at
+# the first NUL).
+_TWICE = '*Vertices 2\r\n1 "alpha"\r\n1 "beta"\r\n*Arcs\r\n1 1 2\r\n'
+_NETWORK = '*Vertices 2\r\n1 "alpha"\r\n2 "beta"\r\n*Arcs\r\n1 2 5\r\n'
+UTF16 = "The file is in UTF-16; save it as UTF-8"
+UTF32 = "The file is in UTF-32; save it as UTF-8"
+REFUSED_INPUTS = [
+    ("twice", _TWICE.encode(), "Vertex 1 appears twice, in line 2 and in line 3"),
+    ("twice-cr", b'*Vertices 3\r7 "a"\r\r8 "b"\r007 "c"\r', "Vertex 007 appears twice, in line 2 and in line 5"),
+    ("twice-no-arcs-line", b'*Vertices 2\n1 "a"\n2 "b"\n1 2 3\n', "Vertex 1 appears twice, in line 2 and in line 4"),
+    ("utf16le", b"\xff\xfe" + _NETWORK.encode("utf-16-le"), UTF16),
+    ("utf16be", b"\xfe\xff" + _NETWORK.encode("utf-16-be"), UTF16),
+    ("utf16le-nobom", _NETWORK.encode("utf-16-le"), UTF16),
+    ("utf16be-nobom", _NETWORK.encode("utf-16-be"), UTF16),
+    ("utf32le", b"\xff\xfe\x00\x00" + _NETWORK.encode("utf-32-le"), UTF32),
+    ("utf32be", b"\x00\x00\xfe\xff" + _NETWORK.encode("utf-32-be"), UTF32),
+    ("utf32le-nobom", _NETWORK.encode("utf-32-le"), UTF32),
+    ("stray-section", b'*Vertices 1\r\n1 "a"\r\n*Ar\x00cs\x1b[2J\xff\r\n',
+     "Unsupported Pajek section *Ar\\x00cs\\x1B[2J\\xFF in line 3 (%s)" % OTHER_SECTIONS),
+    ("stray-first", b"\xc3\xa9\\\x7f\r\n1 a\r\n",
+     "Unsupported Pajek section \\xC3\\xA9\\\\\\x7F in line 1 (%s)" % FIRST_SECTION),
+    ("stray-twice", b"*Vertices 2\n\x01\xfe a\n\x01\xfe b\n",
+     "Vertex \\x01\\xFE appears twice, in line 2 and in line 3"),
+]
+
+
 def other_tools_text(name, count=None):
     announced, vertices, arcs = OTHER_TOOLS[name]
     network, vertices_word, arcs_word = OTHER_TOOLS_SHAPE.get(name, (None, "*Vertices", "*Arcs"))
@@ -568,6 +597,18 @@ def networkx_links(name):
     ids = {node: data["id"] for node, data in graph.nodes(data=True)}
     ends = [(ids[u], ids[v]) for u, v in graph.edges()]
     return sorted(ends if graph.is_directed() else [tuple(sorted(pair)) for pair in ends])
+
+
+def check_refused(name, data, message):
+    """OrdmeshExport refuses the network `name`.net holding `data` with
+    `message`: exit 1, no node table, the earlier link table kept."""
+    write(name + ".net", data)
+    write("ARC_%s.csv" % name, b"earlier table")
+    status, out = run("OrdmeshExport", [name + ".net"])
+    check_equal((status, out), (1, "Error: Cannot read file '%s.net': %s\n%s" % (name, message, TERMINATED)),
+                "%s: refused" % name)
+    check(not os.path.exists("VTX_%s.csv" % name), "%s: no node table" % name)
+    check_equal(read_bytes("ARC_%s.csv" % name), b"earlier table", "%s: earlier link table kept" % name)
 
 
 def test_pajek_from_other_tools():
@@ -606,26 +647,15 @@ def test_pajek_from_other_tools():
     for name, (lines, section) in REFUSED_SECTIONS.items():
         text = "".join(line + "\r\n" for line in lines)
         check(netfiles.expected_pajek_tables(text) is None, "%s: a refused section (fixture)" % name)
-        write(name + ".net", text)
-        write("ARC_%s.csv" % name, b"earlier table")
-        status, out = run("OrdmeshExport", [name + ".net"])
-        check_equal((status, out), (1, "Error: Cannot read file '%s.net': Unsupported Pajek section %s\n%s"
-                                       % (name, section, TERMINATED)),
-                    "%s: refused" % name)
-        check(not os.path.exists("VTX_%s.csv" % name), "%s: no node table" % name)
-        check_equal(read_bytes("ARC_%s.csv" % name), b"earlier table", "%s: earlier link table kept" % name)
+        check_refused(name, text, "Unsupported Pajek section " + section)
+    for name, data, message in REFUSED_INPUTS:
+        check_refused(name, data, message)
 
     # A file without a "*Vertices" line holds no network (before, two empty
     # tables and exit 0).
     for name, data in NO_NETWORK:
         check(netfiles.expected_pajek_tables(data.decode()) is None, "%s: no network (fixture)" % name)
-        write(name + ".net", data)
-        write("ARC_%s.csv" % name, b"earlier table")
-        status, out = run("OrdmeshExport", [name + ".net"])
-        check_equal((status, out), (1, "Error: Cannot read file '%s.net': %s\n%s" % (name, NO_NETWORK_ERROR, TERMINATED)),
-                    "%s: refused" % name)
-        check(not os.path.exists("VTX_%s.csv" % name), "%s: no node table" % name)
-        check_equal(read_bytes("ARC_%s.csv" % name), b"earlier table", "%s: earlier link table kept" % name)
+        check_refused(name, data, NO_NETWORK_ERROR)
 
 
 def test_ordmeshexport_links_little():

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "converters/tables/NetworkTables.h"
+#include "exceptions/IoErrors.h"
 
 namespace {
 
@@ -66,9 +67,27 @@ BOOST_AUTO_TEST_CASE(pajek_sections) {
 }
 
 BOOST_AUTO_TEST_CASE(pajek_without_arcs_line) {
-  const PajekTables tables = pajek("*Vertices 2\n1 \"a\"\n2 \"b\"\n1 2 3\n");
-  BOOST_TEST(tables.nodes == kNodeHeader + "1,a\n2,b\n1,2\n");
+  const PajekTables tables = pajek("*Vertices 2\n1 \"a\"\n2 \"b\"\n3 1 2\n");
+  BOOST_TEST(tables.nodes == kNodeHeader + "1,a\n2,b\n3,1\n");
   BOOST_TEST(tables.links == kLinkHeader);
+}
+
+// Two node records with one id are no table: a vertex number given twice
+// (one of them maybe an arc line where the "*Arcs" line is missing) ends the
+// reading.
+BOOST_AUTO_TEST_CASE(pajek_vertex_given_twice_is_refused) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"*Vertices 2\r\n1 \"alpha\"\r\n1 \"beta\"\r\n*Arcs\r\n1 1 2\r\n",
+       "Vertex 1 appears twice, in line 2 and in line 3"},
+      {"*Vertices 2\n1 \"a\"\n2 \"b\"\n1 2 3\n", "Vertex 1 appears twice, in line 2 and in line 4"},
+  };
+  for (const auto& c : cases) {
+    BOOST_CHECK_EXCEPTION(pajek(c.text), parsing_error,
+                          [&c](const parsing_error& e) { return std::string(e.what()) == c.message; });
+  }
 }
 
 BOOST_AUTO_TEST_CASE(pajek_vertex_count_beyond_the_records) {

@@ -135,6 +135,16 @@ def test_failures(bridge):
                                           "*Edges are read)", "\tFilename: b.net"], f"matrix: {exchange_lines(folder)}")
     check(not os.path.exists(os.path.join(folder, "out.txt")), "matrix: a table was written")
 
+    # So is a network that gives a vertex number twice (before, the later
+    # label stood for both lines).
+    folder = prepare("twice", "pairnet", "type pairnet\nfile1 a.net\nfile2 b.net\nout out.txt\n")
+    write_lines(os.path.join(folder, "b.net"), ["*Vertices 2", '1 "a"', '1 "b"', "*Arcs", "1 1 2"])
+    results, _, _ = bridge.run(folder)
+    check(results == [0], f"twice: results {results}")
+    check(exchange_lines(folder)[-2:] == ["e Vertex 1 appears twice, in line 2 and in line 3", "\tFilename: b.net"],
+          f"twice: {exchange_lines(folder)}")
+    check(not os.path.exists(os.path.join(folder, "out.txt")), "twice: a table was written")
+
     # So is a file without a "*Vertices" line: no network, not an empty one;
     # lines ended by CR alone read as any others.
     for name, data in (("empty", b""), ("network-alone", b"*Network n\r")):

@@ -285,6 +285,12 @@ def test_other_tools(programs):
     refused += [(name, data, "No Pajek network: the file has no *Vertices line")
                 for name, data in (("empty", b""), ("network-alone", b"*Network n\r\n"),
                                    ("network-alone-cr", b"*Network n\r"))]
+    # A vertex number given twice: before, the later label stood for both
+    # lines and the table was written, exit 0.
+    refused += [(name, data, "Vertex %s appears twice, in line %d and in line %d" % twice)
+                for name, data, twice in (
+                    ("twice", b'*Vertices 2\r\n1 "alpha"\r\n1 "beta"\r\n*Arcs\r\n1 1 2\r\n', ("1", 2, 3)),
+                    ("twice-cr", b'*Network n\r*Vertices 3\r2 "b"\r\r1 "a"\r02 "c"\r*Arcs\r1 2 1\r', ("02", 3, 6)))]
     for name, data, message in refused:
         write_bytes(name + ".net", data)
         error = "ERROR: %s\n\tFilename: %s.net\n" % (message, name)
@@ -294,6 +300,49 @@ def test_other_tools(programs):
             check((code, out[out.find("\nERROR"):]) == (1, "\n" + error), f"{inputs}: exit {code}, console {out!r}")
             check(read_bytes(inputs[0] + ".log").endswith(error.replace("\n", "\r\n").encode()), f"{inputs}: run log")
             check(read_bytes("kept.txt") == b"earlier table", f"{inputs}: the earlier table is kept")
+
+
+def test_encodings_and_line_ends(programs):
+    """Networks in UTF-16 and UTF-32 are converted on reading, as every input
+    is (only a reader of the bytes as they are refuses them); an invalid byte
+    is placed on its line and field whatever ends the lines."""
+    lines = ["*Vertices 2", '1 "alpha"', '2 "beta"', "*Arcs", "1 2 5", "2 1 3"]
+    write_lines("omega.net", ["*Vertices 1", '1 "omega"', "*Arcs", "1 1 1"])
+    write_lines("utf8.net", lines)
+    code, _, _ = run(programs.pairnet, "utf8.net", "omega.net", "utf8.txt")
+    check(code == 0, f"utf8: exit {code}")
+    for codec, mark in (("utf-16-le", True), ("utf-16-be", True), ("utf-16-le", False), ("utf-16-be", False),
+                        ("utf-32-le", True), ("utf-32-be", True), ("utf-32-le", False)):
+        name = codec + ("-marked" if mark else "")
+        text = ("\ufeff" if mark else "") + "".join(line + "\r\n" for line in lines)
+        write_bytes(name + ".net", text.encode(codec))
+        code, out, _ = run(programs.pairnet, name + ".net", "omega.net", name + ".txt")
+        check(code == 0, f"{name}: exit {code}, console {out!r}")
+        check(os.path.exists(name + ".txt") and read_bytes(name + ".txt") == read_bytes("utf8.txt"),
+              f"{name}: the table of the UTF-8 network")
+
+    # One file of each kind with a bad byte in line 3, field 2, its lines
+    # ended by LF, CR LF or CR alone, the last line ended or not (before, a
+    # file of CR alone placed the byte in line 1).
+    files = {
+        (programs.pairnet, "net"): [b"*Vertices 2", b'1 "alpha"', b'2 "b\xfft"', b"*Arcs", b"1 2 5"],
+        (programs.word, "wrd"): [b"WORD      FREQUENCY", b"apple     10", b"pear      9\xff0", b"plum      3"],
+        (programs.pair, "pr"): [b"WORD 1  WORD 2  FREQUENCY", b"a b 1", b"b \x80c 2", b"c a 3"],
+    }
+    for (program, extension), rows in files.items():
+        good = "good." + extension
+        if extension == "net":
+            write_lines(good, lines)
+        else:
+            write_bytes(good, b"\r\n".join(rows[:2]) + b"\r\n")
+        for end_name, end in (("lf", b"\n"), ("crlf", b"\r\n"), ("cr", b"\r")):
+            for ended in (True, False):
+                name = "bad-%s%s.%s" % (end_name, "" if ended else "-open", extension)
+                write_bytes(name, end.join(rows) + (end if ended else b""))
+                error = "ERROR: Invalid character(s) in line 3, field 2.\n\tFilename: %s\n" % name
+                code, out, _ = run(program, name, good, name + ".txt")
+                check((code, out[out.find("\nERROR"):]) == (1, "\n" + error), f"{name}: exit {code}, console {out!r}")
+                check(not os.path.exists(name + ".txt"), f"{name}: a table was written")
 
 
 def test_arguments(programs):
@@ -481,7 +530,7 @@ def main():
     programs = argparse.Namespace(word=os.path.abspath(args.word), pair=os.path.abspath(args.pair),
                                   pairnet=os.path.abspath(args.pairnet))
     {"table": test_table, "scipy": test_scipy, "networks": test_networks, "othertools": test_other_tools,
-     "arguments": test_arguments, "failures": test_failures, "pipes": test_pipes,
+     "encodings": test_encodings_and_line_ends, "arguments": test_arguments, "failures": test_failures, "pipes": test_pipes,
      "overwrite": test_overwrite}[args.group](programs)
     return report(f"{args.group}: all checks passed")
 

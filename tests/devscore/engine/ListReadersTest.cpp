@@ -76,8 +76,8 @@ BOOST_AUTO_TEST_CASE(pajek_networks) {
       // A number without a vertex record is the empty label; negative weights are skipped;
       // a later record of the same arc replaces the earlier weight.
       {"*Vertices 1\n1 \"a\"\n*Arcs\n1 7 2\n1 1 -4\n1 1 0.5\n1 1 1.5\n", {{"\"a\" ", 2}, {"\"a\" \"a\"", 1.5}}},
-      // Bytes below 32 leave the label; a later vertex record replaces the label.
-      {"*Vertices 2\n1 \"x\x01y\"\n1 \"z\"\n*Arcs\n1 1 1\n", {{"\"z\" \"z\"", 1}}},
+      // Bytes below 32 leave the label.
+      {"*Vertices 2\n1 \"x\x01y\"\n2 \"z\"\n*Arcs\n1 2 1\n", {{"\"xy\" \"z\"", 1}}},
       // Every line is a record of its own. An arc without a weight is one arc
       // of weight 0; an unreadable weight counts as 0 for its own arc; a
       // number is read as far as it goes; a line with too few numbers is
@@ -112,6 +112,23 @@ BOOST_AUTO_TEST_CASE(pajek_text_without_vertices_is_refused) {
     BOOST_CHECK_EXCEPTION(read(readPajekNetwork, text), parsing_error, [](const parsing_error& e) {
       return std::string(e.what()) == "No Pajek network: the file has no *Vertices line";
     });
+  }
+}
+
+// A vertex number given twice would leave its arcs to whichever label came
+// last: the network is refused, naming both lines.
+BOOST_AUTO_TEST_CASE(pajek_vertex_given_twice_is_refused) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"*Vertices 2\n1 \"alpha\"\n1 \"beta\"\n*Arcs\n1 1 1\n", "Vertex 1 appears twice, in line 2 and in line 3"},
+      {"*Vertices 2\r1 \"a\"\r2 \"b\"\r\r0002 \"c\"\r*Arcs\r",
+       "Vertex 0002 appears twice, in line 3 and in line 5"},
+  };
+  for (const auto& c : cases) {
+    BOOST_CHECK_EXCEPTION(read(readPajekNetwork, c.text), parsing_error,
+                          [&c](const parsing_error& e) { return std::string(e.what()) == c.message; });
   }
 }
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -223,6 +224,48 @@ BOOST_AUTO_TEST_CASE(bytes_invalid_in_the_encoding_are_counted_placed_and_nothin
         BOOST_TEST(boost::get_error_info<boost::throw_line>(e) != nullptr);
       }
       BOOST_TEST(out.str().empty());
+    }
+  }
+}
+
+// Lines end at CR LF, LF or a CR alone, as the readers of the text end them:
+// one text with each kind of line end places its bad byte alike, and blank
+// lines count by the same rule (a CR before an LF ends one line with it, two
+// CRs end two lines, an LF before a CR ends one line before it). The first
+// line of each text has eight ASCII bytes, by which the text is UTF-8.
+BOOST_AUTO_TEST_CASE(an_invalid_byte_is_placed_alike_whatever_ends_the_lines) {
+  struct Case {
+    std::string name;
+    std::string text;
+    std::string message;
+  };
+  std::vector<Case> cases = {
+      {"CR LF, LF and CR", "*Vertices\r\nb\nc\rd \xFF", "Invalid character(s) in line 4, field 2."},
+      {"two CRs", "*Vertices\r\rb \xFF", "Invalid character(s) in line 3, field 2."},
+      {"LF then CR", "*Vertices\n\rb \xFF", "Invalid character(s) in line 3, field 2."},
+      {"a CR just before the byte", "*Vertices 1\r\xFF", "Invalid character(s) in line 2, field 1."},
+      {"in UTF-16LE with CR alone", utf16(U"a\rb\rc ", false) + std::string("\x00\xDC", 2),
+       "Invalid character(s) in line 3, field 2."},
+  };
+  const std::vector<std::string> lines = {"*Vertices 2", "1 \"alpha\"", "2 \"b\xFFta\"", "*Arcs", "1 2 5"};
+  for (const std::string lineEnd : {"\n", "\r\n", "\r"}) {
+    for (const bool lastEnded : {true, false}) {
+      std::string text;
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        text += lines[i];
+        if (lastEnded || i + 1 < lines.size()) text += lineEnd;
+      }
+      const std::string name = lineEnd == "\n" ? "LF" : lineEnd == "\r" ? "CR alone" : "CR LF";
+      cases.push_back(
+          {name + (lastEnded ? "" : ", last line unended"), text, "Invalid character(s) in line 3, field 2."});
+    }
+  }
+  for (const Case& c : cases) {
+    BOOST_TEST_CONTEXT(c.name) {
+      std::istringstream in(c.text);
+      std::ostringstream out;
+      BOOST_CHECK_EXCEPTION(toUtf8Stream(in, out), read_error,
+                            [&c](const read_error& e) { return std::string(e.what()) == c.message; });
     }
   }
 }

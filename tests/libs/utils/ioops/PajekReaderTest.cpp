@@ -1,6 +1,8 @@
 // The line-bound Pajek reader: which lines are vertices and which arcs, the
-// fields each record gets, the sections it refuses, and that no line reaches
-// into another.
+// fields each record gets, the sections, repeated vertex numbers and
+// encodings it refuses, how its messages show the input, and that no line
+// reaches into another.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 namespace {
 
 using corvane_test::PajekRecords;
+using namespace std::string_literals;
 
 // A record's fields joined by '|', so that the cases read easily.
 PajekRecords readAll(const std::string& text, bool withVertices = true) {
@@ -44,7 +47,7 @@ BOOST_AUTO_TEST_CASE(takes_one_record_per_line) {
        {"1|a"}, {"1|1|7"}},
       {"later section lines hold no arc", "*Vertices 1\n1 a\n*Arcs\n1 1 1\n*Edges\n1 1 2\n*Arcs :2 \"x\"\n",
        {"1|a"}, {"1|1|1", "1|1|2"}},
-      {"no arcs line", "*Vertices 2\n1 a\n2 b\n1 2 3\n", {"1|a", "2|b", "1|2"}, {}},
+      {"no arcs line", "*Vertices 2\n1 a\n2 b\n3 1 2\n", {"1|a", "2|b", "3|1"}, {}},
       {"last line without its line end", "*Vertices 1\n1 a\n*Arcs\n1 1 4", {"1|a"}, {"1|1|4"}},
       {"header only", "*Vertices 0", {}, {}},
       {"lines ended by CR alone", "*Vertices 2\r1 a\r2 b\r*Arcs\r1 2 5\r2 1 3\r", {"1|a", "2|b"}, {"1|2|5", "2|1|3"}},
@@ -159,6 +162,122 @@ BOOST_AUTO_TEST_CASE(a_network_that_does_not_start_with_its_vertices_is_refused)
         BOOST_TEST(found.vertices.empty());
         BOOST_TEST(found.arcs.empty());
       }
+    }
+  }
+}
+
+// A vertex number given twice would be two rows of a node table and leave a
+// link's label to whichever line came last: the reading ends at the second.
+BOOST_AUTO_TEST_CASE(a_vertex_number_given_twice_is_refused_with_both_lines) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> vertices;
+    const char* refused;
+  } cases[] = {
+      {"two labels", "*Vertices 2\n1 \"alpha\"\n1 \"beta\"\n*Arcs\n1 1 1\n", {"1|\"alpha\""},
+       "Vertex 1 appears twice, in line 2 and in line 3"},
+      {"later, after blank lines, CR alone", "*Network n\r*Vertices 3\r2 b\r\r1 a\r\r3 c\r  2\tz\r*Arcs\r",
+       {"2|b", "1|a", "3|c"}, "Vertex 2 appears twice, in line 3 and in line 8"},
+      {"the same number with a leading zero", "*Vertices 2\r\n7 a\r\n007 b\r\n", {"7|a"},
+       "Vertex 007 appears twice, in line 2 and in line 3"},
+      {"zero written twice", "*Vertices 2\n0 a\n00 b\n", {"0|a"}, "Vertex 00 appears twice, in line 2 and in line 3"},
+      {"a number without a label first", "*Vertices 2\n1\n1 b\n", {"1|"},
+       "Vertex 1 appears twice, in line 2 and in line 3"},
+      {"an arc line where the arcs line is missing", "*Vertices 2\n1 a\n2 b\n1 2 3\n", {"1|a", "2|b"},
+       "Vertex 1 appears twice, in line 2 and in line 4"},
+      {"a number that is no number, as written", "*Vertices 2\nv1 a\nv1 b\n", {"v1|a"},
+       "Vertex v1 appears twice, in line 2 and in line 3"},
+  };
+  for (const auto& c : cases) {
+    BOOST_TEST_CONTEXT(c.name) {
+      const PajekRecords found = readAll(c.text);
+      BOOST_TEST(found.refused == c.refused);
+      BOOST_TEST(found.vertices == c.vertices, boost::test_tools::per_element());
+      BOOST_TEST(found.arcs.empty());
+      // A caller that asks for the arcs alone meets the same refusal.
+      BOOST_TEST(readAll(c.text, false).refused == c.refused);
+    }
+  }
+  // Numbers that only look alike are different vertices, and arcs may repeat.
+  const PajekRecords found = readAll("*Vertices 5\n1 a\n10 b\n01x c\n1x d\nx1 e\n*Arcs\n1 10 1\n1 10 1\n");
+  BOOST_TEST(found.refused == "");
+  BOOST_TEST(found.vertices.size() == 5u);
+  BOOST_TEST(found.arcs.size() == 2u);
+}
+
+namespace {
+
+// `ascii` in UTF-16 or UTF-32 (`width` 2 or 4 bytes a character) in either
+// byte order, with the byte-order mark U+FEFF before it when `marked`.
+std::string wide(const std::string& ascii, std::size_t width, bool bigEndian, bool marked) {
+  std::string units;
+  if (marked) units += width == 2 ? std::string(bigEndian ? "\xFE\xFF" : "\xFF\xFE") :
+                                    std::string(bigEndian ? std::string("\0\0\xFE\xFF", 4) : std::string("\xFF\xFE\0\0", 4));
+  for (const char c : ascii) {
+    std::string unit(width, '\0');
+    unit[bigEndian ? width - 1 : 0] = c;
+    units += unit;
+  }
+  return units;
+}
+
+}  // namespace
+
+// A network saved in UTF-16 or UTF-32 reads as lines of stray bytes with a
+// zero beside each letter; it is refused before any of its lines is read.
+BOOST_AUTO_TEST_CASE(a_network_in_utf16_or_utf32_is_refused_by_its_encoding) {
+  const std::string network = "*Vertices 2\r\n1 \"alpha\"\r\n2 \"beta\"\r\n*Arcs\r\n1 2 5\r\n";
+  for (const std::size_t width : {2u, 4u}) {
+    for (const bool bigEndian : {false, true}) {
+      for (const bool marked : {true, false}) {
+        BOOST_TEST_CONTEXT("width " << width << (bigEndian ? ", big-endian" : ", little-endian")
+                                    << (marked ? ", marked" : ", unmarked")) {
+          const std::string expected =
+              std::string("The file is in ") + (width == 2 ? "UTF-16" : "UTF-32") + "; save it as UTF-8";
+          for (const bool withVertices : {true, false}) {
+            const PajekRecords found = readAll(wide(network, width, bigEndian, marked), withVertices);
+            BOOST_TEST(found.refused == expected);
+            BOOST_TEST(found.vertices.empty());
+            BOOST_TEST(found.arcs.empty());
+          }
+          // A marked text of the mark alone, or a blank line, is refused too.
+          if (marked) BOOST_TEST(readAll(wide("", width, bigEndian, true)).refused == expected);
+        }
+      }
+    }
+  }
+  // Zero bytes after the first eight are bytes of a line like any other.
+  const PajekRecords found = readAll("*Vertices 1\n1 a\0b\n"s);
+  BOOST_TEST(found.refused == "");
+  BOOST_TEST(found.vertices == std::vector<std::string>({"1|a\0b"s}), boost::test_tools::per_element());
+}
+
+// A field a message shows is printable ASCII: a byte of another kind, a
+// NUL among them, is written \xHH, a backslash doubled, and a long field is
+// cut short; the message never ends early at a zero byte.
+BOOST_AUTO_TEST_CASE(messages_show_fields_of_the_input_in_printable_ascii) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string refused;
+  } cases[] = {
+      {"a section with a NUL and an escape sequence", "*Vertices 1\n1 a\n*Ar\0cs\x1B[31m\n"s,
+       "Unsupported Pajek section *Ar\\x00cs\\x1B[31m in line 3 (only *Vertices, *Arcs and *Edges are read)"},
+      {"a first line of bytes from 80 up", "\xC3\xA9*Vertices\xFF\n1 a\n",
+       "Unsupported Pajek section \\xC3\\xA9*Vertices\\xFF in line 1 (a network starts with *Vertices)"},
+      {"a backslash and DEL", "*Vertices 1\n1 a\n*a\\b\x7F\n",
+       "Unsupported Pajek section *a\\\\b\\x7F in line 3 (only *Vertices, *Arcs and *Edges are read)"},
+      {"a long section name", "*Vertices 1\n*" + std::string(100, 'x') + "\n",
+       "Unsupported Pajek section *" + std::string(39, 'x') + "... in line 2 (only *Vertices, *Arcs and *Edges are read)"},
+      {"a vertex number of stray bytes", "*Vertices 2\n\x01\xFE a\n\x01\xFE b\n",
+       "Vertex \\x01\\xFE appears twice, in line 2 and in line 3"},
+  };
+  for (const auto& c : cases) {
+    BOOST_TEST_CONTEXT(c.name) {
+      const PajekRecords found = readAll(c.text);
+      BOOST_TEST(found.refused == c.refused);
+      for (const char byte : found.refused) BOOST_TEST((byte > 0x1F && byte < 0x7F));
     }
   }
 }
