@@ -1,19 +1,38 @@
 #include "tessel/engine/PairBudget.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <limits>
+#include <string>
 
-#include "platform/MemoryHeadroom.h"
+#include "platform/MemoryAllowance.h"
+#include "platform/ThreadMemory.h"
+
+namespace {
+
+// A number of megabytes as -mem takes it: whole numbers in full, others in
+// the shortest form that reads back the same.
+std::string megabytesText(double megabytes) {
+  if (megabytes == std::floor(megabytes) && megabytes < 1e15) {
+    return std::to_string(static_cast<std::uint64_t>(megabytes));
+  }
+  char text[32];
+  const std::to_chars_result written = std::to_chars(text, text + sizeof text, megabytes);
+  return std::string(text, written.ptr);
+}
+
+}  // namespace
 
 PairBudget PairBudget::unbounded() {
   return PairBudget{std::numeric_limits<std::size_t>::max(), ".", 0, 0.0};
 }
 
-PairBudget PairBudget::of(const TesselConfig& config, const std::string& baseName) {
+PairBudget PairBudget::of(const TesselConfig& config, const std::string& baseName, unsigned threads) {
   PairBudget budget = unbounded();
   budget.minWordFreq = config.minWordFreq;
   budget.minPairFreq = config.minPairFreq;
@@ -22,9 +41,17 @@ PairBudget PairBudget::of(const TesselConfig& config, const std::string& baseNam
     if (bytes < static_cast<double>(std::numeric_limits<std::size_t>::max() / 2)) {
       budget.bytes = static_cast<std::size_t>(bytes);
     }
+    budget.choice = "Memory budget: " + megabytesText(config.memoryMegabytes) + " MB (as -mem asks)";
   } else {
-    const std::uint64_t headroom = platform::memoryHeadroom();
-    if (headroom / 2 < std::numeric_limits<std::size_t>::max()) budget.bytes = static_cast<std::size_t>(headroom / 2);
+    const platform::MemoryAllowance allowance = platform::memoryAllowance(platform::threadAddressSpace(threads));
+    if (allowance.limit == platform::MemoryLimit::None) {
+      budget.choice = "Memory budget: none (no known limit)";
+    } else {
+      const std::uint64_t half = allowance.bytes / 2;
+      if (half < std::numeric_limits<std::size_t>::max()) budget.bytes = static_cast<std::size_t>(half);
+      budget.choice = "Memory budget: " + std::to_string(half >> 20) + " MB (half of " +
+                      platform::limitName(allowance.limit) + ")";
+    }
   }
   const char* const temporary = std::getenv("TMPDIR");
   if (temporary != nullptr && temporary[0] != '\0') {

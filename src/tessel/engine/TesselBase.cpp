@@ -126,6 +126,7 @@ std::string TesselBase::startFile(const std::string& fileName) {
   storage = TextStorage(true, kSectionSizeThreshold);
   lastCount = false;
   countedWhileFiltering.reset();
+  fileBudget.reset();
   openText.reset();
   sections.clear();
   filters.clear();
@@ -385,11 +386,19 @@ void TesselBase::processText(std::string suffix) {
   tracker.advance();
 }
 
-// The pair counts of every unit keep within the run's memory budget, with
-// their run files beside the outputs unless TMPDIR says otherwise.
+// The pair counts of every unit keep within the file's memory budget, with
+// their run files beside the outputs unless TMPDIR says otherwise. The budget
+// is chosen before the first count, where the text's memory is known (held
+// whole, or read as a stream) and the threads that filter and count it are
+// still to start: the filter stages and the counter's linkers.
 std::unique_ptr<WordCounter> TesselBase::newCounter() {
+  if (!fileBudget) {
+    const unsigned threads = static_cast<unsigned>(filters.size()) + WordCounter::threadsAtMost();
+    fileBudget.reset(new PairBudget(PairBudget::of(config, baseName, threads)));
+    CORVANE_LOG(LOG_INFO, fileBudget->choice);
+  }
   std::unique_ptr<WordCounter> counter(new WordCounter);
-  counter->limitPairMemory(PairBudget::of(config, baseName));
+  counter->limitPairMemory(*fileBudget);
   return counter;
 }
 

@@ -13,6 +13,7 @@
 #include "log/Log.h"
 #include "log/LogLineStream.h"
 #include "platform/WritePlan.h"
+#include "tessel/engine/PairBudget.h"
 #include "tessel/engine/TesselConfig.h"
 #include "utils/ProgressTracker.h"
 #include "utils/TextStorage.h"
@@ -85,7 +86,7 @@ class TesselBase {
   void processSections(std::vector<std::shared_ptr<SelectValidator>>& sections);
   void processAll();
   void processText(std::string suffix);
-  // A counter for one unit, bounded by the run's memory budget.
+  // A counter for one unit, bounded by the file's memory budget.
   std::unique_ptr<WordCounter> newCounter();
   // The counting step of processText: every part of the current selection.
   void countStoredText(WordCounter& counter);
@@ -106,6 +107,9 @@ class TesselBase {
   std::unique_ptr<OpenText> openText;
   // The current file's base name: its run files go beside its outputs.
   std::string baseName;
+  // The current file's memory budget, chosen and logged when its first count
+  // starts, and kept for the counts of its other sections.
+  std::unique_ptr<PairBudget> fileBudget;
   std::vector<std::shared_ptr<SelectValidator>> sections;
   std::shared_ptr<TesselWriter> writer;
   std::shared_ptr<UnicodeFilter> unicodeFilter;

@@ -42,6 +42,9 @@ class WordCounter {
   // counting.
   void limitPairMemory(const PairBudget& budget);
 
+  // The most threads a count starts beside the calling one.
+  static unsigned threadsAtMost() { return kParts; }
+
   // The counted words and pairs, as the writer takes them. The pairs are
   // summed in a hash table while counting goes on, call after call, and put
   // in order only when they are asked for. Links still on their way from
