@@ -257,8 +257,9 @@ MemoryAllowance memoryAllowance(std::uint64_t addressReserve, const std::string&
   if (data != kNoLimit) {
     consider(lessOf(lessOf(data, kilobytes(status, "VmData:")), addressReserve), MemoryLimit::DataSize);
   }
-  const std::uint64_t resident = softLimit(limits, "Max resident set");
-  if (resident != kNoLimit) consider(lessOf(resident, kilobytes(status, "VmRSS:")), MemoryLimit::ResidentSize);
+  // The system does not enforce this one: it is taken whole, as what the
+  // user means the process to hold at most.
+  consider(softLimit(limits, "Max resident set"), MemoryLimit::ResidentSize);
   return allowance;
 }
 

@@ -31,10 +31,12 @@ const char* limitName(MemoryLimit limit);
 //   count as used; a limit below the use leaves nothing;
 // - the memory the system has available (MemAvailable; MemTotal, as physical
 //   memory, where the kernel does not say);
-// - the process's soft limits on its address space, its data and its resident
-//   size, less its size, its data and its resident set. `addressReserve`, the
-//   address space the run will still map beside its data (the stacks and
-//   malloc arenas of threads it is yet to start), comes off the first two.
+// - the process's soft limits on its address space and its data, less its
+//   size and its data, and less `addressReserve`, the address space the run
+//   will still map beside its data (the stacks and malloc arenas of threads
+//   it is yet to start);
+// - its soft limit on its resident size, whole: the system does not enforce
+//   it, so it says what the user means the process to hold at most.
 // The files are read under `root`, the folder holding proc/ and sys/: "/"
 // for this process, a made-up tree in a test.
 MemoryAllowance memoryAllowance(std::uint64_t addressReserve = 0, const std::string& root = "/");

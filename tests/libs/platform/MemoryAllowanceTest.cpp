@@ -125,9 +125,9 @@ BOOST_AUTO_TEST_CASE(the_least_room_and_what_sets_it_in_made_up_trees) {
       {"the data-size limit less the data and the threads still to start",
        {{"proc/self/limits", "Max data size             524288000            unlimited            bytes\n"}},
        100 * MB, 500 * MB - 100 * MB - 100 * MB, MemoryLimit::DataSize},
-      {"the resident-size limit less the resident set; no reserve",
+      {"the resident-size limit whole: no use, no reserve comes off",
        {{"proc/self/limits", "Max resident set          209715200            unlimited            bytes\n"}},
-       100 * MB, 200 * MB - 50 * MB, MemoryLimit::ResidentSize},
+       100 * MB, 200 * MB, MemoryLimit::ResidentSize},
       {"a reserve beyond the address-space limit leaves nothing",
        {{"proc/self/limits", "Max address space         314572800            unlimited            bytes\n"}},
        200 * MB, 0, MemoryLimit::AddressSpace},
@@ -164,8 +164,11 @@ BOOST_AUTO_TEST_CASE(this_process_under_a_resident_size_limit) {
   BOOST_REQUIRE(setrlimit(RLIMIT_RSS, &lowered) == 0);
   const platform::MemoryAllowance limited = platform::memoryAllowance();
   setrlimit(RLIMIT_RSS, &saved);
-  BOOST_TEST(limited.bytes < 4096 * MB);
-  if (free.bytes > 4096 * MB) BOOST_TEST(platform::limitName(limited.limit) == std::string("the resident-size limit"));
+  BOOST_TEST(limited.bytes <= 4096 * MB);
+  if (free.bytes > 4096 * MB) {
+    BOOST_TEST(limited.bytes == 4096 * MB);
+    BOOST_TEST(platform::limitName(limited.limit) == std::string("the resident-size limit"));
+  }
 }
 
 BOOST_AUTO_TEST_SUITE_END()

@@ -11,6 +11,7 @@ a budget writes, byte for byte.
 
 import os
 import random
+import re
 import signal
 import subprocess
 import sys
@@ -28,6 +29,10 @@ TINY = "0.01"
 SPILL_LINE = "Pair counts over the memory budget: "
 MERGE_START = "Merging the pair counts of "
 MERGE_END = "Merging the pair counts: 100 % done."
+# The line that names the budget a run chose and why; its size is the
+# machine's.
+CHOSEN = re.compile(r"Memory budget: [0-9]+ MB \(half of (what the control group allows|available memory|"
+                    r"the address-space limit|the data-size limit|the resident-size limit|physical memory)\)")
 # The scratch folder the cases make their folders in.
 BASE = os.getcwd()
 
@@ -243,11 +248,14 @@ def test_stream():
         check_equal(status, 0, name + ": exit status")
         timed = "processed the file in"
         with open(os.path.join(folder, "t.txt.log"), encoding="utf-8") as f:
-            log = [line for line in f if timed not in line]
+            log = [CHOSEN.sub("Memory budget: N MB (half of ...)", line) for line in f if timed not in line]
         files = outputs(folder)
         files.pop("t_clean.txt", None)
-        results[name] = (files, log, [line for line in out.splitlines() if timed not in line])
+        results[name] = (files, log, [CHOSEN.sub("Memory budget: N MB (half of ...)", line)
+                                      for line in out.splitlines() if timed not in line])
     files, log, out = results["stream"]
+    check("Memory budget: N MB (half of ...)" in out, "stream: the budget chosen, and why")
+    check("Memory budget: %s MB (as -mem asks)" % TINY in results["bounded"][2], "bounded: the budget asked for")
     check(any(line.startswith("File contains invalid UTF-8 character(s).") for line in out),
           "stream: no warning of the invalid bytes")
     check_equal(sorted(files), ["list.txt", "sel.txt", "t.pr", "t.ptg", "t.txt", "t.wrd", "t.wtg"], "stream: files")
