@@ -139,6 +139,13 @@ std::uint64_t groupRoom(std::uint64_t limit, std::optional<std::uint64_t> charge
   return lessOf(limit, used - std::min(used, reclaimable.value_or(0)));
 }
 
+// Version 1's inactive page cache of the group and the groups below it, or
+// of the group alone where the kernel does not sum them.
+std::optional<std::uint64_t> version1Reclaimable(const std::optional<std::string>& stat) {
+  const std::optional<std::uint64_t> total = fieldIn(stat, "total_inactive_file");
+  return total ? total : fieldIn(stat, "inactive_file");
+}
+
 std::uint64_t version1Room(const std::string& mount, const std::string& path) {
   std::uint64_t room = kNoLimit;
   const std::vector<std::string> folders = groupFolders(mount, path);
@@ -146,9 +153,7 @@ std::uint64_t version1Room(const std::string& mount, const std::string& path) {
     const std::optional<std::uint64_t> limit = numberIn(folder + "/memory.limit_in_bytes");
     if (!limit || *limit >= kUnlimitedFrom) continue;
     const std::optional<std::string> stat = fileText(folder + "/memory.stat");
-    std::optional<std::uint64_t> reclaimable = fieldIn(stat, "total_inactive_file");
-    if (!reclaimable) reclaimable = fieldIn(stat, "inactive_file");
-    room = std::min(room, groupRoom(*limit, numberIn(folder + "/memory.usage_in_bytes"), reclaimable));
+    room = std::min(room, groupRoom(*limit, numberIn(folder + "/memory.usage_in_bytes"), version1Reclaimable(stat)));
   }
   // The group's own statistics name the least limit of the whole hierarchy
   // above it, also of groups this mount does not show.
@@ -157,9 +162,7 @@ std::uint64_t version1Room(const std::string& mount, const std::string& path) {
     const std::optional<std::string> stat = fileText(group + "/memory.stat");
     const std::optional<std::uint64_t> limit = fieldIn(stat, "hierarchical_memory_limit");
     if (limit && *limit < kUnlimitedFrom) {
-      std::optional<std::uint64_t> reclaimable = fieldIn(stat, "total_inactive_file");
-      if (!reclaimable) reclaimable = fieldIn(stat, "inactive_file");
-      room = std::min(room, groupRoom(*limit, numberIn(group + "/memory.usage_in_bytes"), reclaimable));
+      room = std::min(room, groupRoom(*limit, numberIn(group + "/memory.usage_in_bytes"), version1Reclaimable(stat)));
     }
   }
   return room;
