@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Benchmark of Tessel's memory budget on a text whose pairs do not fit in a
 # small machine: the 1 GB Zipf text of ../shared/bench/gen_zipf.py
-# (TARGET_BYTES 1000000000: 131.8 M words, 1 M distinct). Times four runs in
+# (TARGET_BYTES 1000000000: 131.8 M words, 1 M distinct). Times six runs in
 # turn, RUNS rounds of them, and prints each run's median wall time and peak
 # memory (GNU time):
 #   unbounded  Tessel with a budget far above what its pairs need
 #   ulimit     Tessel without the option under ulimit -v 2500000 (the
 #              budget then comes from the address-space limit)
 #   mem1000    Tessel -mem 1000
+#   lowfree    Tessel -dw 0 -dp 0 (every pair kept: 89.9 M of them) with a
+#              budget far above what its pairs need
+#   low300     the same with -mem 300 under ulimit -v 1500000
 #   glove      GloVe's cooccur -memory 1.0 on the same text tokenised as its
 #              ABOUT.md says (its vocab_count run is timed apart); skipped
 #              where GloVe is not built
@@ -49,7 +52,7 @@ bench_build Tessel
 tessel=$(realpath "${TESSEL:-$build/bin/Tessel}")
 bench_work bench-budget
 
-for run in unbounded ulimit mem1000; do
+for run in unbounded ulimit mem1000 lowfree low300; do
   mkdir -p "$run"
   ln -sf "$text" "$run/z.txt"
   echo z.txt > "$run/list.txt"
@@ -81,13 +84,15 @@ for ((round = 1; round <= runs; ++round)); do
   timed unbounded "$tessel" -mem 1000000 -f list.txt
   timed ulimit bash -c "ulimit -v 2500000 && exec '$tessel' -f list.txt"
   timed mem1000 "$tessel" -mem 1000 -f list.txt
+  timed lowfree "$tessel" -mem 1000000 -dw 0 -dp 0 -f list.txt
+  timed low300 bash -c "ulimit -v 1500000 && exec '$tessel' -mem 300 -dw 0 -dp 0 -f list.txt"
   if [ -n "$have_glove" ]; then
     timed glove bash -c "'$glove/cooccur' -vocab-file vocab.txt -window-size 3 -symmetric 1 -distance-weighting 0 -memory 1.0 -verbose 0 < z.tok > /dev/null"
   fi
 done
 
 printf '%-10s %10s %12s %8s\n' run "time (s)" "peak (MB)" spills
-for run in unbounded ulimit mem1000 ${have_glove:+glove}; do
+for run in unbounded ulimit mem1000 lowfree low300 ${have_glove:+glove}; do
   seconds=$(cut -d' ' -f1 "$run/times" | median)
   peak=$(cut -d' ' -f2 "$run/times" | median)
   spills=$(grep -c "Pair counts over the memory budget" "$run/console.txt" || true)
@@ -96,13 +101,13 @@ done
 [ -n "$have_glove" ] && echo "glove vocab_count: $(cat glove/vocab.time) (s, KB), not in its time above"
 
 status=0
-for run in ulimit mem1000; do
+for pair in unbounded:ulimit unbounded:mem1000 lowfree:low300; do
   for ending in wtg wrd ptg pr; do
-    if ! cmp -s "unbounded/z.$ending" "$run/z.$ending"; then
-      echo "DIFFERS: $run/z.$ending"
+    if ! cmp -s "${pair%:*}/z.$ending" "${pair#*:}/z.$ending"; then
+      echo "DIFFERS: ${pair#*:}/z.$ending from ${pair%:*}/z.$ending"
       status=1
     fi
   done
 done
-[ $status -eq 0 ] && echo "outputs of the unbounded, ulimit and mem1000 runs: identical"
+[ $status -eq 0 ] && echo "outputs of the ulimit and mem1000 runs as the unbounded run's, of the low300 run as the lowfree run's: identical"
 exit $status

@@ -42,14 +42,17 @@ function(corvane_by_build var plain sanitized)
 endfunction()
 
 # corvane_probe(<name> LIBS <targets>...)
-# A Boost.Test self-check program from every .cpp file of the calling folder.
+# A Boost.Test self-check program from every .cpp file of the calling folder,
+# with the scratch folder of its own it makes when run by hand
+# (tests/support/cpp/ProbeScratch.cpp).
 function(corvane_probe name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  add_executable(${name} ${sources})
+  set(scratch "${PROJECT_SOURCE_DIR}/tests/support/cpp/ProbeScratch.cpp")
+  add_executable(${name} ${sources} ${scratch})
   # main.cpp defines the test module before it includes the framework; in a
   # unity build a check file that includes it first would take the main away.
-  set_source_files_properties("${CMAKE_CURRENT_SOURCE_DIR}/main.cpp" TARGET_DIRECTORY ${name}
+  set_source_files_properties("${CMAKE_CURRENT_SOURCE_DIR}/main.cpp" "${scratch}" TARGET_DIRECTORY ${name}
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_compile_definitions(${name} PRIVATE BOOST_TEST_DYN_LINK)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support/cpp")

@@ -5,8 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <vector>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 
 #include "platform/PendingFiles.h"
 
@@ -14,26 +15,65 @@ namespace platform {
 
 namespace {
 
-// A file with a name for a moment, where the file system has no unnamed
-// ones: listed before it exists, unlinked as soon as it is open.
-int namedThenUnlinked(const std::string& folder) {
-  std::string path = folder + "/corvane-runs-XXXXXX";
-  std::vector<char> name(path.begin(), path.end());
-  name.push_back('\0');
-  const int ticket = PendingFiles::add(path);
-  if (ticket < 0) {
-    errno = ENOMEM;
-    return -1;
+const int kNameAttempts = 100;
+
+// A name of this process's own in `folder`: a file that has it already is
+// what a stopped run of an earlier process of that number left behind.
+std::string namedCandidate(const std::string& folder, unsigned attempt) {
+  static std::atomic<unsigned> counter{0};
+  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  char suffix[64];
+  std::snprintf(suffix, sizeof suffix, "/corvane-runs-%ld-%u-%x", static_cast<long>(::getpid()), counter++,
+                static_cast<unsigned>(now) ^ (attempt * 2654435761u));
+  return folder + suffix;
+}
+
+bool unlinkRetried(const char* path) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (::unlink(path) == 0 || errno == ENOENT) return true;
+    if (errno != EINTR && errno != EBUSY) return false;
   }
-  const int made = ::mkostemp(name.data(), O_CLOEXEC);
-  const int saved = errno;
-  if (made >= 0) ::unlink(name.data());
-  PendingFiles::forget(ticket);
-  errno = saved;
-  return made;
+  return false;
 }
 
 }  // namespace
+
+// Where the file system has no unnamed files: a file with a name for a
+// moment. The name is listed with PendingFiles before the file is made
+// under it and stays listed until it is gone, so that a stop at any moment
+// in between, and the clean-up at exit, remove the very name that was made.
+int ScratchFile::namedThenUnlinked(const std::string& folder) {
+  for (unsigned attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const std::string candidate = namedCandidate(folder, attempt);
+    const int listed = PendingFiles::add(candidate);
+    if (listed < 0) {
+      errno = ENOMEM;
+      return -1;
+    }
+    const int made = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (made < 0) {
+      const int error = errno;
+      PendingFiles::forget(listed);
+      if (error == EEXIST) continue;
+      errno = error;
+      return -1;
+    }
+    if (unlinkRetried(candidate.c_str())) {
+      PendingFiles::forget(listed);
+      return made;
+    }
+    // The name stays listed, and the destructor tries it once more: the
+    // file is not used, since it would outlive a process that is killed.
+    const int error = errno;
+    ::close(made);
+    ticket = listed;
+    leftName = candidate;
+    errno = error;
+    return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
 
 ScratchFile::ScratchFile(const std::string& folder) {
   descriptor = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, S_IRUSR | S_IWUSR);
@@ -45,6 +85,7 @@ ScratchFile::ScratchFile(const std::string& folder) {
 
 ScratchFile::~ScratchFile() {
   if (descriptor >= 0) ::close(descriptor);
+  if (ticket >= 0 && unlinkRetried(leftName.c_str())) PendingFiles::forget(ticket);
 }
 
 bool ScratchFile::append(const void* data, std::size_t size) {

@@ -1,8 +1,9 @@
 // A temporary file for work that does not fit in memory: made in a given
-// folder without a name (or named only until it is open, and listed with
-// PendingFiles meanwhile), so that it is gone when it is closed, when the run
-// fails and when the process ends in any way. Written at its end, read back
-// at any offset.
+// folder without a name (or, where the file system has no unnamed files,
+// named only until it is open, that name listed with PendingFiles from
+// before the file is made until it is removed), so that it is gone when it
+// is closed, when the run fails and when the process ends in any way.
+// Written at its end, read back at any offset.
 #ifndef CORVANE_PLATFORM_SCRATCHFILE_H
 #define CORVANE_PLATFORM_SCRATCHFILE_H
 
@@ -15,7 +16,8 @@ namespace platform {
 class ScratchFile {
  public:
   // Makes the file in `folder`. On failure the file is not open and error()
-  // holds the system's error number.
+  // holds the system's error number; a name made and not removable then is
+  // tried again when the object goes, and at exit or on a stop.
   explicit ScratchFile(const std::string& folder);
   ~ScratchFile();
 
@@ -36,9 +38,14 @@ class ScratchFile {
   int error() const { return lastError; }
 
  private:
+  int namedThenUnlinked(const std::string& folder);
+
   int descriptor = -1;
   std::uint64_t written = 0;
   int lastError = 0;
+  // A name made whose removal failed, and its ticket with PendingFiles.
+  int ticket = -1;
+  std::string leftName;
 };
 
 }  // namespace platform

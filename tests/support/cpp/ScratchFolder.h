@@ -1,6 +1,7 @@
 // A fresh, empty folder for one check, removed with everything in it when the
-// check ends. It lies below $CORVANE_SCRATCH (set by the test runner) or else
-// the system's temporary folder, never in the user's home.
+// check ends. It lies below $CORVANE_SCRATCH (set by the test runner, or by
+// ProbeScratch.cpp for a probe run by hand) or else the system's temporary
+// folder, never in the user's home.
 #ifndef CORVANE_TESTS_SUPPORT_SCRATCHFOLDER_H
 #define CORVANE_TESTS_SUPPORT_SCRATCHFOLDER_H
 

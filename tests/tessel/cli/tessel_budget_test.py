@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end checks of Tessel's memory budget for the pair counts.
 
-Usage: tessel_budget_test.py <Tessel executable> <test folder> <group> [scale]
+Usage: tessel_budget_test.py <Tessel executable> <test folder> <group> [scale] [preload]
 
 Runs the real executable in the current (scratch) folder. A budget of 0.01 MB
 holds a few hundred pairs, so the generated texts spill their pair counts to
@@ -9,12 +9,14 @@ run files hundreds of times; every output must then be the one a run without
 a budget writes, byte for byte.
 """
 
+import errno
 import os
 import random
 import re
 import signal
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 import testkit  # noqa: E402
@@ -267,12 +269,62 @@ def test_stream():
     check_equal(results["stored"][2], out, "stored: the console")
 
 
+def test_named():
+    """Where the file system has no unnamed files (the preloaded shim refuses
+    O_TMPFILE), a run file has a name for a moment: the outputs are those of
+    a run with unnamed run files, and a stop while the name exists removes
+    it."""
+    shim = sys.argv[5]
+    text = budget_text(60000)
+    plain = prepare("named-plain", text)
+    status, _, _ = run_program([TESSEL, "-mem", TINY, "-f", "list.txt"])
+    check_equal(status, 0, "plain: exit status")
+    want = outputs(plain)
+    for error in (errno.EOPNOTSUPP, errno.EISDIR):
+        what = "refused with errno %d" % error
+        folder = prepare("named-%d" % error, text)
+        os.makedirs("runs")
+        env = dict(os.environ, TMPDIR=os.path.join(folder, "runs"), LD_PRELOAD=shim,
+                   CORVANE_TEST_UNNAMED_ERROR=str(error))
+        status, out, _ = run_program([TESSEL, "-mem", TINY, "-f", "list.txt"], env=env)
+        check_equal(status, 0, what + ": exit status")
+        check(out.count(SPILL_LINE) > 2, what + ": too few spills")
+        check_equal(os.listdir("runs"), [], what + ": files left in the run folder")
+        os.rmdir("runs")
+        got = outputs(folder)
+        check_equal(sorted(got), sorted(want), what + ": the files written")
+        for file_name in want:
+            check(got.get(file_name) == want[file_name], what + ": " + file_name + " differs")
+
+    for stop in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        what = "stopped by %s while the run file is named" % signal.Signals(stop).name
+        folder = prepare("named-stop-%d" % stop, text)
+        os.makedirs("runs")
+        before = set(os.listdir("."))
+        env = dict(os.environ, TMPDIR=os.path.join(folder, "runs"), LD_PRELOAD=shim, CORVANE_TEST_HOLD_NAMED="60")
+        process = subprocess.Popen([TESSEL, "-mem", TINY, "-f", "list.txt"], stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, env=env)
+        named = []
+        deadline = time.monotonic() + 60
+        while not named and process.poll() is None and time.monotonic() < deadline:
+            named = os.listdir("runs")
+            time.sleep(0.01)
+        check(named and all(name.startswith("corvane-runs-") for name in named),
+              what + ": no named run file: %r" % named)
+        process.send_signal(stop)
+        status = process.wait(timeout=120)
+        check_equal(status, -stop, what + ": exit status")
+        check_equal(os.listdir("runs"), [], what + ": files left in the run folder")
+        check_equal(sorted(set(os.listdir(".")) - before - {"t.txt.log"}), [], what + ": files left behind")
+
+
 GROUPS = {
     "identity": test_identity,
     "refused": test_refused,
     "stop": test_stop,
     "files": lambda: (test_full_folder(), test_beside_outputs()),
     "stream": test_stream,
+    "named": test_named,
 }
 
 if __name__ == "__main__":
