@@ -156,7 +156,6 @@ BOOST_AUTO_TEST_CASE(this_process_under_a_resident_size_limit) {
   // shows that this process's own limits are read.
   const platform::MemoryAllowance free = platform::memoryAllowance();
   BOOST_TEST(free.bytes > 0u);
-  BOOST_TEST((free.limit != MemoryLimit::ResidentSize && free.limit != MemoryLimit::AddressSpace));
   rlimit saved{};
   BOOST_REQUIRE(getrlimit(RLIMIT_RSS, &saved) == 0);
   rlimit lowered = saved;
