@@ -318,12 +318,38 @@ def test_named():
         check_equal(sorted(set(os.listdir(".")) - before - {"t.txt.log"}), [], what + ": files left behind")
 
 
+def test_address_limit():
+    """Under an address-space limit and without -mem, the budget is half of
+    what the limit leaves once the threads that filter and count have their
+    stacks; the threads share one malloc arena, whose reservations per thread
+    (64 MB each) would otherwise take the limit. A 2.6 MB text of many pairs
+    under `ulimit -v 400000` completes as it does without the limit (each
+    thread with an arena of its own, it ran out of memory)."""
+    rng = random.Random(50)
+    kinds = ["w%d" % i for i in range(20000)]
+    text = "".join(" ".join(rng.choice(kinds) for _ in range(10)) + ".\n" for _ in range(40000))
+    free = prepare("address-free", text.encode())
+    status, _, _ = run_program([TESSEL, "-f", "list.txt"])
+    check_equal(status, 0, "no limit: exit status")
+    want = outputs(free)
+    limited = prepare("address-limited", text.encode())
+    status, out, _ = run_program(["/bin/sh", "-c", 'ulimit -v 400000 && exec "$0" "$@"', TESSEL, "-f", "list.txt"])
+    check_equal(status, 0, "ulimit -v 400000: exit status (%s)" % out[-200:])
+    chosen = re.findall(r"^Memory budget: ([0-9]+) MB \(half of the address-space limit\)$", out, re.M)
+    check(len(chosen) == 1 and 0 < int(chosen[0]) < 400000 // 1024 // 2, "ulimit -v 400000: the budget %r" % chosen)
+    got = outputs(limited)
+    check_equal(sorted(got), sorted(want), "ulimit -v 400000: the files written")
+    for file_name in want:
+        check(got.get(file_name) == want[file_name], "ulimit -v 400000: " + file_name + " differs")
+
+
 GROUPS = {
     "identity": test_identity,
     "refused": test_refused,
     "stop": test_stop,
     "files": lambda: (test_full_folder(), test_beside_outputs()),
     "stream": test_stream,
+    "addresslimit": test_address_limit,
     "named": test_named,
 }
 
