@@ -20,7 +20,8 @@
 #
 # Logs and console streams are compared after masking what differs between
 # two runs of one build: the time a run took ("processed the file in ...
-# minutes") and the source tree a build was compiled from, which error lines
+# minutes"), the size of a memory budget or bound taken from what the machine
+# has ("Memory budget: ... MB (half of ...") and the source tree a build was compiled from, which error lines
 # of the system log name with the source location. Vantor always gets a seed.
 # Another revision may log an error from another source line: such a file is
 # reported as differing "in source locations only", and --ignore-locations
@@ -281,6 +282,7 @@ check() {
 masked() {
   TREE=$2 LOOSE=$3 perl -pe '
     s/(processed the (?:file|data) in )\S+( minutes)/$1<time>$2/;
+    s/(Memory (?:budget|bound): )\d+( MB \(half of )/$1<size>$2/;
     if (/^\s+file: /) {
       s/\Q$ENV{TREE}\E\//<tree>\//g if length $ENV{TREE};
       s/(file: ).* line: \d+/$1<location>/ if $ENV{LOOSE};

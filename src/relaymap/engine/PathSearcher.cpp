@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/UsableMemory.h"
+#include "platform/MemoryAllowance.h"
 #include "relaymap/engine/ChainQuery.h"
 #include "relaymap/engine/ChainRanking.h"
 #include "relaymap/engine/DeviationSearch.h"
@@ -108,7 +108,11 @@ PathSearcher::PathSearcher(int seed, int target, const RelaymapGraph* graph)
       passes(0),
       waySearches(0) {}
 
-std::uint64_t PathSearcher::defaultMemoryBound() { return platform::usableMemory() / 2; }
+std::uint64_t PathSearcher::defaultMemoryBound(platform::MemoryLimit* limit) {
+  const platform::MemoryAllowance allowance = platform::memoryAllowance();
+  if (limit != nullptr) *limit = allowance.limit;
+  return std::max<std::uint64_t>(allowance.bytes / 2, 1);
+}
 
 std::vector<RelaymapPath> PathSearcher::takePaths() {
   std::vector<RelaymapPath> taken;

@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "exceptions/ExceptionBase.h"
+#include "platform/MemoryAllowance.h"
 #include "relaymap/engine/RelaymapPath.h"
 
 class DistanceTable;
@@ -98,8 +99,9 @@ class PathSearcher {
 
   // The bytes the search may hold: its partial chains and the chains found.
   void setMemoryBound(std::uint64_t bytes) { memoryBound = bytes; }
-  // Half of the memory the process can count on.
-  static std::uint64_t defaultMemoryBound();
+  // Half of what the run may still take (platform::memoryAllowance), at
+  // least one byte; `limit`, where given, receives what set it.
+  static std::uint64_t defaultMemoryBound(platform::MemoryLimit* limit = nullptr);
 
   void setStrategy(Strategy chosen) { strategy = chosen; }
   Listing listing() const { return listedBy; }

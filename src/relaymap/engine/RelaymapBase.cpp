@@ -1,5 +1,6 @@
 #include "relaymap/engine/RelaymapBase.h"
 
+#include <cstdint>
 #include <sstream>
 
 #include "exceptions/ExceptionBase.h"
@@ -7,6 +8,7 @@
 #include "exceptions/ProcessingErrors.h"
 #include "log/Log.h"
 #include "platform/FileIdentity.h"
+#include "platform/MemoryAllowance.h"
 #include "platform/TextOutputFile.h"
 #include "relaymap/engine/PathList.h"
 #include "relaymap/engine/PathSearcher.h"
@@ -113,6 +115,12 @@ std::vector<RelaymapPath> RelaymapBase::findChains(const std::string& wtgPath, c
 
   checkStatus();
   PathSearcher searcher(seedIndex, targetIndex, &graph);
+  // Sized now that the network is in memory, and named in the log with what
+  // set it.
+  platform::MemoryLimit limit = platform::MemoryLimit::None;
+  const std::uint64_t bound = PathSearcher::defaultMemoryBound(&limit);
+  searcher.setMemoryBound(bound);
+  CORVANE_LOG(LOG_PROGRESS, "Memory bound: " << (bound >> 20) << " MB (half of " << platform::limitName(limit) << ")");
   searcher.search(numberOfPaths, maxPathSize, maxPathWeight);
   return searcher.takePaths();
 }

@@ -1,14 +1,18 @@
 #include "tessel/engine/PairBudget.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <sstream>
+#include <string>
 #include <system_error>
 
-#include "platform/MemoryHeadroom.h"
+#include "platform/MemoryAllowance.h"
+#include "platform/ThreadMemory.h"
 #include "tessel/engine/PairCount.h"
 #include "tessel/engine/PairMerge.h"
 
@@ -33,6 +37,17 @@ std::string sizeText(std::size_t bytes) {
     text << (bytes + (std::size_t(1) << 19)) / (std::size_t(1) << 20) << " MB";
   }
   return text.str();
+}
+
+// A number of megabytes as -mem takes it: whole numbers in full, others in
+// the shortest form that reads back the same.
+std::string megabytesText(double megabytes) {
+  if (megabytes == std::floor(megabytes) && megabytes < 1e15) {
+    return std::to_string(static_cast<std::uint64_t>(megabytes));
+  }
+  char text[32];
+  const std::to_chars_result written = std::to_chars(text, text + sizeof text, megabytes);
+  return std::string(text, written.ptr);
 }
 
 }  // namespace
@@ -61,7 +76,7 @@ std::string PairBudget::raisedLine() const {
          ", the least that counting and merging the pairs take.";
 }
 
-PairBudget PairBudget::of(const TesselConfig& config, const std::string& baseName) {
+PairBudget PairBudget::of(const TesselConfig& config, const std::string& baseName, unsigned threads) {
   PairBudget budget = unbounded();
   budget.minWordFreq = config.minWordFreq;
   budget.minPairFreq = config.minPairFreq;
@@ -70,9 +85,17 @@ PairBudget PairBudget::of(const TesselConfig& config, const std::string& baseNam
     if (bytes < static_cast<double>(std::numeric_limits<std::size_t>::max() / 2)) {
       budget.bytes = static_cast<std::size_t>(bytes);
     }
+    budget.choice = "Memory budget: " + megabytesText(config.memoryMegabytes) + " MB (as -mem asks)";
   } else {
-    const std::uint64_t headroom = platform::memoryHeadroom();
-    if (headroom / 2 < std::numeric_limits<std::size_t>::max()) budget.bytes = static_cast<std::size_t>(headroom / 2);
+    const platform::MemoryAllowance allowance = platform::memoryAllowance(platform::threadAddressSpace(threads));
+    if (allowance.limit == platform::MemoryLimit::None) {
+      budget.choice = "Memory budget: none (no known limit)";
+    } else {
+      const std::uint64_t half = allowance.bytes / 2;
+      if (half < std::numeric_limits<std::size_t>::max()) budget.bytes = static_cast<std::size_t>(half);
+      budget.choice = "Memory budget: " + std::to_string(half >> 20) + " MB (half of " +
+                      platform::limitName(allowance.limit) + ")";
+    }
   }
   if (budget.bytes < leastBytes()) {
     budget.raised = true;

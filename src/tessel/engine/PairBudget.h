@@ -1,7 +1,7 @@
 // The memory the counter's pair counts may take before they go to run files
 // on disk, where those files go, and what the merged counts must keep: the
-// configured budget or what the machine allows the run, the folder named by
-// TMPDIR or else the outputs' own, and the writer's minimums. Says how the
+// configured budget or half of what the run may still take, the folder named
+// by TMPDIR or else the outputs' own, and the writer's minimums. Says how the
 // budget is shared between the pair tables, the blocks the run files are
 // written in and the merge's read buffers, and the least it can be.
 #ifndef CORVANE_TESSEL_ENGINE_PAIRBUDGET_H
@@ -25,13 +25,18 @@ struct PairBudget {
   bool raised = false;
   std::size_t askedBytes = 0;
 
+  // The log's line on the budget: its size and what chose it, such as
+  // "Memory budget: 3725 MB (half of available memory)".
+  std::string choice = std::string();
+
   // No bound: every pair stays in memory.
   static PairBudget unbounded();
-  // The budget of a run: the configured one, or half of what the machine
-  // lets the process take now (the other half is for the words, the merged
-  // pairs and the writer), raised to leastBytes(); run files beside the
+  // The budget of a run: the configured one, or half of what the run may
+  // still take (platform::memoryAllowance) once `threads` more worker
+  // threads have their stacks and arenas (the other half is for the words,
+  // the merge and the writer), raised to leastBytes(). Run files beside the
   // outputs of `baseName` unless TMPDIR names a folder.
-  static PairBudget of(const TesselConfig& config, const std::string& baseName);
+  static PairBudget of(const TesselConfig& config, const std::string& baseName, unsigned threads);
 
   // The least budget: the merge's least share, twice over (it takes half),
   // or the smallest tables and their write blocks, whichever is more.

@@ -126,6 +126,7 @@ std::string TesselBase::startFile(const std::string& fileName) {
   storage = TextStorage(true, kSectionSizeThreshold);
   lastCount = false;
   countedWhileFiltering.reset();
+  fileBudget.reset();
   openText.reset();
   sections.clear();
   filters.clear();
@@ -147,7 +148,6 @@ bool TesselBase::finishFile(const Timer& timer) {
 
 void TesselBase::handleFile(const std::string fileName, const std::string baseName) {
   tracker.advance();
-  budgetRaiseSaid = false;
   CORVANE_LOG(LOG_INFO, "Text file name: " << fileName);
   logConfig();
   if (!canOpenFile(fileName)) {
@@ -387,16 +387,20 @@ void TesselBase::processText(std::string suffix) {
   tracker.advance();
 }
 
-// The pair counts of every unit keep within the run's memory budget, with
-// their run files beside the outputs unless TMPDIR says otherwise.
+// The pair counts of every unit keep within the file's memory budget, with
+// their run files beside the outputs unless TMPDIR says otherwise. The budget
+// is chosen before the first count, where the text's memory is known (held
+// whole, or read as a stream) and the threads that filter and count it are
+// still to start: the filter stages and the counter's linkers.
 std::unique_ptr<WordCounter> TesselBase::newCounter() {
-  std::unique_ptr<WordCounter> counter(new WordCounter);
-  const PairBudget budget = PairBudget::of(config, baseName);
-  if (budget.raised && !budgetRaiseSaid) {
-    CORVANE_LOG(LOG_INFO, budget.raisedLine());
-    budgetRaiseSaid = true;
+  if (!fileBudget) {
+    const unsigned threads = static_cast<unsigned>(filters.size()) + WordCounter::threadsAtMost();
+    fileBudget.reset(new PairBudget(PairBudget::of(config, baseName, threads)));
+    CORVANE_LOG(LOG_INFO, fileBudget->choice);
+    if (fileBudget->raised) CORVANE_LOG(LOG_INFO, fileBudget->raisedLine());
   }
-  counter->limitPairMemory(budget);
+  std::unique_ptr<WordCounter> counter(new WordCounter);
+  counter->limitPairMemory(*fileBudget);
   return counter;
 }
 

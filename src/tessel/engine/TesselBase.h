@@ -13,6 +13,7 @@
 #include "log/Log.h"
 #include "log/LogLineStream.h"
 #include "platform/WritePlan.h"
+#include "tessel/engine/PairBudget.h"
 #include "tessel/engine/TesselConfig.h"
 #include "utils/ProgressTracker.h"
 #include "utils/TextStorage.h"
@@ -85,7 +86,7 @@ class TesselBase {
   void processSections(std::vector<std::shared_ptr<SelectValidator>>& sections);
   void processAll();
   void processText(std::string suffix);
-  // A counter for one unit, bounded by the run's memory budget.
+  // A counter for one unit, bounded by the file's memory budget.
   std::unique_ptr<WordCounter> newCounter();
   // The counting step of processText: every part of the current selection.
   void countStoredText(WordCounter& counter);
@@ -96,8 +97,6 @@ class TesselBase {
   // Set for the last count of the stored text, which may then free it before
   // the results are written.
   bool lastCount = false;
-  // Whether this file's log already says that the memory budget was raised.
-  bool budgetRaiseSaid = false;
   // When the whole text is counted once and no cleaned text is written, the
   // counter reads the filter chain's output while the chain writes it, and
   // the filtered text is never stored: this counter then holds the counts.
@@ -108,6 +107,9 @@ class TesselBase {
   std::unique_ptr<OpenText> openText;
   // The current file's base name: its run files go beside its outputs.
   std::string baseName;
+  // The current file's memory budget, chosen and logged when its first count
+  // starts, and kept for the counts of its other sections.
+  std::unique_ptr<PairBudget> fileBudget;
   std::vector<std::shared_ptr<SelectValidator>> sections;
   std::shared_ptr<TesselWriter> writer;
   std::shared_ptr<UnicodeFilter> unicodeFilter;

@@ -44,6 +44,9 @@ class WordCounter : public PairSource {
   // bound, and the kept pairs are never held at once. Call before counting.
   void limitPairMemory(const PairBudget& budget);
 
+  // The most threads a count starts beside the calling one.
+  static unsigned threadsAtMost() { return kParts; }
+
   // Ends the counting so far and puts the pairs in order: links still on
   // their way from the calls before are added first (an error a linker
   // thread met is thrown here); the pairs, summed in hash tables while

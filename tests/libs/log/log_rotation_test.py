@@ -19,9 +19,11 @@ TEXT = b"The river runs past the old mill. The mill stands by the river, and the
 
 
 def masked(text):
-    """The lines of a system log, the time a run took and the number of the
-    run's text masked."""
+    """The lines of a system log, the time a run took, the size of its memory
+    budget (what the machine has free) and the number of the run's text
+    masked."""
     text = re.sub(r"processed the file in [^ ]+ minutes", "processed the file in T minutes", text)
+    text = re.sub(r"Memory budget: [0-9]+ MB", "Memory budget: N MB", text)
     return re.sub(r"text[0-9][0-9]\.", "textNN.", text).split("\r\n")
 
 

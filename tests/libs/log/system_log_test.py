@@ -67,8 +67,9 @@ def prepare(name):
 
 def files_here():
     """Every file of the working folder with its bytes (logs too, the time a
-    run took masked)."""
-    return {name: re.sub(rb"in [0-9.e+-]+ minutes", b"in T minutes", read_bytes(name))
+    run took and the size of a memory budget masked)."""
+    return {name: re.sub(rb"Memory budget: [0-9]+ MB", b"Memory budget: N MB",
+                         re.sub(rb"in [0-9.e+-]+ minutes", b"in T minutes", read_bytes(name)))
             for name in sorted(os.listdir(".")) if os.path.isfile(name)}
 
 
@@ -78,7 +79,8 @@ def differing(now, before):
 
 def run(program, args):
     status, out, err = run_program([os.path.join(BIN, program)] + args, stdin="", timeout=60, what=[program] + args)
-    # Timings differ from run to run.
+    # Timings differ from run to run, and so does the memory a budget is taken from.
+    out = re.sub(r"Memory budget: [0-9]+ MB", "Memory budget: N MB", out)
     return status, "\n".join(line for line in out.split("\n") if " minutes." not in line), err
 
 

@@ -73,9 +73,12 @@ def test_run_matches_console_program(bridge, relaymap):
     expected, _ = console(relaymap, folder, ["-s", "a", "-t", "c"])
     check(expected is not None and listed(folder) == expected, "run: path list differs from the console program's")
     log = exchange_lines(folder)
-    check(log[:8] == ["c WTG file: net.wtg", "c PTG file: net.ptg", "c Seed word: a", "c Target word: c",
-                      "i Reading files.", "i Processing data.", "i Writing paths list to: net.wtg.relaymap.txt",
-                      log[7] if len(log) > 7 else ""] and len(log) == 8 and TIMING.match(log[7]),
+    # The search's memory bound is half of what the host lets the run take.
+    bound = log[6] if len(log) > 6 else ""
+    check(log[:9] == ["c WTG file: net.wtg", "c PTG file: net.ptg", "c Seed word: a", "c Target word: c",
+                      "i Reading files.", "i Processing data.", bound, "i Writing paths list to: net.wtg.relaymap.txt",
+                      log[8] if len(log) > 8 else ""] and len(log) == 9 and TIMING.match(log[8]) and
+          re.fullmatch(r"i Memory bound: [0-9]+ MB \(half of [a-z -]+\)", bound),
           f"run: log exchange lines {log}")
     network_log = os.path.join(folder, "net.wtg.log")
     check(os.path.exists(network_log) and b"Writing paths list to: net.wtg.relaymap.txt" in read_bytes(network_log),

@@ -12,6 +12,7 @@ cannot start under a limit on its address space."""
 import contextlib
 import os
 import random
+import re
 import subprocess
 import sys
 import time
@@ -731,7 +732,18 @@ def test_bound():
     status, out, _ = run_program(["/bin/sh", "-c", limits + ' && exec "$0" "$@"', RELAYMAP, "-s", "g0_0", "-t",
                                   "g15_15", "-l", "30", "-f", "list.txt"], timeout=300, what="grid")
     seconds = time.monotonic() - started
-    error = "ERROR: The search for strings outgrew its memory bound of %d MB.\n" % (LIMIT_KB // 2 // 1024)
+    # The bound is half of what the limits leave: the resident-size limit
+    # whole, or the address-space limit less what the program has mapped.
+    # The system log names it, and the error names the same.
+    system_log = os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")
+    chosen = re.findall(r"Memory bound: ([0-9]+) MB \(half of ([a-z -]+)\)", read_bytes(system_log).decode())
+    bound, limit = (int(chosen[-2][0]), chosen[-2][1]) if len(chosen) >= 2 else (-1, "no line")
+    if SANITIZED:
+        check_equal((bound, limit), (LIMIT_KB // 2 // 1024, "the resident-size limit"), "grid: the bound chosen")
+    else:
+        check(LIMIT_KB // 2 // 1024 - 50 < bound <= LIMIT_KB // 2 // 1024 and limit == "the address-space limit",
+              "grid: the bound chosen, %d MB from %s" % (bound, limit))
+    error = "ERROR: The search for strings outgrew its memory bound of %d MB.\n" % bound
     check_equal(status, 1, "grid: exit status")
     check(out.startswith("\nWTG file: grid.wtg\nPTG file: grid.ptg\nSeed word: g0_0\nTarget word: g15_15\n\n" + error),
           "grid: the bound's error, got %r" % out)

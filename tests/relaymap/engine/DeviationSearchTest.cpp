@@ -313,12 +313,14 @@ BOOST_AUTO_TEST_CASE(ManyWaysOnFewChains) {
           tied = tied || plain.paths[i].getWeight() == plain.paths[i - 1].getWeight();
         }
         untied += !tied;
-        for (std::uint64_t bound : {std::uint64_t(256) << 10, PathSearcher::defaultMemoryBound()}) {
+        // The default bound follows the memory the machine has free: taken once.
+        const std::uint64_t roomy = PathSearcher::defaultMemoryBound();
+        for (std::uint64_t bound : {std::uint64_t(256) << 10, roomy}) {
           PathSearcher searcher(seed, target, graph.get());
           searcher.setMemoryBound(bound);
           searcher.search(count, links, weight);
           // Only where the plain search outgrew the small bound, in an order of its own.
-          if (bound == PathSearcher::defaultMemoryBound()) checkSameList(searcher.getPaths(), plain.paths);
+          if (bound == roomy) checkSameList(searcher.getPaths(), plain.paths);
           checkAsThePlainSearch(searcher.getPaths(), searcher.listing(), plain.paths);
           if (!tied) {
             BOOST_CHECK(searcher.listing() == PathSearcher::Listing::Cut ||

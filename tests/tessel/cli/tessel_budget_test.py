@@ -13,6 +13,7 @@ budget writes, byte for byte.
 import errno
 import os
 import random
+import re
 import signal
 import subprocess
 import sys
@@ -31,6 +32,10 @@ TINY = "0.01"
 SPILL_LINE = "Pair counts over the memory budget: "
 MERGE_START = "Merging the pair counts of "
 MERGE_END = "Merging the pair counts: 100 % done."
+# The line that names the budget a run chose and why; its size is the
+# machine's.
+CHOSEN = re.compile(r"Memory budget: [0-9]+ MB \(half of (what the control group allows|available memory|"
+                    r"the address-space limit|the data-size limit|the resident-size limit|physical memory)\)")
 # The scratch folder the cases make their folders in.
 BASE = os.getcwd()
 
@@ -256,11 +261,14 @@ def test_stream():
         check_equal(status, 0, name + ": exit status")
         timed = "processed the file in"
         with open(os.path.join(folder, "t.txt.log"), encoding="utf-8") as f:
-            log = [line for line in f if timed not in line]
+            log = [CHOSEN.sub("Memory budget: N MB (half of ...)", line) for line in f if timed not in line]
         files = outputs(folder)
         files.pop("t_clean.txt", None)
-        results[name] = (files, log, [line for line in out.splitlines() if timed not in line])
+        results[name] = (files, log, [CHOSEN.sub("Memory budget: N MB (half of ...)", line)
+                                      for line in out.splitlines() if timed not in line])
     files, log, out = results["stream"]
+    check("Memory budget: N MB (half of ...)" in out, "stream: the budget chosen, and why")
+    check("Memory budget: %s MB (as -mem asks)" % TINY in results["bounded"][2], "bounded: the budget asked for")
     check(any(line.startswith("File contains invalid UTF-8 character(s).") for line in out),
           "stream: no warning of the invalid bytes")
     check_equal(sorted(files), ["list.txt", "sel.txt", "t.pr", "t.ptg", "t.txt", "t.wrd", "t.wtg"], "stream: files")
@@ -369,6 +377,31 @@ def test_named():
         check_equal(sorted(set(os.listdir(".")) - before - {"t.txt.log"}), [], what + ": files left behind")
 
 
+def test_address_limit():
+    """Under an address-space limit and without -mem, the budget is half of
+    what the limit leaves once the threads that filter and count have their
+    stacks; the threads share one malloc arena, whose reservations per thread
+    (64 MB each) would otherwise take the limit. A 2.6 MB text of many pairs
+    under `ulimit -v 400000` completes as it does without the limit (each
+    thread with an arena of its own, it ran out of memory)."""
+    rng = random.Random(50)
+    kinds = ["w%d" % i for i in range(20000)]
+    text = "".join(" ".join(rng.choice(kinds) for _ in range(10)) + ".\n" for _ in range(40000))
+    free = prepare("address-free", text.encode())
+    status, _, _ = run_program([TESSEL, "-f", "list.txt"])
+    check_equal(status, 0, "no limit: exit status")
+    want = outputs(free)
+    limited = prepare("address-limited", text.encode())
+    status, out, _ = run_program(["/bin/sh", "-c", 'ulimit -v 400000 && exec "$0" "$@"', TESSEL, "-f", "list.txt"])
+    check_equal(status, 0, "ulimit -v 400000: exit status (%s)" % out[-200:])
+    chosen = re.findall(r"^Memory budget: ([0-9]+) MB \(half of the address-space limit\)$", out, re.M)
+    check(len(chosen) == 1 and 0 < int(chosen[0]) < 400000 // 1024 // 2, "ulimit -v 400000: the budget %r" % chosen)
+    got = outputs(limited)
+    check_equal(sorted(got), sorted(want), "ulimit -v 400000: the files written")
+    for file_name in want:
+        check(got.get(file_name) == want[file_name], "ulimit -v 400000: " + file_name + " differs")
+
+
 GROUPS = {
     "identity": test_identity,
     "refused": test_refused,
@@ -376,6 +409,7 @@ GROUPS = {
     "files": lambda: (test_full_folder(), test_beside_outputs()),
     "stream": test_stream,
     "passes": test_passes,
+    "addresslimit": test_address_limit,
     "named": test_named,
 }
 

@@ -83,6 +83,9 @@ DEFAULT_CONFIG = [
 ]
 
 TIMING = re.compile(r"The program processed the file in [0-9][0-9.e+-]* minutes\.")
+# The budget a run without -mem chose: half of what this machine lets it take.
+BUDGET = re.compile(r"Memory budget: [0-9]+ MB \(half of (what the control group allows|available memory|"
+                    r"the address-space limit|the data-size limit|the resident-size limit|physical memory)\)")
 
 def run(args, stdin=None, env=None):
     """Runs Tessel; returns (exit status, stdout, stderr) as text."""
@@ -95,9 +98,10 @@ def fresh_folder(name):
 
 
 def expected_log_text(config_lines, file_name, before_timing=()):
-    """The lines levels 2 to 5 give for one file, with the timing line as a
-    placeholder; an empty line comes before every change of level."""
-    lines = ["", "Text file name: " + file_name, ""] + list(config_lines) + [""]
+    """The lines levels 2 to 5 give for one file, with the budget and the
+    timing lines as placeholders; an empty line comes before every change of
+    level."""
+    lines = ["", "Text file name: " + file_name, ""] + list(config_lines) + ["", "<budget>"]
     lines += list(before_timing) + ["<timing>"]
     return lines
 
@@ -113,6 +117,8 @@ def matches_log(text, expected_lines, line_end, what):
     for got, want in zip(actual, expected_lines):
         if want == "<timing>":
             check(TIMING.fullmatch(got) is not None, what + ": timing line " + repr(got))
+        elif want == "<budget>":
+            check(BUDGET.fullmatch(got) is not None, what + ": budget line " + repr(got))
         else:
             check_equal(got, want, what)
 
@@ -391,7 +397,9 @@ def many_sections_text():
 
 
 def without_timing(data):
-    return b"\n".join(line for line in data.split(b"\n") if b"processed the file in" not in line)
+    """A log without its timing line, and with the size of the budget left out."""
+    return b"\n".join(re.sub(rb"^Memory budget: [0-9]+ MB", b"Memory budget: N MB", line)
+                      for line in data.split(b"\n") if b"processed the file in" not in line)
 
 
 def test_sections():

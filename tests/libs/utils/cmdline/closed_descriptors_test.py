@@ -46,7 +46,8 @@ NOT_WRITTEN = "ERROR: Standard output could not be written: Bad file descriptor.
 
 
 def masked(data):
-    # Timings differ from run to run.
+    # Timings differ from run to run, and so does the memory a budget is taken from.
+    data = re.sub(rb"Memory budget: [0-9]+ MB", b"Memory budget: N MB", data)
     return re.sub(rb"in [0-9.e+-]+ minutes", b"in T minutes", data)
 
 
