@@ -50,6 +50,7 @@ DeviationSearch::End DeviationSearch::run(int seed, const ChainQuery& asked, std
 }
 
 void DeviationSearch::start(const ChainQuery& asked, std::uint64_t bound) {
+  detours.reopen();
   query = asked;
   wanted = asked.wanted();
   memoryBound = bound;
@@ -252,17 +253,21 @@ void DeviationSearch::keepIfAmongWanted(std::priority_queue<double>& keys, doubl
 }
 
 // The chains and candidates with their words, the trie, the keys, the
-// shortest-path run's lists and, for the ranking that follows, two positions
-// per chain taken.
-bool DeviationSearch::withinMemory() const {
+// shortest-path run's lists, for the ranking that follows two positions per
+// chain taken, and the detour tables. The tables only speed the runs up:
+// where they would take the search past its bound, they go, and the runs go
+// without them for the rest of the run, so that they never end a search.
+bool DeviationSearch::withinMemory() {
   using searchmemory::arrayBytes;
   using searchmemory::listBytes;
   const std::uint64_t keys = listBytes(takenKeys.size() + knownKeys.size(), sizeof(double));
   const std::uint64_t marks = 2 * arrayBytes(static_cast<std::uint64_t>(graph.vertexCount()), sizeof(std::uint32_t));
   const std::uint64_t ranking = 2 * arrayBytes(found.size(), sizeof(std::size_t));
-  return heldBytes + listBytes(found) + listBytes(parts) + listBytes(candidateChains) + listBytes(trie) +
-             listBytes(weightsAtLastKey) + keys + marks + ranking + spur.bytes() + detours.bytes() <=
-         memoryBound;
+  const std::uint64_t held = heldBytes + listBytes(found) + listBytes(parts) + listBytes(candidateChains) +
+                             listBytes(trie) + listBytes(weightsAtLastKey) + keys + marks + ranking + spur.bytes();
+  if (held <= memoryBound && detours.bytes() <= memoryBound - held) return true;
+  detours.release();
+  return held <= memoryBound;
 }
 
 // The detour tables take a small part of the bound, and no more than a few

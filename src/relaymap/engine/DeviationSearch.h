@@ -118,7 +118,7 @@ class DeviationSearch {
   void markBeginning(const std::vector<int>& beginning, std::size_t deviation, int branch);
   void addPart(PendingPart part);
   void addCandidateChain(CandidateChain chain);
-  bool withinMemory() const;
+  bool withinMemory();
   std::uint64_t detourRoom() const;
   bool tiesWithTaken(const FoundChain& chain);
   // Keeps the key when it is among the wanted number smallest of `keys`.
