@@ -55,7 +55,8 @@ bool RelaymapBase::processFile(std::string wtgPath, std::string ptgPath, std::st
       CORVANE_LOG(LOG_CONFIG, "Target word: " << targetWord);
     }
 
-    const std::vector<RelaymapPath> paths = findChains(wtgPath, ptgPath);
+    std::unique_ptr<const RelaymapGraph> graph;
+    const std::vector<RelaymapPath> paths = findChains(wtgPath, ptgPath, graph);
     checkStatus();
     setProgress(0.9);
     if (paths.empty()) {
@@ -81,9 +82,10 @@ bool RelaymapBase::processFile(std::string wtgPath, std::string ptgPath, std::st
   return wentThrough;
 }
 
-// Reads the network, resolves both words and searches. The graph and the text
-// of both files live only here.
-std::vector<RelaymapPath> RelaymapBase::findChains(const std::string& wtgPath, const std::string& ptgPath) {
+// Reads the network, resolves both words and searches. The text of both
+// files lives only here.
+std::vector<RelaymapPath> RelaymapBase::findChains(const std::string& wtgPath, const std::string& ptgPath,
+                                                   std::unique_ptr<const RelaymapGraph>& graph) {
   checkStatus();
   CORVANE_LOG(LOG_PROGRESS, "Reading files.");
   std::string wtgText = readUtf8Text(wtgPath, "word-tag file");
@@ -94,25 +96,25 @@ std::vector<RelaymapPath> RelaymapBase::findChains(const std::string& wtgPath, c
   // Read for the last time: their pages go back as the graph grows.
   corvane::SpentStringInput wtg(wtgText);
   corvane::SpentStringInput ptg(ptgText);
-  const RelaymapGraph graph(wtg, ptg, kDecideDirection, *problems, RelaymapGraph::InputNames{wtgPath, ptgPath});
+  graph.reset(new RelaymapGraph(wtg, ptg, kDecideDirection, *problems, RelaymapGraph::InputNames{wtgPath, ptgPath}));
 
   checkStatus();
   setProgress(0.2);
   CORVANE_LOG(LOG_PROGRESS, "Processing data.");
-  seedIndex = graph.indexOf(seedWord);
+  seedIndex = graph->indexOf(seedWord);
   if (seedIndex < 0) BOOST_THROW_EXCEPTION(invalid_argument_error("Seed word could not be found."));
   if (useCentralWord) {
-    targetIndex = graph.mostCentral();
+    targetIndex = graph->mostCentral();
     if (targetIndex < 0) BOOST_THROW_EXCEPTION(invalid_argument_error("Central word was not found."));
-    targetWord = graph.word(targetIndex);
+    targetWord = graph->word(targetIndex);
     setProgress(0.5);
   } else {
-    targetIndex = graph.indexOf(targetWord);
+    targetIndex = graph->indexOf(targetWord);
     if (targetIndex < 0) BOOST_THROW_EXCEPTION(invalid_argument_error("Target word could not be found."));
   }
 
   checkStatus();
-  PathSearcher searcher(seedIndex, targetIndex, &graph);
+  PathSearcher searcher(seedIndex, targetIndex, graph.get());
   searcher.search(numberOfPaths, maxPathSize, maxPathWeight);
   return searcher.takePaths();
 }

@@ -10,6 +10,7 @@ The networks are written by the test itself in the layout Tessel writes.
 cannot start under a limit on its address space."""
 
 import contextlib
+import fractions
 import os
 import random
 import subprocess
@@ -743,6 +744,104 @@ def test_bound():
           "grid: the next network is processed")
     print("grid under a limit of %d MB: %.1f s" % (LIMIT_KB // 1024, seconds))
 
+def write_pairs(base, words, pairs):
+    """Like write_network, with each pair's frequency written as given (a
+    number or its text)."""
+    write_network(base, words, [])
+    ptg = "WORD 1".ljust(18) + "WORD 2".ljust(18) + "FREQUENCY\r\n"
+    for a, b, frequency in pairs:
+        ptg += "%010d        %010d        %s\r\n" % (a, b, frequency)
+    write_bytes(base + ".ptg", BOM + ptg.encode())
+
+
+def path_list_sections(name):
+    """The low section, the high section and the chains of "All paths" of a
+    path list, each a list of lines."""
+    lines = read_bytes(name).decode().split("\r\n")
+    low_at = lines.index("Strings with low average pair frequency: ")
+    high_at = lines.index("Strings with high average pair frequency: ")
+    all_at = lines.index("All paths")
+    low = lines[low_at + 1:lines.index("", low_at)]
+    high = lines[high_at + 1:lines.index("", high_at)]
+    return low, high, [line for line in lines[all_at + 1:] if line]
+
+
+def selected_by_rule(chains, averages, low):
+    """The rule of the selections, as written, on exact averages: for each
+    chain in list order, count the later chains whose average is strictly
+    smaller (low) or greater (high); the chain is taken while that count + 1
+    is within the quota left, which it lowers."""
+    count = len(chains)
+    quota = 0 if count == 0 else 1 if count <= 3 else 2 if count <= 7 else 3 if count <= 12 else \
+        4 if count <= 15 else (count + 1) // 4
+    taken = []
+    for i, chain in enumerate(chains):
+        beyond = sum(1 for later in averages[i + 1:] if (later < averages[i] if low else later > averages[i]))
+        if beyond + 1 <= quota:
+            taken.append(chain)
+            quota -= 1
+    return taken
+
+
+def check_selections(base, frequencies, what):
+    """Checks both sections of base's path list against the rule, with each
+    chain's average an exact fraction of the frequencies its pairs are
+    listed with (`frequencies`: (word, word) -> the text written)."""
+    low, high, chains = path_list_sections(base + ".relaymap.txt")
+    averages = []
+    for line in chains:
+        words = line.split("] ", 1)[1].rsplit("  (", 1)[0].split(" -> ")
+        pairs = [fractions.Fraction(float(frequencies[pair])) for pair in zip(words, words[1:])]
+        averages.append(sum(pairs, fractions.Fraction(0)) / len(pairs))
+    check_equal(low, selected_by_rule(chains, averages, True), what + ": low section")
+    check_equal(high, selected_by_rule(chains, averages, False), what + ": high section")
+    return chains, averages
+
+
+def test_selections():
+    # Two chains of average exactly 58/4; their sums in floating point differ
+    # (1 / (1 / 49) is not 49), and the earlier, lighter chain is the one
+    # the high section takes.
+    fresh_folder("selections")
+    words = [(w, 3) for w in ("s", "a", "b", "c", "d", "e", "f", "t")]
+    pairs = [(1, 2, 6), (2, 3, 18), (3, 4, 32), (4, 8, 2), (1, 5, 2), (5, 6, 5), (6, 7, 49), (7, 8, 2)]
+    write_network("tie", words, pairs)
+    write_bytes("tie-list.txt", "tie.wtg\n")
+    status, _, _ = run(["-s", "s", "-t", "t", "-f", "tie-list.txt"])
+    check_equal(status, 0, "tie of 58/4: exit status")
+    low, high, chains = path_list_sections("tie.relaymap.txt")
+    check_equal(chains, ["[0.7535] s -> a -> b -> c -> t  (14.5000)", "[1.2204] s -> d -> e -> f -> t  (14.5000)"],
+                "tie of 58/4: the chains")
+    check_equal((low, high), (chains[:1], chains[:1]), "tie of 58/4: the earlier chain in both sections")
+
+    # Long lists of chains of two to four links through layers of words,
+    # their frequencies drawn from few values, most of which do not come back
+    # from 1 / (1 / f): many equal averages, reached by different sums. The
+    # last network's frequencies are decimals, some not whole numbers of any
+    # power of two, and far apart.
+    rng = random.Random(51)
+    cases = [("layers", [2, 5, 6, 18, 32, 49, 98, 99], 8),
+             ("multiples", [1, 2, 49, 98, 147, 196], 7),
+             ("decimals", ["0.1", "0.3", "2.5", "49", "1e6", "0.7", "1000000.1"], 7)]
+    for name, values, width in cases:
+        layers = [["%s%d" % (layer, k) for k in range(width)] for layer in "abc"]
+        names = ["s", "t"] + [w for layer in layers for w in layer] + ["x", "y"]
+        ids = {w: i + 1 for i, w in enumerate(names)}
+        joined = [("s", w) for w in layers[0] + layers[1][:2]] + [(w, "t") for w in layers[2] + layers[1][-2:]]
+        for upper, lower in zip(layers, layers[1:]):
+            joined += [(a, b) for a in upper for b in lower if rng.random() < 0.8]
+        frequencies = {pair: str(rng.choice(values)) for pair in joined}
+        frequencies[("x", "y")] = frequencies[("y", "x")] = "1"  # both ways: a directed network
+        write_pairs(name, [(w, 3) for w in names], [(ids[a], ids[b], f) for (a, b), f in frequencies.items()])
+        write_bytes(name + "-list.txt", name + ".wtg\n")
+        status, _, _ = run(["-s", "s", "-t", "t", "-l", "4", "-n", "100000", "-f", name + "-list.txt"])
+        check_equal(status, 0, name + ": exit status")
+        chains, averages = check_selections(name, frequencies, name)
+        tied = len(averages) - len(set(averages))
+        check(len(chains) > 100 and tied > len(chains) // 3, "%s: %d chains, %d sharing an average with an earlier one"
+              % (name, len(chains), tied))
+        print("%s: %d chains, %d sharing an average with an earlier one" % (name, len(chains), tied))
+
 
 GROUPS = {
     "help": test_help,
@@ -756,6 +855,7 @@ GROUPS = {
     "plan": test_plan,
     "order": test_order,
     "bound": test_bound,
+    "selections": test_selections,
 }
 
 if __name__ == "__main__":
