@@ -1,13 +1,11 @@
 #include "relaymap/engine/RelaymapGraph.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <limits>
 
 #include "exceptions/Assert.h"
 #include "exceptions/IoErrors.h"
 #include "relaymap/engine/CentralWordFinder.h"
-#include "relaymap/engine/IndexedHeap.h"
 #include "utils/ErrorLineLimit.h"
 #include "utils/FieldReader.h"
 #include "utils/StreamFunc.h"
@@ -247,23 +245,4 @@ int RelaymapGraph::mostCentral() const {
 double RelaymapGraph::boundedDistanceSum(int v, int& limit) const {
   CentralWordFinder finder(*this);
   return finder.boundedDistanceSum(v, limit);
-}
-
-void RelaymapGraph::distancesTo(int target, std::vector<double>& distances) const {
-  distances.assign(static_cast<std::size_t>(vertexCount()), DBL_MAX);
-  if (target < 0 || target >= vertexCount()) return;
-  IndexedHeap heap;
-  heap.pushOrDecrease(target, 0.0);
-  while (!heap.empty()) {
-    const int u = heap.topVertex();
-    const double d = heap.topPriority();
-    for (const Edge& edge : inEdges(u)) {
-      const double candidate = d + edge.weight;
-      if (heap.isNew(edge.neighbour) || heap.priorityOf(edge.neighbour) > candidate) {
-        heap.pushOrDecrease(edge.neighbour, candidate);
-      }
-    }
-    distances[static_cast<std::size_t>(u)] = d;
-    heap.pop();
-  }
 }

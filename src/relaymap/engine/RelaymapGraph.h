@@ -92,9 +92,6 @@ class RelaymapGraph {
   // `limit` vertices a Dijkstra run settles, v included; limit becomes the
   // number settled.
   double boundedDistanceSum(int v, int& limit) const;
-  // For every vertex the shortest distance to target along edge direction;
-  // the largest finite double where the target cannot be reached.
-  void distancesTo(int target, std::vector<double>& distances) const;
 
  private:
   struct PairRecord {
