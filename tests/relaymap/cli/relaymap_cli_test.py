@@ -159,8 +159,8 @@ def test_list():
     check(out.index("old.data/news.wtg") < out.index("sub/two.wtg") < out.index("plain.wtg"), "list: in order")
 
     # A list file that cannot be opened, is a folder or names no network: an
-    # error line, nothing processed, exit status 1. (Before, such a run said
-    # nothing and exited with 0.)
+    # error line, nothing processed, exit status 1, not a silent run that
+    # passes for one that did its work.
     fresh_folder("nolist")
     write_network("net", TRIANGLE_WORDS, TRIANGLE_PAIRS)
     os.makedirs("folder.txt")
@@ -329,8 +329,8 @@ def test_failures():
     write_bytes("bad.wtg", "WORD ID FREQUENCY\na 1 3\n")
     write_bytes("bad.ptg", b"\xff\xfe\x00\x00garbage\xff")
     write_bytes("list.txt", "net.wtg\n")
-    # A word the network lacks fails the network (exit status 1; before, 0);
-    # no chain within the limits is an answer.
+    # A word the network lacks fails the network (exit status 1); no chain
+    # within the limits is an answer.
     cases = [
         (["-s", "x", "-t", "c"], "\nERROR: Seed word could not be found.\n", 1),
         (["-s", "a", "-t", "x"], "\nERROR: Target word could not be found.\n", 1),
@@ -344,7 +344,7 @@ def test_failures():
         check(not os.path.exists("net.relaymap.txt"), "%s: no path list" % args)
         check(read_bytes("net.relaymap.log").decode().endswith(tail.replace("\n", "\r\n")), "%s: log" % args)
 
-    # Networks that fail make the exit status 1 (before, 0); the others run.
+    # Networks that fail make the exit status 1; the others run.
     write_bytes("list.txt", "empty.wtg\nmissing.wtg\nbad.wtg\nnet.wtg\n")
     status, out, _ = run(["-s", "a", "--UseCentralWord", "-f", "list.txt"])
     check_equal(status, 1, "failing networks: exit status")
@@ -354,8 +354,8 @@ def test_failures():
     check(os.path.exists("net.relaymap.txt"), "failing networks: the next network is processed")
 
     # A record that cannot be read fails its network, naming the file, its
-    # line and the field; the next network runs. Before, the reading ended
-    # there and the chains came from the part of the network before it.
+    # line and the field; the next network runs. No chains come from the part
+    # of the network before it.
     chain = [("w%d" % i, 3) for i in range(2500)]
     write_network("cut", chain, [(i, i + 1, 2) for i in range(1, 2500)] + [(1, 2500, 1)])
     lines = read_bytes("cut.wtg").split(b"\r\n")
@@ -376,7 +376,7 @@ def test_failures():
           "unreadable frequency: the network's log")
 
     # A byte that is not valid UTF-8 fails its network, naming the file, the
-    # line and the field it is in (before, "Invalid character(s)" alone).
+    # line and the field it is in, not "Invalid character(s)" alone.
     write_network("badword", TRIANGLE_WORDS, TRIANGLE_PAIRS)
     lines = read_bytes("badword.wtg").split(b"\r\n")
     lines[2] = b"b\xc3" + lines[2][1:]
@@ -435,8 +435,8 @@ def long_network(base):
 def test_pipes():
     # Network files that are FIFOs, and a list read from a pipe, /dev/stdin,
     # a FIFO or a process substitution, read whole as the files they stand
-    # for. (Before, a FIFO network read as an empty one: "Seed word could not
-    # be found.", exit status 0.)
+    # for, never as empty ones ("Seed word could not be found.", exit status
+    # 0).
     fresh_folder("pipes")
     long_network("files")
     write_bytes("list.txt", "files.wtg\n")
@@ -515,8 +515,8 @@ def test_plan():
     # Every network's path list and log are checked against the list file,
     # every network file of the run and each other before anything of the
     # network is written; a clash fails that network with an error naming
-    # both files, the others run, and the exit status is 1. (Before, the path
-    # list or the log was written over the other file.)
+    # both files, the others run, and the exit status is 1. Neither the path
+    # list nor the log is written over the other file.
     cases = [
         # (case, list file, list, links made first (name, target), protected
         #  file, error lines)

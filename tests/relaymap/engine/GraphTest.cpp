@@ -87,7 +87,7 @@ BOOST_AUTO_TEST_CASE(WordRecordsThatAreDropped) {
 
 // A record that cannot be read is an error that names its file, its line and
 // the field: a network of the records before it would pass for the whole one
-// (the words after an unreadable frequency used to be missing without a word).
+// (the words after an unreadable frequency would be missing without a word).
 BOOST_AUTO_TEST_CASE(ARecordThatCannotBeReadIsRefusedWithItsLine) {
   const struct {
     const char* what;
