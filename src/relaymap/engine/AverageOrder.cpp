@@ -1,8 +1,8 @@
 #include "relaymap/engine/AverageOrder.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 
 #include "exceptions/Assert.h"
@@ -21,21 +21,19 @@ struct BinaryParts {
 };
 
 BinaryParts binaryParts(double value) {
-  int exponent = 0;
-  const double fraction = std::frexp(value, &exponent);
-  BinaryParts parts{static_cast<std::uint64_t>(std::ldexp(fraction, 53)), exponent - 53};
-  while ((parts.mantissa & 1) == 0) {
-    parts.mantissa >>= 1;
-    ++parts.exponent;
-  }
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const std::uint64_t fraction = bits & ((std::uint64_t(1) << 52) - 1);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  // Normal numbers have the leading bit implied; subnormal ones do not.
+  BinaryParts parts{biased == 0 ? fraction : fraction | (std::uint64_t(1) << 52), (biased == 0 ? 1 : biased) - 1075};
+  const int zeros = __builtin_ctzll(parts.mantissa);
+  parts.mantissa >>= zeros;
+  parts.exponent += zeros;
   return parts;
 }
 
-int bitLength(std::uint64_t value) {
-  int bits = 0;
-  for (; value != 0; value >>= 1) ++bits;
-  return bits;
-}
+int bitLength(std::uint64_t value) { return value == 0 ? 0 : 64 - __builtin_clzll(value); }
 
 // Calls visit(frequency) for each of the chain's pairs, as listed.
 template <class Visit>
@@ -53,19 +51,26 @@ void eachListedFrequency(const RelaymapPath& path, Visit visit) {
 class ExactSums {
  public:
   explicit ExactSums(const std::vector<RelaymapPath>& paths) : links(paths.size(), 1) {
+    // The units from the frequencies of the chains' networks, which hold
+    // those of the chains' pairs.
     int lowest = 0;
     int highest = 0;  // above the top bit of any frequency
     bool any = false;
     std::size_t mostLinks = 1;
+    std::vector<const RelaymapGraph*> networks;
     for (const RelaymapPath& path : paths) {
       mostLinks = std::max(mostLinks, path.size());
-      eachListedFrequency(path, [&](double frequency) {
+      const RelaymapGraph* graph = path.getGraph();
+      if (path.size() < 2 || std::find(networks.begin(), networks.end(), graph) != networks.end()) continue;
+      networks.push_back(graph);
+      for (const double frequency : graph->listedFrequencies()) {
+        if (!(frequency > 0.0)) continue;
         const BinaryParts parts = binaryParts(frequency);
         const int top = parts.exponent + bitLength(parts.mantissa);
         lowest = any ? std::min(lowest, parts.exponent) : parts.exponent;
         highest = any ? std::max(highest, top) : top;
         any = true;
-      });
+      }
     }
     const int bits = highest - lowest + bitLength(mostLinks);
     width = std::max<std::size_t>(1, (static_cast<std::size_t>(bits) + kDigitBits - 1) / kDigitBits);

@@ -77,6 +77,8 @@ class RelaymapGraph {
   // record of a pair listed twice; in an undirected network, that of the
   // record the weight both ways comes from); 0.0 when there is no edge.
   double listedFrequency(int u, int v) const;
+  // The listed frequency of every edge, in no particular order.
+  const std::vector<double>& listedFrequencies() const { return outFrequencies; }
   // The weight of the edge u -> v; +infinity when there is none.
   double edgeWeight(int u, int v) const;
 
