@@ -270,6 +270,18 @@ BOOST_AUTO_TEST_CASE(DetourTablesKeepWithinTheirRoom) {
       BOOST_CHECK_LE(tables.bytes(), 4096u);
     }
   }
+  // Released, the tables hold nothing and none is made until reopened.
+  DetourTables tables(*graph, distances);
+  BOOST_REQUIRE(tables.without(beginning, 2, std::uint64_t(1) << 20) != nullptr);
+  BOOST_CHECK_GT(tables.bytes(), 0u);
+  tables.release();
+  BOOST_CHECK_EQUAL(tables.bytes(), 0u);
+  BOOST_CHECK(tables.without(beginning, 2, std::uint64_t(1) << 20) == nullptr);
+  BOOST_CHECK_EQUAL(tables.bytes(), 0u);
+  tables.reopen();
+  DetourTables::Table* again = tables.without(beginning, 2, std::uint64_t(1) << 20);
+  BOOST_REQUIRE(again != nullptr);
+  BOOST_CHECK_EQUAL(again->outEdges(5).begin()->neighbour, all->outEdges(5).begin()->neighbour);
 }
 
 // A bound that holds the deviation search's chains, but not with every
