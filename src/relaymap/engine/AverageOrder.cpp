@@ -86,14 +86,17 @@ class ExactSums {
     right.resize(width + 1);
   }
 
+  // Whether every sum fits in 64 bits.
+  bool narrow() const { return width <= 2; }
+  std::uint64_t low64(std::size_t chain) const {
+    const Digit* d = sum(chain);
+    return width == 1 ? d[0] : (static_cast<std::uint64_t>(d[1]) << kDigitBits) | d[0];
+  }
+  std::uint32_t linksOf(std::size_t chain) const { return links[chain]; }
+
   // The sign of chain a's average less chain b's: of a's sum times b's links
   // less b's sum times a's links.
   int compare(std::size_t a, std::size_t b) const {
-    if (width <= 2) {
-      const Wide x = static_cast<Wide>(low64(a)) * links[b];
-      const Wide y = static_cast<Wide>(low64(b)) * links[a];
-      return x < y ? -1 : (x > y ? 1 : 0);
-    }
     times(a, links[b], left);
     times(b, links[a], right);
     for (std::size_t i = width + 1; i-- > 0;) {
@@ -104,11 +107,6 @@ class ExactSums {
 
  private:
   const Digit* sum(std::size_t chain) const { return digits.data() + chain * width; }
-
-  std::uint64_t low64(std::size_t chain) const {
-    const Digit* d = sum(chain);
-    return width == 1 ? d[0] : (static_cast<std::uint64_t>(d[1]) << kDigitBits) | d[0];
-  }
 
   // Adds mantissa * 2^shift units to the chain's sum.
   void add(std::size_t chain, std::uint64_t mantissa, unsigned shift) {
@@ -143,22 +141,51 @@ class ExactSums {
   mutable std::vector<Digit> right;
 };
 
+// A chain's sum that fits in 64 bits, beside its links.
+struct NarrowSum {
+  std::uint64_t sum;
+  std::uint32_t links;
+  std::size_t chain;
+};
+
+int compareNarrow(const NarrowSum& a, const NarrowSum& b) {
+  if (a.links == b.links) return a.sum < b.sum ? -1 : (a.sum > b.sum ? 1 : 0);
+  const Wide x = static_cast<Wide>(a.sum) * b.links;
+  const Wide y = static_cast<Wide>(b.sum) * a.links;
+  return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+// Sorts the items by `compare` and gives each chain (chainOf) the number of
+// distinct averages below its own.
+template <class Item, class ChainOf, class Compare>
+std::vector<std::size_t> ranksOf(std::vector<Item>& items, ChainOf chainOf, Compare compare) {
+  std::sort(items.begin(), items.end(), [&compare](const Item& a, const Item& b) { return compare(a, b) < 0; });
+  std::vector<std::size_t> ranked(items.size(), 0);
+  std::size_t rank = 0;
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    if (compare(items[i - 1], items[i]) != 0) ++rank;
+    ranked[chainOf(items[i])] = rank;
+  }
+  return ranked;
+}
+
 }  // namespace
 
 namespace averageorder {
 
+// Sums of 64 bits, the common case, are sorted side by side with their
+// links; wider ones through their chains' places.
 std::vector<std::size_t> ranks(const std::vector<RelaymapPath>& paths) {
   const ExactSums sums(paths);
+  if (sums.narrow()) {
+    std::vector<NarrowSum> items(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) items[i] = NarrowSum{sums.low64(i), sums.linksOf(i), i};
+    return ranksOf(items, [](const NarrowSum& item) { return item.chain; }, compareNarrow);
+  }
   std::vector<std::size_t> order(paths.size());
   std::iota(order.begin(), order.end(), std::size_t(0));
-  std::sort(order.begin(), order.end(), [&sums](std::size_t a, std::size_t b) { return sums.compare(a, b) < 0; });
-  std::vector<std::size_t> ranked(paths.size(), 0);
-  std::size_t rank = 0;
-  for (std::size_t i = 1; i < order.size(); ++i) {
-    if (sums.compare(order[i - 1], order[i]) != 0) ++rank;
-    ranked[order[i]] = rank;
-  }
-  return ranked;
+  return ranksOf(order, [](std::size_t chain) { return chain; },
+                 [&sums](std::size_t a, std::size_t b) { return sums.compare(a, b); });
 }
 
 }  // namespace averageorder
