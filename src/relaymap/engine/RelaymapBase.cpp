@@ -85,7 +85,7 @@ bool RelaymapBase::processFile(std::string wtgPath, std::string ptgPath, std::st
 // Reads the network, resolves both words and searches. The text of both
 // files lives only here.
 std::vector<RelaymapPath> RelaymapBase::findChains(const std::string& wtgPath, const std::string& ptgPath,
-                                                   std::unique_ptr<const RelaymapGraph>& graph) {
+                                                   std::unique_ptr<const RelaymapGraph>& network) {
   checkStatus();
   CORVANE_LOG(LOG_PROGRESS, "Reading files.");
   std::string wtgText = readUtf8Text(wtgPath, "word-tag file");
@@ -96,25 +96,26 @@ std::vector<RelaymapPath> RelaymapBase::findChains(const std::string& wtgPath, c
   // Read for the last time: their pages go back as the graph grows.
   corvane::SpentStringInput wtg(wtgText);
   corvane::SpentStringInput ptg(ptgText);
-  graph.reset(new RelaymapGraph(wtg, ptg, kDecideDirection, *problems, RelaymapGraph::InputNames{wtgPath, ptgPath}));
+  network.reset(new RelaymapGraph(wtg, ptg, kDecideDirection, *problems, RelaymapGraph::InputNames{wtgPath, ptgPath}));
+  const RelaymapGraph& graph = *network;
 
   checkStatus();
   setProgress(0.2);
   CORVANE_LOG(LOG_PROGRESS, "Processing data.");
-  seedIndex = graph->indexOf(seedWord);
+  seedIndex = graph.indexOf(seedWord);
   if (seedIndex < 0) BOOST_THROW_EXCEPTION(invalid_argument_error("Seed word could not be found."));
   if (useCentralWord) {
-    targetIndex = graph->mostCentral();
+    targetIndex = graph.mostCentral();
     if (targetIndex < 0) BOOST_THROW_EXCEPTION(invalid_argument_error("Central word was not found."));
-    targetWord = graph->word(targetIndex);
+    targetWord = graph.word(targetIndex);
     setProgress(0.5);
   } else {
-    targetIndex = graph->indexOf(targetWord);
+    targetIndex = graph.indexOf(targetWord);
     if (targetIndex < 0) BOOST_THROW_EXCEPTION(invalid_argument_error("Target word could not be found."));
   }
 
   checkStatus();
-  PathSearcher searcher(seedIndex, targetIndex, graph.get());
+  PathSearcher searcher(seedIndex, targetIndex, &graph);
   searcher.search(numberOfPaths, maxPathSize, maxPathWeight);
   return searcher.takePaths();
 }

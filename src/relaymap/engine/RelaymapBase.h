@@ -56,10 +56,10 @@ class RelaymapBase {
   void setProblemStream(std::ostream& stream) { problems = &stream; }
 
  private:
-  // The network stays in `graph` for the path list, which compares the
+  // The network stays in `network` for the path list, which compares the
   // chains' averages by the frequencies it lists.
   std::vector<RelaymapPath> findChains(const std::string& wtgPath, const std::string& ptgPath,
-                                       std::unique_ptr<const RelaymapGraph>& graph);
+                                       std::unique_ptr<const RelaymapGraph>& network);
   bool writeChains(const std::vector<RelaymapPath>& paths, const std::string& outputPath);
 
   LogLineStream problemLog{LOG_WARNING};
