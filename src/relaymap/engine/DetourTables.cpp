@@ -27,8 +27,10 @@ void DetourTables::findHubs() {
   hubsFound = true;
   const std::size_t count = static_cast<std::size_t>(graph.vertexCount());
   std::vector<int> byDistance;
+  std::size_t widest = 0;
   for (int v = 0; v < graph.vertexCount(); ++v) {
     if (table.reaches(v)) byDistance.push_back(v);
+    widest = std::max(widest, graph.outEdges(v).size());
   }
   std::sort(byDistance.begin(), byDistance.end(), [this](int a, int b) {
     return table.distance(a) != table.distance(b) ? table.distance(a) > table.distance(b) : a < b;
@@ -52,10 +54,12 @@ void DetourTables::findHubs() {
   for (std::size_t v = 0; v < count; ++v) {
     if (routed[v] >= least && static_cast<int>(v) != table.getTarget()) share[v] = routed[v];
   }
+  fixedBytes = searchmemory::arrayBytes(share) + searchmemory::arrayBytes(widest, sizeof(RelaymapGraph::Edge));
+  held = fixedBytes;
 }
 
-DetourTables::Table::Table(const RelaymapGraph& graph, std::vector<double> distances, std::vector<int> next)
-    : graph(graph),
+DetourTables::Table::Table(DetourTables& owner, std::vector<double> distances, std::vector<int> next)
+    : owner(owner),
       distances(std::move(distances)),
       next(std::move(next)),
       held(searchmemory::arrayBytes(this->distances) + searchmemory::arrayBytes(this->next)) {}
@@ -63,23 +67,37 @@ DetourTables::Table::Table(const RelaymapGraph& graph, std::vector<double> dista
 RelaymapGraph::EdgeRange DetourTables::Table::outEdges(int v) {
   auto at = ordered.find(v);
   if (at == ordered.end()) {
-    const RelaymapGraph::EdgeRange edges = graph.outEdges(v);
-    at = ordered.emplace(v, std::vector<RelaymapGraph::Edge>(edges.begin(), edges.end())).first;
+    const RelaymapGraph::EdgeRange edges = owner.graph.outEdges(v);
+    std::vector<RelaymapGraph::Edge>& links = owner.unkept;
+    links.assign(edges.begin(), edges.end());
     // Stable: links of equal sum keep their ascending neighbour order.
-    std::stable_sort(at->second.begin(), at->second.end(),
-                     [this](const RelaymapGraph::Edge& a, const RelaymapGraph::Edge& b) {
-                       return a.weight + distance(a.neighbour) < b.weight + distance(b.neighbour);
-                     });
+    std::stable_sort(links.begin(), links.end(), [this](const RelaymapGraph::Edge& a, const RelaymapGraph::Edge& b) {
+      return a.weight + distance(a.neighbour) < b.weight + distance(b.neighbour);
+    });
     // The links, the map's node and its share of the buckets.
-    held += searchmemory::arrayBytes(at->second) + searchmemory::allocationBytes(sizeof(*at)) +
-            searchmemory::listBytes(1, sizeof(void*));
+    const std::uint64_t kept = searchmemory::arrayBytes(links.size(), sizeof(RelaymapGraph::Edge)) +
+                               searchmemory::allocationBytes(sizeof(*at)) + searchmemory::listBytes(1, sizeof(void*));
+    if (!owner.fits(kept)) return RelaymapGraph::EdgeRange(links.data(), links.data() + links.size());
+    at = ordered.emplace(v, std::vector<RelaymapGraph::Edge>(links.begin(), links.end())).first;
+    held += kept;
+    owner.held += kept;
   }
   const std::vector<RelaymapGraph::Edge>& links = at->second;
   return RelaymapGraph::EdgeRange(links.data(), links.data() + links.size());
 }
 
 DetourTables::Table* DetourTables::without(const std::vector<int>& words, std::size_t count, std::uint64_t room) {
+  if (released) return nullptr;
+  this->room = room;
   if (!hubsFound) findHubs();
+  // A smaller room than before: the tables made go.
+  if (held > room) {
+    dropTables();
+    if (held > room) {
+      release();
+      return nullptr;
+    }
+  }
   std::vector<int> hubs;
   for (std::size_t i = 0; i < count; ++i) {
     if (share[static_cast<std::size_t>(words[i])] > 0) hubs.push_back(words[i]);
@@ -94,33 +112,49 @@ DetourTables::Table* DetourTables::without(const std::vector<int>& words, std::s
     hubs.resize(kMostHubs);
   }
   std::sort(hubs.begin(), hubs.end());
-  // Past the room no table is made, and a table's links are ordered no
-  // further: the runs go without.
-  const std::uint64_t one = static_cast<std::uint64_t>(graph.vertexCount()) * (sizeof(double) + sizeof(int));
+  // Past the room no table is made: the runs go without.
   const auto known = tables.find(hubs);
-  if (known != tables.end()) return bytes() <= room ? known->second.get() : nullptr;
-  if (bytes() + one > room) return nullptr;
-  return (tables[hubs] = detour(hubs)).get();
+  if (known != tables.end()) return known->second.get();
+  const std::uint64_t vertices = static_cast<std::uint64_t>(graph.vertexCount());
+  const std::uint64_t one = searchmemory::arrayBytes(vertices, sizeof(double)) +
+                            searchmemory::arrayBytes(vertices, sizeof(int)) + tableEntryBytes(hubs);
+  if (!fits(one)) return nullptr;
+  std::unique_ptr<Table>& made = tables[hubs];
+  made = detour(hubs);
+  held += made->bytes() + tableEntryBytes(hubs);
+  return made.get();
+}
+
+void DetourTables::release() {
+  released = true;
+  hubsFound = false;
+  tables.clear();
+  std::vector<int>().swap(share);
+  std::vector<RelaymapGraph::Edge>().swap(unkept);
+  fixedBytes = 0;
+  held = 0;
+}
+
+void DetourTables::dropTables() {
+  tables.clear();
+  held = fixedBytes;
 }
 
 // The distances to the target of the network without the hubs: no distance
 // lies below the table's.
-std::unique_ptr<DetourTables::Table> DetourTables::detour(const std::vector<int>& hubs) const {
+std::unique_ptr<DetourTables::Table> DetourTables::detour(const std::vector<int>& hubs) {
   std::vector<bool> leftOut(static_cast<std::size_t>(graph.vertexCount()), false);
   for (int hub : hubs) leftOut[static_cast<std::size_t>(hub)] = true;
   std::vector<double> distances;
   std::vector<int> next;
   lightestdistances::search(graph, table.getTarget(), lightestdistances::Direction::ToWord, leftOut, distances,
                             &next);
-  return std::unique_ptr<Table>(new Table(graph, std::move(distances), std::move(next)));
+  return std::unique_ptr<Table>(new Table(*this, std::move(distances), std::move(next)));
 }
 
-// The hub marks; per table its own memory, its hubs and the map's node.
-std::uint64_t DetourTables::bytes() const {
-  std::uint64_t bytes = searchmemory::arrayBytes(share);
-  for (const auto& table : tables) {
-    bytes += table.second->bytes() + searchmemory::arrayBytes(table.first) +
-             searchmemory::allocationBytes(sizeof(table) + sizeof(Table));
-  }
-  return bytes;
+// A table's hubs and the map's node, beside the table's own memory.
+std::uint64_t DetourTables::tableEntryBytes(const std::vector<int>& hubs) {
+  return searchmemory::arrayBytes(hubs) +
+         searchmemory::allocationBytes(sizeof(std::pair<const std::vector<int>, std::unique_ptr<Table>>) +
+                                       sizeof(Table));
 }

@@ -30,7 +30,7 @@ DeviationSearch::DeviationSearch(const RelaymapGraph& graph, const DistanceTable
                                  LinkOrder& order)
     : graph(graph),
       table(table),
-      spur(graph, table, hops, order),
+      waySearch(graph, table, hops, order),
       detours(graph, table),
       avoided(graph.vertexCount()),
       barred(graph.vertexCount()) {}
@@ -38,10 +38,10 @@ DeviationSearch::DeviationSearch(const RelaymapGraph& graph, const DistanceTable
 DeviationSearch::End DeviationSearch::run(int seed, const ChainQuery& asked, std::uint64_t bound, bool stopAtTie) {
   start(asked, bound);
   const SeedDistances fromSeed(graph, seed);
-  spur.setSeedDistances(&fromSeed);
+  waySearch.setSeedDistances(&fromSeed);
   End end = collect(seed, stopAtTie);
   if (end == End::Finished && !withinMemory()) end = End::Outgrew;
-  spur.setSeedDistances(nullptr);
+  waySearch.setSeedDistances(nullptr);
   if (end != End::Finished) std::vector<FoundChain>().swap(found);
   std::vector<PendingPart>().swap(parts);
   std::vector<CandidateChain>().swap(candidateChains);
@@ -50,6 +50,7 @@ DeviationSearch::End DeviationSearch::run(int seed, const ChainQuery& asked, std
 }
 
 void DeviationSearch::start(const ChainQuery& asked, std::uint64_t bound) {
+  detours.reopen();
   query = asked;
   wanted = asked.wanted();
   memoryBound = bound;
@@ -72,8 +73,8 @@ DeviationSearch::End DeviationSearch::collect(int seed, bool stopAtTie) {
   trie.push_back(TrieNode{seed, -1, -1});
   avoided.renew();
   barred.renew();
-  if (spur.find(SpurSearch::Start{seed, 0.0, 0}, avoided, barred, query.maxLinks, query.maxWeight, nullptr, wayOn) ==
-      SpurSearch::Outcome::Found) {
+  if (waySearch.find(WayOnSearch::Start{seed, 0.0, 0}, avoided, barred, query.maxLinks, query.maxWeight, nullptr, wayOn) ==
+      WayOnSearch::Outcome::Found) {
     addCandidateChain(CandidateChain{0.0, 0, wayOn, 0.0, 0, 0});
   }
   while (!finished()) {
@@ -186,8 +187,8 @@ void DeviationSearch::addParts(const CandidateChain& chain, const std::vector<in
     const double beginning = estimates.entersAt(i + 1);
     if (beginning > bound) break;
     markBeginning(chain.vertices, i, nodes[i]);
-    const SpurSearch::Start start{chain.vertices[i], estimates.distance(i), static_cast<int>(i)};
-    const double first = spur.firstEstimate(start, avoided, barred, query.maxLinks, bound,
+    const WayOnSearch::Start start{chain.vertices[i], estimates.distance(i), static_cast<int>(i)};
+    const double first = waySearch.firstEstimate(start, avoided, barred, query.maxLinks, bound,
                                             detours.without(chain.vertices, i + 1, detourRoom()));
     if (first <= bound) {
       addPart(PendingPart{std::max(beginning, first), 0, parent, static_cast<int>(i), nodes[i], estimates.distance(i)});
@@ -203,10 +204,10 @@ void DeviationSearch::searchWayOn(const PendingPart& part) {
   const std::vector<int>& beginning = found[static_cast<std::size_t>(part.parent)].vertices;
   const std::size_t deviation = static_cast<std::size_t>(part.deviation);
   markBeginning(beginning, deviation, part.branch);
-  const SpurSearch::Start start{beginning[deviation], part.distance, part.deviation};
+  const WayOnSearch::Start start{beginning[deviation], part.distance, part.deviation};
   ++searches;
   DetourTables::Table* detour = detours.without(beginning, deviation + 1, detourRoom());
-  if (spur.find(start, avoided, barred, query.maxLinks, bound, detour, wayOn) == SpurSearch::Outcome::Found) {
+  if (waySearch.find(start, avoided, barred, query.maxLinks, bound, detour, wayOn) == WayOnSearch::Outcome::Found) {
     std::vector<int> vertices(beginning.begin(), beginning.begin() + static_cast<std::ptrdiff_t>(deviation));
     vertices.insert(vertices.end(), wayOn.begin(), wayOn.end());
     addCandidateChain(CandidateChain{0.0, 0, std::move(vertices), 0.0, part.deviation, part.branch});
@@ -252,17 +253,21 @@ void DeviationSearch::keepIfAmongWanted(std::priority_queue<double>& keys, doubl
 }
 
 // The chains and candidates with their words, the trie, the keys, the
-// shortest-path run's lists and, for the ranking that follows, two positions
-// per chain taken.
-bool DeviationSearch::withinMemory() const {
+// shortest-path run's lists, for the ranking that follows two positions per
+// chain taken, and the detour tables. The tables only speed the runs up:
+// where they would take the search past its bound, they go, and the runs go
+// without them for the rest of the run, so that they never end a search.
+bool DeviationSearch::withinMemory() {
   using searchmemory::arrayBytes;
   using searchmemory::listBytes;
   const std::uint64_t keys = listBytes(takenKeys.size() + knownKeys.size(), sizeof(double));
   const std::uint64_t marks = 2 * arrayBytes(static_cast<std::uint64_t>(graph.vertexCount()), sizeof(std::uint32_t));
   const std::uint64_t ranking = 2 * arrayBytes(found.size(), sizeof(std::size_t));
-  return heldBytes + listBytes(found) + listBytes(parts) + listBytes(candidateChains) + listBytes(trie) +
-             listBytes(weightsAtLastKey) + keys + marks + ranking + spur.bytes() + detours.bytes() <=
-         memoryBound;
+  const std::uint64_t held = heldBytes + listBytes(found) + listBytes(parts) + listBytes(candidateChains) +
+                             listBytes(trie) + listBytes(weightsAtLastKey) + keys + marks + ranking + waySearch.bytes();
+  if (held <= memoryBound && detours.bytes() <= memoryBound - held) return true;
+  detours.release();
+  return held <= memoryBound;
 }
 
 // The detour tables take a small part of the bound, and no more than a few

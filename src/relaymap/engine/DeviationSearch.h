@@ -3,7 +3,7 @@
 // lightest chain first; then, from each chain taken, for each of its words
 // from the one where it left the chain it came from, the lightest way on to
 // the target that avoids the chain's earlier words and the links already
-// taken from that same beginning (SpurSearch). Those ways are the candidates,
+// taken from that same beginning (WayOnSearch). Those ways are the candidates,
 // and the lightest candidate is the next chain. Each chain costs at most one
 // shortest-path run per word, however many partial chains lie below it; and
 // a run waits until the least estimate its first link allows comes first
@@ -28,8 +28,8 @@
 #include "relaymap/engine/ChainQuery.h"
 #include "relaymap/engine/ChainRanking.h"
 #include "relaymap/engine/DetourTables.h"
-#include "relaymap/engine/SpurSearch.h"
 #include "relaymap/engine/StampSet.h"
+#include "relaymap/engine/WayOnSearch.h"
 
 class DistanceTable;
 class HopTable;
@@ -52,7 +52,7 @@ class DeviationSearch {
   // listed then (but where rounding hides a lighter key), in the heap's order.
   End run(int seed, const ChainQuery& query, std::uint64_t memoryBound, bool stopAtTie);
 
-  // How many ways on the last run searched (SpurSearch::find).
+  // How many ways on the last run searched (WayOnSearch::find).
   std::uint64_t waySearches() const { return searches; }
 
   // The chains collected by the last run that finished, in the order they
@@ -118,7 +118,7 @@ class DeviationSearch {
   void markBeginning(const std::vector<int>& beginning, std::size_t deviation, int branch);
   void addPart(PendingPart part);
   void addCandidateChain(CandidateChain chain);
-  bool withinMemory() const;
+  bool withinMemory();
   std::uint64_t detourRoom() const;
   bool tiesWithTaken(const FoundChain& chain);
   // Keeps the key when it is among the wanted number smallest of `keys`.
@@ -126,7 +126,7 @@ class DeviationSearch {
 
   const RelaymapGraph& graph;
   const DistanceTable& table;
-  SpurSearch spur;
+  WayOnSearch waySearch;
   // Kept from run to run: they depend on the network and the target only.
   DetourTables detours;
 

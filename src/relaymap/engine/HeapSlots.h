@@ -1,4 +1,4 @@
-// The slot layout and sift rules that both of Relaymap's search heaps share.
+// The slot layout and sift rules of Relaymap's search heap (NodeHeap).
 // Slot 0 holds a sentinel, the entries occupy slots 1 to size; an entry moves
 // only past an entry of strictly different priority, and of two equal children
 // the left one rises. Chains of equal weight are listed in the order these

@@ -1,7 +1,8 @@
 // The shortest distances from one word to every other, or from every word to
 // one, along link direction, in a network that may leave some words out:
-// Dijkstra's search, for the deviation search's distances from the seed and
-// its distances to the target without the hubs.
+// Dijkstra's search, for every search's distances to the target (the
+// distance table), and the deviation search's distances from the seed and
+// to the target without the hubs.
 #ifndef CORVANE_RELAYMAP_ENGINE_LIGHTESTDISTANCES_H
 #define CORVANE_RELAYMAP_ENGINE_LIGHTESTDISTANCES_H
 

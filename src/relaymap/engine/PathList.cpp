@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "relaymap/engine/AverageOrder.h"
+
 namespace {
 
 // Lines are gathered into pieces of about this size before they go to the stream.
@@ -54,13 +56,11 @@ class LineWriter {
   std::string piece;
 };
 
-// Counts, for each position, the later entries of smaller (or larger) value,
-// with a Fenwick tree over the ranks of the distinct values.
-std::vector<std::size_t> laterBeyond(const std::vector<double>& values, bool smaller) {
-  std::vector<double> distinct(values);
-  std::sort(distinct.begin(), distinct.end());
-  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-  std::vector<std::size_t> tree(distinct.size() + 1, 0);
+// Counts, for each position, the later entries of smaller (or larger) rank,
+// with a Fenwick tree over the ranks.
+std::vector<std::size_t> laterBeyond(const std::vector<std::size_t>& ranks, bool smaller) {
+  const std::size_t distinct = ranks.empty() ? 0 : *std::max_element(ranks.begin(), ranks.end()) + 1;
+  std::vector<std::size_t> tree(distinct + 1, 0);
   auto add = [&tree](std::size_t rank) {
     for (std::size_t i = rank + 1; i < tree.size(); i += i & (~i + 1)) ++tree[i];
   };
@@ -69,16 +69,31 @@ std::vector<std::size_t> laterBeyond(const std::vector<double>& values, bool sma
     for (std::size_t i = rank; i > 0; i -= i & (~i + 1)) count += tree[i];
     return count;
   };
-  std::vector<std::size_t> counts(values.size(), 0);
+  std::vector<std::size_t> counts(ranks.size(), 0);
   std::size_t inserted = 0;
-  for (std::size_t i = values.size(); i-- > 0;) {
-    const std::size_t rank =
-        static_cast<std::size_t>(std::lower_bound(distinct.begin(), distinct.end(), values[i]) - distinct.begin());
-    counts[i] = smaller ? countBelow(rank) : inserted - countBelow(rank + 1);
-    add(rank);
+  for (std::size_t i = ranks.size(); i-- > 0;) {
+    counts[i] = smaller ? countBelow(ranks[i]) : inserted - countBelow(ranks[i] + 1);
+    add(ranks[i]);
     ++inserted;
   }
   return counts;
+}
+
+// Each chain in list order whose rank (the later chains beyond its average,
+// plus one) lies within the quota left is written, and lowers the quota.
+void writeSelected(const std::vector<RelaymapPath>& paths, const std::vector<std::size_t>& ranks, int quota,
+                   bool low, std::ostream& out) {
+  const std::vector<std::size_t> beyond = laterBeyond(ranks, low);
+  long long left = quota;
+  LineWriter lines(out);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const long long rank = static_cast<long long>(beyond[i]) + 1;
+    if (rank <= left) {
+      lines.add(paths[i]);
+      --left;
+    }
+  }
+  lines.finish();
 }
 
 }  // namespace
@@ -106,29 +121,17 @@ int selectionQuota(std::size_t count) {
 }
 
 void writeSelectedPaths(const std::vector<RelaymapPath>& paths, int quota, bool low, std::ostream& out) {
-  std::vector<double> averages;
-  averages.reserve(paths.size());
-  for (const RelaymapPath& path : paths) averages.push_back(path.averagePairFrequency());
-  const std::vector<std::size_t> beyond = laterBeyond(averages, low);
-  long long left = quota;
-  LineWriter lines(out);
-  for (std::size_t i = 0; i < paths.size(); ++i) {
-    const long long rank = static_cast<long long>(beyond[i]) + 1;
-    if (rank <= left) {
-      lines.add(paths[i]);
-      --left;
-    }
-  }
-  lines.finish();
+  writeSelected(paths, averageorder::ranks(paths), quota, low, out);
 }
 
 void writeSelections(const std::vector<RelaymapPath>& paths, std::ostream& out) {
   const int quota = selectionQuota(paths.size());
+  const std::vector<std::size_t> ranks = averageorder::ranks(paths);
   out << "Strings with low average pair frequency: " << '\n';
-  writeSelectedPaths(paths, quota, true, out);
+  writeSelected(paths, ranks, quota, true, out);
   out << '\n';
   out << "Strings with high average pair frequency: " << '\n';
-  writeSelectedPaths(paths, quota, false, out);
+  writeSelected(paths, ranks, quota, false, out);
   out << '\n';
 }
 

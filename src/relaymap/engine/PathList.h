@@ -22,7 +22,8 @@ void writePaths(const std::vector<RelaymapPath>& paths, std::ostream& out);
 void writeSelections(const std::vector<RelaymapPath>& paths, std::ostream& out);
 
 // The `quota` chains of lowest (highest) average pair frequency, ties going to
-// the earlier chain, printed in list order.
+// the earlier chain, printed in list order. The averages are compared exactly
+// (AverageOrder), so the chains' network must still be there.
 void writeSelectedPaths(const std::vector<RelaymapPath>& paths, int quota, bool low, std::ostream& out);
 
 // How many chains each selection lists for a list of `count` chains.

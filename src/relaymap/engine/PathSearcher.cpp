@@ -27,11 +27,10 @@ using searchmemory::boundText;
 using searchmemory::foundChainBytes;
 using searchmemory::partialChainBytes;
 
-// The most work the cut search's passes may do together: some hundredths of
-// a second. Most queries need far less. Where the passes need more, the
-// partial chains below the chains wanted are legion, each step on a heap of
-// millions costs many units, and the deviation search lists the chains in a
-// fraction of the time (relaymap.md gives figures).
+// The most work the cut search's passes may do together; most queries need
+// far less. Where the passes need more, the partial chains below the chains
+// wanted are legion, each step on so large a heap costs many units, and the
+// deviation search lists the chains faster.
 const std::uint64_t kCutWork = std::uint64_t(1) << 21;
 
 // The work the ranking of the deviation search's chains may do before it
@@ -267,7 +266,7 @@ PathSearcher::DeviationOutcome PathSearcher::listWithDeviation(Searches& searche
 // could add nothing. Otherwise the ceiling is raised and the pass run again.
 //
 // Where the chains lie far out and the partial chains before them are legion,
-// the passes could run for minutes. So the passes together may do at most
+// the passes could run for long. So the passes together may do at most
 // kCutWork units of work, and under a small bound no more than the plain
 // search does to fill it (it looks at a link for each partial chain it
 // holds): a link looked at, by a pass or by its dead-end checks, counts one,

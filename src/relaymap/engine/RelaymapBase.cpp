@@ -57,7 +57,8 @@ bool RelaymapBase::processFile(std::string wtgPath, std::string ptgPath, std::st
       CORVANE_LOG(LOG_CONFIG, "Target word: " << targetWord);
     }
 
-    const std::vector<RelaymapPath> paths = findChains(wtgPath, ptgPath);
+    std::unique_ptr<const RelaymapGraph> graph;
+    const std::vector<RelaymapPath> paths = findChains(wtgPath, ptgPath, graph);
     checkStatus();
     setProgress(0.9);
     if (paths.empty()) {
@@ -83,9 +84,10 @@ bool RelaymapBase::processFile(std::string wtgPath, std::string ptgPath, std::st
   return wentThrough;
 }
 
-// Reads the network, resolves both words and searches. The graph and the text
-// of both files live only here.
-std::vector<RelaymapPath> RelaymapBase::findChains(const std::string& wtgPath, const std::string& ptgPath) {
+// Reads the network, resolves both words and searches. The text of both
+// files lives only here.
+std::vector<RelaymapPath> RelaymapBase::findChains(const std::string& wtgPath, const std::string& ptgPath,
+                                                   std::unique_ptr<const RelaymapGraph>& network) {
   checkStatus();
   CORVANE_LOG(LOG_PROGRESS, "Reading files.");
   std::string wtgText = readUtf8Text(wtgPath, "word-tag file");
@@ -96,7 +98,8 @@ std::vector<RelaymapPath> RelaymapBase::findChains(const std::string& wtgPath, c
   // Read for the last time: their pages go back as the graph grows.
   corvane::SpentStringInput wtg(wtgText);
   corvane::SpentStringInput ptg(ptgText);
-  const RelaymapGraph graph(wtg, ptg, kDecideDirection, *problems, RelaymapGraph::InputNames{wtgPath, ptgPath});
+  network.reset(new RelaymapGraph(wtg, ptg, kDecideDirection, *problems, RelaymapGraph::InputNames{wtgPath, ptgPath}));
+  const RelaymapGraph& graph = *network;
 
   checkStatus();
   setProgress(0.2);

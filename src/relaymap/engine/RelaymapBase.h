@@ -6,6 +6,7 @@
 #ifndef CORVANE_RELAYMAP_ENGINE_RELAYMAPBASE_H
 #define CORVANE_RELAYMAP_ENGINE_RELAYMAPBASE_H
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "log/Log.h"
 #include "log/LogLineStream.h"
 #include "relaymap/engine/RelaymapPath.h"
+
+class RelaymapGraph;
 
 class RelaymapBase {
  public:
@@ -53,7 +56,10 @@ class RelaymapBase {
   void setProblemStream(std::ostream& stream) { problems = &stream; }
 
  private:
-  std::vector<RelaymapPath> findChains(const std::string& wtgPath, const std::string& ptgPath);
+  // The network stays in `network` for the path list, which compares the
+  // chains' averages by the frequencies it lists.
+  std::vector<RelaymapPath> findChains(const std::string& wtgPath, const std::string& ptgPath,
+                                       std::unique_ptr<const RelaymapGraph>& network);
   bool writeChains(const std::vector<RelaymapPath>& paths, const std::string& outputPath);
 
   LogLineStream problemLog{LOG_WARNING};

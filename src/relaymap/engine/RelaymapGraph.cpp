@@ -1,13 +1,11 @@
 #include "relaymap/engine/RelaymapGraph.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <limits>
 
 #include "exceptions/Assert.h"
 #include "exceptions/IoErrors.h"
 #include "relaymap/engine/CentralWordFinder.h"
-#include "relaymap/engine/IndexedHeap.h"
 #include "utils/ErrorLineLimit.h"
 #include "utils/FieldReader.h"
 #include "utils/StreamFunc.h"
@@ -75,7 +73,7 @@ void RelaymapGraph::readPairs(std::istream& ptg, std::ostream& problems, std::ve
     const int v = indexOfId(id2);
     if (u >= 0 && v >= 0) {
       if (frequency < 1e-10) continue;
-      records.push_back(PairRecord{u, v, 1.0 / frequency});
+      records.push_back(PairRecord{u, v, 1.0 / frequency, frequency});
     } else if (!shown.admit()) {
       continue;
     } else if (u >= 0) {
@@ -115,7 +113,7 @@ void RelaymapGraph::buildEdges(std::vector<PairRecord>& records) {
   records.shrink_to_fit();
 
   auto find = [&links, &before](int from, int to) -> const PairRecord* {
-    auto it = std::lower_bound(links.begin(), links.end(), PairRecord{from, to, 0.0}, before);
+    auto it = std::lower_bound(links.begin(), links.end(), PairRecord{from, to, 0.0, 0.0}, before);
     return it != links.end() && it->from == from && it->to == to ? &*it : nullptr;
   };
 
@@ -135,29 +133,34 @@ void RelaymapGraph::buildEdges(std::vector<PairRecord>& records) {
       const int low = std::min(link.from, link.to);
       const int high = std::max(link.from, link.to);
       if (link.from == low && find(high, low) != nullptr) continue;  // the pair's other record decides
-      mirrored.push_back(PairRecord{link.from, link.to, link.weight});
-      mirrored.push_back(PairRecord{link.to, link.from, link.weight});
+      mirrored.push_back(link);
+      mirrored.push_back(PairRecord{link.to, link.from, link.weight, link.frequency});
     }
     std::sort(mirrored.begin(), mirrored.end(), before);
     links.swap(mirrored);
   }
-  fillAdjacency(links, vertexCount(), false, outOffsets, outLinks);
-  fillAdjacency(links, vertexCount(), true, inOffsets, inLinks);
+  fillAdjacency(links, vertexCount(), false, outOffsets, outLinks, &outFrequencies);
+  fillAdjacency(links, vertexCount(), true, inOffsets, inLinks, nullptr);
 }
 
 // Bucket by source (out-links) or by target (in-links); the links come sorted
-// by (source, target), so every bucket ends up ascending by neighbour.
+// by (source, target), so every bucket ends up ascending by neighbour. Where
+// given, `frequencies` gets each link's listed frequency at its link's place.
 void RelaymapGraph::fillAdjacency(const std::vector<PairRecord>& links, int count, bool byTarget,
-                                  std::vector<int>& offsets, std::vector<Edge>& edges) {
+                                  std::vector<int>& offsets, std::vector<Edge>& edges,
+                                  std::vector<double>* frequencies) {
   offsets.assign(static_cast<std::size_t>(count) + 1, 0);
   for (const PairRecord& link : links) ++offsets[static_cast<std::size_t>(byTarget ? link.to : link.from) + 1];
   for (std::size_t v = 0; v < static_cast<std::size_t>(count); ++v) offsets[v + 1] += offsets[v];
   edges.resize(links.size());
+  if (frequencies != nullptr) frequencies->resize(links.size());
   std::vector<int> next(offsets.begin(), offsets.end() - 1);
   for (const PairRecord& link : links) {
     const int owner = byTarget ? link.to : link.from;
     const int neighbour = byTarget ? link.from : link.to;
-    edges[static_cast<std::size_t>(next[static_cast<std::size_t>(owner)]++)] = Edge{neighbour, link.weight};
+    const std::size_t at = static_cast<std::size_t>(next[static_cast<std::size_t>(owner)]++);
+    edges[at] = Edge{neighbour, link.weight};
+    if (frequencies != nullptr) (*frequencies)[at] = link.frequency;
   }
 }
 
@@ -200,6 +203,11 @@ double RelaymapGraph::pairFrequency(int u, int v) const {
   return edge == nullptr ? 0.0 : 1.0 / edge->weight;
 }
 
+double RelaymapGraph::listedFrequency(int u, int v) const {
+  const Edge* edge = findOut(u, v);
+  return edge == nullptr ? 0.0 : outFrequencies[static_cast<std::size_t>(edge - outLinks.data())];
+}
+
 double RelaymapGraph::edgeWeight(int u, int v) const {
   const Edge* edge = findOut(u, v);
   return edge == nullptr ? std::numeric_limits<double>::infinity() : edge->weight;
@@ -237,23 +245,4 @@ int RelaymapGraph::mostCentral() const {
 double RelaymapGraph::boundedDistanceSum(int v, int& limit) const {
   CentralWordFinder finder(*this);
   return finder.boundedDistanceSum(v, limit);
-}
-
-void RelaymapGraph::distancesTo(int target, std::vector<double>& distances) const {
-  distances.assign(static_cast<std::size_t>(vertexCount()), DBL_MAX);
-  if (target < 0 || target >= vertexCount()) return;
-  IndexedHeap heap;
-  heap.pushOrDecrease(target, 0.0);
-  while (!heap.empty()) {
-    const int u = heap.topVertex();
-    const double d = heap.topPriority();
-    for (const Edge& edge : inEdges(u)) {
-      const double candidate = d + edge.weight;
-      if (heap.isNew(edge.neighbour) || heap.priorityOf(edge.neighbour) > candidate) {
-        heap.pushOrDecrease(edge.neighbour, candidate);
-      }
-    }
-    distances[static_cast<std::size_t>(u)] = d;
-    heap.pop();
-  }
 }

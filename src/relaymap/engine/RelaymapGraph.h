@@ -73,6 +73,12 @@ class RelaymapGraph {
 
   // 1 / the weight of the edge u -> v; 0.0 when there is none.
   double pairFrequency(int u, int v) const;
+  // The frequency the pair-tag file lists for the pair u -> v (the later
+  // record of a pair listed twice; in an undirected network, that of the
+  // record the weight both ways comes from); 0.0 when there is no edge.
+  double listedFrequency(int u, int v) const;
+  // The listed frequency of every edge, in no particular order.
+  const std::vector<double>& listedFrequencies() const { return outFrequencies; }
   // The weight of the edge u -> v; +infinity when there is none.
   double edgeWeight(int u, int v) const;
 
@@ -88,22 +94,20 @@ class RelaymapGraph {
   // `limit` vertices a Dijkstra run settles, v included; limit becomes the
   // number settled.
   double boundedDistanceSum(int v, int& limit) const;
-  // For every vertex the shortest distance to target along edge direction;
-  // the largest finite double where the target cannot be reached.
-  void distancesTo(int target, std::vector<double>& distances) const;
 
  private:
   struct PairRecord {
     int from;
     int to;
     double weight;
+    double frequency;
   };
 
   void readWords(std::istream& wtg);
   void readPairs(std::istream& ptg, std::ostream& problems, std::vector<PairRecord>& records);
   void buildEdges(std::vector<PairRecord>& records);
   static void fillAdjacency(const std::vector<PairRecord>& records, int vertexCount, bool byTarget,
-                            std::vector<int>& offsets, std::vector<Edge>& edges);
+                            std::vector<int>& offsets, std::vector<Edge>& edges, std::vector<double>* frequencies);
   const Edge* findOut(int u, int v) const;
 
   int mode;
@@ -114,6 +118,8 @@ class RelaymapGraph {
   // Outgoing and incoming links of vertex v: edges[offsets[v] .. offsets[v + 1]).
   std::vector<int> outOffsets;
   std::vector<Edge> outLinks;
+  // Per out-link, at its place in outLinks: the frequency listed for it.
+  std::vector<double> outFrequencies;
   std::vector<int> inOffsets;
   std::vector<Edge> inLinks;
 };

@@ -31,6 +31,8 @@ class RelaymapPath {
   double averageWordFrequency() const;
 
   std::size_t size() const { return ids.size(); }
+  // The network the chain was built in; null without one.
+  const RelaymapGraph* getGraph() const { return graph; }
   int id(std::size_t i) const { return ids[i]; }
   const std::string& word(std::size_t i) const { return (*lexicon)[static_cast<std::size_t>(ids[i])]; }
 

@@ -236,8 +236,8 @@ def test_failures(bridge):
 def test_problem_lines(bridge, relaymap):
     """Pair records whose ids name no word are warnings of the log, which the
     host reads, and of the network's log; the console program prints them on
-    its standard output. (Before, the library printed them on the Java host's
-    standard output, where nobody reads them.)"""
+    its standard output. Nothing goes to the Java host's standard output,
+    where nobody reads it."""
     network = (TRIANGLE[0], TRIANGLE[1] + [(1, 9, 3), (8, 3, 2), (7, 9, 2)])
     folder = prepare("problems", "wtgfilepath net.wtg\nptgfilepath net.ptg\nseedword a\ntargetword c\n", network)
     lines, stdout = bridge.run(folder)
@@ -255,9 +255,8 @@ def test_problem_lines(bridge, relaymap):
 
 
 def test_pipes(bridge):
-    """Network files that are FIFOs read whole, like the files they stand for.
-    (Before, the library read them as an empty network: "Seed word could not
-    be found.")"""
+    """Network files that are FIFOs read whole, like the files they stand for,
+    never as an empty network ("Seed word could not be found.")."""
     words = [("w%d" % i, 3) for i in range(4000)]
     network = (words, [(i, i + 1, 2) for i in range(1, 4000)] + [(1, 4, 1)])
     options = "wtgfilepath %s.wtg\nptgfilepath %s.ptg\nseedword w0\ntargetword w5\n"
@@ -285,7 +284,7 @@ def test_write_plan(bridge):
     files, the option and log exchange files and each other before anything
     of the network is written: a clash is an "e " line naming both files, and
     the network is not processed (the call itself went through: result 0).
-    (Before, the list or the log was written over the other file.)"""
+    Neither the list nor the log is written over the other file."""
     cases = [
         # (case, wtg name, ptg name, link made first (name, target), error)
         ("log on the pair-tag file", "net", "net.log", None,

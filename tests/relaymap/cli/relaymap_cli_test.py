@@ -10,6 +10,7 @@ The networks are written by the test itself in the layout Tessel writes.
 cannot start under a limit on its address space."""
 
 import contextlib
+import fractions
 import os
 import random
 import re
@@ -159,8 +160,8 @@ def test_list():
     check(out.index("old.data/news.wtg") < out.index("sub/two.wtg") < out.index("plain.wtg"), "list: in order")
 
     # A list file that cannot be opened, is a folder or names no network: an
-    # error line, nothing processed, exit status 1. (Before, such a run said
-    # nothing and exited with 0.)
+    # error line, nothing processed, exit status 1, not a silent run that
+    # passes for one that did its work.
     fresh_folder("nolist")
     write_network("net", TRIANGLE_WORDS, TRIANGLE_PAIRS)
     os.makedirs("folder.txt")
@@ -329,8 +330,8 @@ def test_failures():
     write_bytes("bad.wtg", "WORD ID FREQUENCY\na 1 3\n")
     write_bytes("bad.ptg", b"\xff\xfe\x00\x00garbage\xff")
     write_bytes("list.txt", "net.wtg\n")
-    # A word the network lacks fails the network (exit status 1; before, 0);
-    # no chain within the limits is an answer.
+    # A word the network lacks fails the network (exit status 1); no chain
+    # within the limits is an answer.
     cases = [
         (["-s", "x", "-t", "c"], "\nERROR: Seed word could not be found.\n", 1),
         (["-s", "a", "-t", "x"], "\nERROR: Target word could not be found.\n", 1),
@@ -344,7 +345,7 @@ def test_failures():
         check(not os.path.exists("net.relaymap.txt"), "%s: no path list" % args)
         check(read_bytes("net.relaymap.log").decode().endswith(tail.replace("\n", "\r\n")), "%s: log" % args)
 
-    # Networks that fail make the exit status 1 (before, 0); the others run.
+    # Networks that fail make the exit status 1; the others run.
     write_bytes("list.txt", "empty.wtg\nmissing.wtg\nbad.wtg\nnet.wtg\n")
     status, out, _ = run(["-s", "a", "--UseCentralWord", "-f", "list.txt"])
     check_equal(status, 1, "failing networks: exit status")
@@ -354,8 +355,8 @@ def test_failures():
     check(os.path.exists("net.relaymap.txt"), "failing networks: the next network is processed")
 
     # A record that cannot be read fails its network, naming the file, its
-    # line and the field; the next network runs. Before, the reading ended
-    # there and the chains came from the part of the network before it.
+    # line and the field; the next network runs. No chains come from the part
+    # of the network before it.
     chain = [("w%d" % i, 3) for i in range(2500)]
     write_network("cut", chain, [(i, i + 1, 2) for i in range(1, 2500)] + [(1, 2500, 1)])
     lines = read_bytes("cut.wtg").split(b"\r\n")
@@ -376,7 +377,7 @@ def test_failures():
           "unreadable frequency: the network's log")
 
     # A byte that is not valid UTF-8 fails its network, naming the file, the
-    # line and the field it is in (before, "Invalid character(s)" alone).
+    # line and the field it is in, not "Invalid character(s)" alone.
     write_network("badword", TRIANGLE_WORDS, TRIANGLE_PAIRS)
     lines = read_bytes("badword.wtg").split(b"\r\n")
     lines[2] = b"b\xc3" + lines[2][1:]
@@ -435,8 +436,8 @@ def long_network(base):
 def test_pipes():
     # Network files that are FIFOs, and a list read from a pipe, /dev/stdin,
     # a FIFO or a process substitution, read whole as the files they stand
-    # for. (Before, a FIFO network read as an empty one: "Seed word could not
-    # be found.", exit status 0.)
+    # for, never as empty ones ("Seed word could not be found.", exit status
+    # 0).
     fresh_folder("pipes")
     long_network("files")
     write_bytes("list.txt", "files.wtg\n")
@@ -515,8 +516,8 @@ def test_plan():
     # Every network's path list and log are checked against the list file,
     # every network file of the run and each other before anything of the
     # network is written; a clash fails that network with an error naming
-    # both files, the others run, and the exit status is 1. (Before, the path
-    # list or the log was written over the other file.)
+    # both files, the others run, and the exit status is 1. Neither the path
+    # list nor the log is written over the other file.
     cases = [
         # (case, list file, list, links made first (name, target), protected
         #  file, error lines)
@@ -755,6 +756,104 @@ def test_bound():
           "grid: the next network is processed")
     print("grid under a limit of %d MB: %.1f s" % (LIMIT_KB // 1024, seconds))
 
+def write_pairs(base, words, pairs):
+    """Like write_network, with each pair's frequency written as given (a
+    number or its text)."""
+    write_network(base, words, [])
+    ptg = "WORD 1".ljust(18) + "WORD 2".ljust(18) + "FREQUENCY\r\n"
+    for a, b, frequency in pairs:
+        ptg += "%010d        %010d        %s\r\n" % (a, b, frequency)
+    write_bytes(base + ".ptg", BOM + ptg.encode())
+
+
+def path_list_sections(name):
+    """The low section, the high section and the chains of "All paths" of a
+    path list, each a list of lines."""
+    lines = read_bytes(name).decode().split("\r\n")
+    low_at = lines.index("Strings with low average pair frequency: ")
+    high_at = lines.index("Strings with high average pair frequency: ")
+    all_at = lines.index("All paths")
+    low = lines[low_at + 1:lines.index("", low_at)]
+    high = lines[high_at + 1:lines.index("", high_at)]
+    return low, high, [line for line in lines[all_at + 1:] if line]
+
+
+def selected_by_rule(chains, averages, low):
+    """The rule of the selections, as written, on exact averages: for each
+    chain in list order, count the later chains whose average is strictly
+    smaller (low) or greater (high); the chain is taken while that count + 1
+    is within the quota left, which it lowers."""
+    count = len(chains)
+    quota = 0 if count == 0 else 1 if count <= 3 else 2 if count <= 7 else 3 if count <= 12 else \
+        4 if count <= 15 else (count + 1) // 4
+    taken = []
+    for i, chain in enumerate(chains):
+        beyond = sum(1 for later in averages[i + 1:] if (later < averages[i] if low else later > averages[i]))
+        if beyond + 1 <= quota:
+            taken.append(chain)
+            quota -= 1
+    return taken
+
+
+def check_selections(base, frequencies, what):
+    """Checks both sections of base's path list against the rule, with each
+    chain's average an exact fraction of the frequencies its pairs are
+    listed with (`frequencies`: (word, word) -> the text written)."""
+    low, high, chains = path_list_sections(base + ".relaymap.txt")
+    averages = []
+    for line in chains:
+        words = line.split("] ", 1)[1].rsplit("  (", 1)[0].split(" -> ")
+        pairs = [fractions.Fraction(float(frequencies[pair])) for pair in zip(words, words[1:])]
+        averages.append(sum(pairs, fractions.Fraction(0)) / len(pairs))
+    check_equal(low, selected_by_rule(chains, averages, True), what + ": low section")
+    check_equal(high, selected_by_rule(chains, averages, False), what + ": high section")
+    return chains, averages
+
+
+def test_selections():
+    # Two chains of average exactly 58/4; their sums in floating point differ
+    # (1 / (1 / 49) is not 49), and the earlier, lighter chain is the one
+    # the high section takes.
+    fresh_folder("selections")
+    words = [(w, 3) for w in ("s", "a", "b", "c", "d", "e", "f", "t")]
+    pairs = [(1, 2, 6), (2, 3, 18), (3, 4, 32), (4, 8, 2), (1, 5, 2), (5, 6, 5), (6, 7, 49), (7, 8, 2)]
+    write_network("tie", words, pairs)
+    write_bytes("tie-list.txt", "tie.wtg\n")
+    status, _, _ = run(["-s", "s", "-t", "t", "-f", "tie-list.txt"])
+    check_equal(status, 0, "tie of 58/4: exit status")
+    low, high, chains = path_list_sections("tie.relaymap.txt")
+    check_equal(chains, ["[0.7535] s -> a -> b -> c -> t  (14.5000)", "[1.2204] s -> d -> e -> f -> t  (14.5000)"],
+                "tie of 58/4: the chains")
+    check_equal((low, high), (chains[:1], chains[:1]), "tie of 58/4: the earlier chain in both sections")
+
+    # Long lists of chains of two to four links through layers of words,
+    # their frequencies drawn from few values, most of which do not come back
+    # from 1 / (1 / f): many equal averages, reached by different sums. The
+    # last network's frequencies are decimals, some not whole numbers of any
+    # power of two, and far apart.
+    rng = random.Random(51)
+    cases = [("layers", [2, 5, 6, 18, 32, 49, 98, 99], 8),
+             ("multiples", [1, 2, 49, 98, 147, 196], 7),
+             ("decimals", ["0.1", "0.3", "2.5", "49", "1e6", "0.7", "1000000.1"], 7)]
+    for name, values, width in cases:
+        layers = [["%s%d" % (layer, k) for k in range(width)] for layer in "abc"]
+        names = ["s", "t"] + [w for layer in layers for w in layer] + ["x", "y"]
+        ids = {w: i + 1 for i, w in enumerate(names)}
+        joined = [("s", w) for w in layers[0] + layers[1][:2]] + [(w, "t") for w in layers[2] + layers[1][-2:]]
+        for upper, lower in zip(layers, layers[1:]):
+            joined += [(a, b) for a in upper for b in lower if rng.random() < 0.8]
+        frequencies = {pair: str(rng.choice(values)) for pair in joined}
+        frequencies[("x", "y")] = frequencies[("y", "x")] = "1"  # both ways: a directed network
+        write_pairs(name, [(w, 3) for w in names], [(ids[a], ids[b], f) for (a, b), f in frequencies.items()])
+        write_bytes(name + "-list.txt", name + ".wtg\n")
+        status, _, _ = run(["-s", "s", "-t", "t", "-l", "4", "-n", "100000", "-f", name + "-list.txt"])
+        check_equal(status, 0, name + ": exit status")
+        chains, averages = check_selections(name, frequencies, name)
+        tied = len(averages) - len(set(averages))
+        check(len(chains) > 100 and tied > len(chains) // 3, "%s: %d chains, %d sharing an average with an earlier one"
+              % (name, len(chains), tied))
+        print("%s: %d chains, %d sharing an average with an earlier one" % (name, len(chains), tied))
+
 
 GROUPS = {
     "help": test_help,
@@ -768,6 +867,7 @@ GROUPS = {
     "plan": test_plan,
     "order": test_order,
     "bound": test_bound,
+    "selections": test_selections,
 }
 
 if __name__ == "__main__":

@@ -109,8 +109,8 @@ BOOST_AUTO_TEST_CASE(FixedAgainstTied) {
 // A network where a partial chain enters the heap at exactly the priority of
 // the chain that tightens the bound, off the way to every chain accepted by
 // then: whichever order the heap takes, the plain search lists three chains.
-// The ranking's own order lists the same three, equal weights word by word
-// (earlier versions listed a fourth, s d e f g h t, there).
+// The ranking's own order lists the same three, equal weights word by word,
+// and not s d e f g h t as a fourth.
 BOOST_AUTO_TEST_CASE(TheOwnOrderListsNoChainThatNoHeapOrderLists) {
   // The frequencies written out in full: 10 / 3 and 10 / 7 as doubles.
   const auto graph = makeGraph(relaymaptest::wtgText({"s", "t", "h", "a", "b", "c", "g", "d", "e", "f"}),

@@ -255,7 +255,7 @@ BOOST_AUTO_TEST_CASE(ChainsOfTheSameLinksInAnotherOrderAreWeighedFromTheSeed) {
 // in the order a2, a0, a3, a1. Under a bound too small for the best-first
 // searches' first block of partial chains, only the deviation search fits:
 // it lists the chains, equal weights in the order of their words in the
-// network, where earlier versions failed.
+// network.
 BOOST_AUTO_TEST_CASE(WhereOnlyTheDeviationSearchFitsEqualWeightsComeInTheOrderOfTheirWords) {
   // s 1, t 2, c 3, a 4, d 5, b 6.
   const auto fan = makeGraph(relaymaptest::wtgText({"s", "t", "c", "a", "d", "b"}),

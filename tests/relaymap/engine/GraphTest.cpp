@@ -6,8 +6,10 @@
 #include <random>
 #include <sstream>
 
+#include "IndexedHeap.h"
 #include "NetworkText.h"
 #include "exceptions/IoErrors.h"
+#include "relaymap/engine/DistanceTable.h"
 #include "relaymap/engine/RelaymapGraph.h"
 
 using relaymaptest::makeGraph;
@@ -85,7 +87,7 @@ BOOST_AUTO_TEST_CASE(WordRecordsThatAreDropped) {
 
 // A record that cannot be read is an error that names its file, its line and
 // the field: a network of the records before it would pass for the whole one
-// (the words after an unreadable frequency used to be missing without a word).
+// (the words after an unreadable frequency would be missing without a word).
 BOOST_AUTO_TEST_CASE(ARecordThatCannotBeReadIsRefusedWithItsLine) {
   const struct {
     const char* what;
@@ -233,12 +235,53 @@ BOOST_AUTO_TEST_CASE(EdgesMatchTheMapByMapConstruction) {
 BOOST_AUTO_TEST_CASE(DistancesToTheTarget) {
   // Directed: 0 -> 1 -> 2, 0 -> 2 heavier, 3 cannot reach 2.
   auto graph = makeGraph(4, {{1, 2, 2}, {2, 3, 4}, {1, 3, 1}, {3, 4, 1}, {2, 1, 8}});
-  std::vector<double> distances;
-  graph->distancesTo(2, distances);
-  BOOST_CHECK_EQUAL(distances[2], 0.0);
-  BOOST_CHECK_EQUAL(distances[1], 0.25);
-  BOOST_CHECK_EQUAL(distances[0], 0.75);
-  BOOST_CHECK_EQUAL(distances[3], std::numeric_limits<double>::max());
+  const DistanceTable distances(graph.get(), 2);
+  BOOST_CHECK_EQUAL(distances.distance(2), 0.0);
+  BOOST_CHECK_EQUAL(distances.distance(1), 0.25);
+  BOOST_CHECK_EQUAL(distances.distance(0), 0.75);
+  BOOST_CHECK_EQUAL(distances.distance(3), std::numeric_limits<double>::max());
+  BOOST_CHECK(!distances.reaches(3));
+  // A target outside the network: nothing reaches it.
+  const DistanceTable outside(graph.get(), 4);
+  for (int v = 0; v < 4; ++v) BOOST_CHECK(!outside.reaches(v));
+}
+
+// The distances to the target as one Dijkstra run with a key lowered in
+// place gives them, each word settled once: the distance table's must be
+// the same to the last bit, since the search's estimates and so its order
+// of chains are built from them.
+BOOST_AUTO_TEST_CASE(DistancesAsADijkstraRunWithLoweredKeys) {
+  std::mt19937 random(4951);
+  const std::vector<std::vector<double>> frequencies = {{1, 2, 3}, {3, 7, 49, 98}, {0.1, 0.3, 2.5, 1e6}};
+  for (int round = 0; round < 60; ++round) {
+    const int words = 2 + static_cast<int>(random() % 60);
+    const auto graph = relaymaptest::makeGraph(
+        words, relaymaptest::randomPairs(random, words, static_cast<int>(random() % 200),
+                                         frequencies[static_cast<std::size_t>(round) % frequencies.size()],
+                                         round % 2 == 0));
+    const int target = static_cast<int>(random() % static_cast<unsigned>(words));
+    std::vector<double> literal(static_cast<std::size_t>(words), std::numeric_limits<double>::max());
+    IndexedHeap heap;
+    heap.pushOrDecrease(target, 0.0);
+    while (!heap.empty()) {
+      const int u = heap.topVertex();
+      const double d = heap.topPriority();
+      for (const RelaymapGraph::Edge& edge : graph->inEdges(u)) {
+        const double candidate = d + edge.weight;
+        if (heap.isNew(edge.neighbour) || heap.priorityOf(edge.neighbour) > candidate) {
+          heap.pushOrDecrease(edge.neighbour, candidate);
+        }
+      }
+      literal[static_cast<std::size_t>(u)] = d;
+      heap.pop();
+    }
+    const DistanceTable table(graph.get(), target);
+    for (int v = 0; v < words; ++v) {
+      BOOST_TEST_CONTEXT("round " << round << ", word " << v) {
+        BOOST_CHECK_EQUAL(table.distance(v), literal[static_cast<std::size_t>(v)]);
+      }
+    }
+  }
 }
 
 BOOST_AUTO_TEST_SUITE_END()

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "relaymap/engine/IndexedHeap.h"
-#include "relaymap/engine/IntHashMap.h"
+#include "IndexedHeap.h"
+#include "IntHashMap.h"
 #include "relaymap/engine/NodeHeap.h"
 #include "relaymap/engine/SearchNode.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 
-#include "relaymap/engine/IndexedHeap.h"
+#include "IndexedHeap.h"
 #include "relaymap/engine/RelaymapGraph.h"
 
 namespace relaymaptest {

@@ -121,4 +121,50 @@ BOOST_AUTO_TEST_CASE(SelectionsMatchRankCounting) {
   }
 }
 
+// Averages compared as the fractions the listed frequencies give: equal
+// where floating-point sums differ (1 / (1 / 49) is not 49), and different
+// where they round to the same sum (1e20 + 1 and 1e20 + 2).
+BOOST_AUTO_TEST_CASE(SelectionsCompareAveragesExactly) {
+  struct Case {
+    const char* what;
+    std::vector<double> first;   // the first chain's pair frequencies
+    std::vector<double> second;  // the second's
+    int lowTakes;                // which chain each section takes (0 or 1)
+    int highTakes;
+  };
+  const Case cases[] = {
+      {"58/4 both", {6, 18, 32, 2}, {2, 5, 49, 2}, 0, 0},
+      {"58/4 both, the other way", {2, 5, 49, 2}, {6, 18, 32, 2}, 0, 0},
+      {"98 both", {98, 98}, {49, 147}, 0, 0},
+      {"96 both", {96, 96}, {93, 99}, 0, 0},
+      {"1e20 + 1 below 1e20 + 2", {1e20, 1}, {1e20, 2}, 0, 1},
+      {"1e20 + 2 above 1e20 + 1", {1e20, 2}, {1e20, 1}, 1, 0},
+      {"0.1 + 0.2 below 0.3 + 1e-10", {0.1, 0.2}, {0.3, 1e-10}, 0, 1},
+  };
+  for (const Case& c : cases) {
+    BOOST_TEST_CONTEXT(c.what) {
+      // s (1) -> first chain's words -> t (2), s -> second chain's words -> t.
+      std::vector<std::string> words = {"s", "t"};
+      std::vector<Pair> pairs;
+      std::vector<std::vector<int>> vertices;
+      for (const std::vector<double>* frequencies : {&c.first, &c.second}) {
+        vertices.push_back({0});
+        for (std::size_t i = 0; i < frequencies->size(); ++i) {
+          const bool last = i + 1 == frequencies->size();
+          if (!last) words.push_back("w" + std::to_string(words.size()));
+          const int to = last ? 1 : static_cast<int>(words.size()) - 1;
+          pairs.push_back(Pair{vertices.back().back() + 1, to + 1, (*frequencies)[i]});
+          vertices.back().push_back(to);
+        }
+      }
+      auto graph = makeGraph(relaymaptest::wtgText(words), relaymaptest::ptgText(pairs), 0);
+      const std::vector<RelaymapPath> paths = {RelaymapPath(graph.get(), vertices[0]),
+                                               RelaymapPath(graph.get(), vertices[1])};
+      BOOST_REQUIRE_EQUAL(paths[1].size(), vertices[1].size());
+      BOOST_CHECK_EQUAL(selected(paths, 1, true), pathLine(paths[static_cast<std::size_t>(c.lowTakes)]) + "\n");
+      BOOST_CHECK_EQUAL(selected(paths, 1, false), pathLine(paths[static_cast<std::size_t>(c.highTakes)]) + "\n");
+    }
+  }
+}
+
 BOOST_AUTO_TEST_SUITE_END()

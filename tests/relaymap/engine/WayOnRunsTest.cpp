@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "NetworkText.h"
+#include "relaymap/engine/DetourTables.h"
+#include "relaymap/engine/DistanceTable.h"
 #include "relaymap/engine/PathSearcher.h"
 #include "relaymap/engine/RelaymapGraph.h"
 #include "relaymap/engine/RelaymapPath.h"
@@ -143,6 +145,36 @@ bool anyTie(const std::vector<RelaymapPath>& paths) {
   return false;
 }
 
+// A directed network of a hub and dense layers: s (w0) -> x (w2) -> t (w1)
+// lightly, and from x `layers` layers of `width` words each, every word
+// joined to every word of the next layer, the last layer to t. Every layer
+// word is also joined to a word that leads only back to x, so that x lies on
+// the lightest route of every word to t: the deviation search steers its
+// runs by distances without x, and each word's many links get an order of
+// their own by them.
+std::vector<Pair> denseLayerPairs(int layers, int width) {
+  std::mt19937 random(51);
+  std::uniform_real_distribution<double> moderate(2.0, 40.0);
+  const int s = 1;
+  const int t = 2;
+  const int x = 3;
+  const int back = 4;
+  const auto word = [width](int layer, int k) { return 5 + layer * width + k; };
+  std::vector<Pair> pairs = {{s, x, 50}, {x, t, 20}, {back, x, 60}};
+  for (int layer = 0; layer < layers; ++layer) {
+    for (int k = 0; k < width; ++k) {
+      if (layer == 0) pairs.push_back(Pair{x, word(layer, k), moderate(random)});
+      if (layer + 1 == layers) {
+        pairs.push_back(Pair{word(layer, k), t, moderate(random)});
+      } else {
+        for (int j = 0; j < width; ++j) pairs.push_back(Pair{word(layer, k), word(layer + 1, j), moderate(random)});
+      }
+      pairs.push_back(Pair{word(layer, k), back, 10});
+    }
+  }
+  return pairs;
+}
+
 }  // namespace wayonruns
 
 BOOST_AUTO_TEST_SUITE(WayOnRuns)
@@ -200,6 +232,82 @@ BOOST_AUTO_TEST_CASE(ChainsThatLeaveTheTargetsTreeEarly) {
       BOOST_CHECK_LE(searches, 2 * chains);
     } else {
       BOOST_CHECK_GE(searches, 5 * chains);
+    }
+  }
+}
+
+// The detour tables' link orders stay within the room the tables are given,
+// and a word's links come in the same order whether the order is kept or
+// made anew.
+BOOST_AUTO_TEST_CASE(DetourTablesKeepWithinTheirRoom) {
+  using namespace wayonruns;
+  const int layers = 8;
+  const int width = 40;
+  const auto graph = makeGraph(5 + layers * width, denseLayerPairs(layers, width), 0);
+  const DistanceTable distances(graph.get(), 1);
+  const std::vector<int> beginning = {0, 2};
+  DetourTables roomy(*graph, distances);
+  DetourTables::Table* all = roomy.without(beginning, 2, std::uint64_t(1) << 30);
+  BOOST_REQUIRE(all != nullptr);
+  for (const std::uint64_t room : {std::uint64_t(8) << 10, std::uint64_t(24) << 10, std::uint64_t(64) << 10}) {
+    BOOST_TEST_CONTEXT("room " << room) {
+      DetourTables tables(*graph, distances);
+      DetourTables::Table* table = tables.without(beginning, 2, room);
+      BOOST_REQUIRE(table != nullptr);
+      for (int round = 0; round < 2; ++round) {
+        for (int v = 0; v < graph->vertexCount(); ++v) {
+          const RelaymapGraph::EdgeRange got = table->outEdges(v);
+          const RelaymapGraph::EdgeRange want = all->outEdges(v);
+          BOOST_REQUIRE_EQUAL(got.size(), want.size());
+          for (std::size_t i = 0; i < got.size(); ++i) {
+            BOOST_CHECK_EQUAL(got.begin()[i].neighbour, want.begin()[i].neighbour);
+          }
+          BOOST_CHECK_LE(tables.bytes(), room);
+        }
+      }
+      // A smaller room later: the tables made go.
+      BOOST_CHECK(tables.without(beginning, 2, 4096) == nullptr);
+      BOOST_CHECK_LE(tables.bytes(), 4096u);
+    }
+  }
+  // Released, the tables hold nothing and none is made until reopened.
+  DetourTables tables(*graph, distances);
+  BOOST_REQUIRE(tables.without(beginning, 2, std::uint64_t(1) << 20) != nullptr);
+  BOOST_CHECK_GT(tables.bytes(), 0u);
+  tables.release();
+  BOOST_CHECK_EQUAL(tables.bytes(), 0u);
+  BOOST_CHECK(tables.without(beginning, 2, std::uint64_t(1) << 20) == nullptr);
+  BOOST_CHECK_EQUAL(tables.bytes(), 0u);
+  tables.reopen();
+  DetourTables::Table* again = tables.without(beginning, 2, std::uint64_t(1) << 20);
+  BOOST_REQUIRE(again != nullptr);
+  BOOST_CHECK_EQUAL(again->outEdges(5).begin()->neighbour, all->outEdges(5).begin()->neighbour);
+}
+
+// A bound that holds the deviation search's chains, but not with every
+// word's links ordered by the detour tables as well: the tables keep within
+// their share, and the search lists what the plain search lists, with a
+// run or two per chain.
+BOOST_AUTO_TEST_CASE(DetourTablesNeverEndASearch) {
+  using namespace wayonruns;
+  const int layers = 8;
+  const int width = 40;
+  const auto graph = makeGraph(5 + layers * width, denseLayerPairs(layers, width), 0);
+  const int count = 20;
+  const Searched plain = searchFor(*graph, PathSearcher::Strategy::PlainFirst, PathSearcher::defaultMemoryBound(),
+                                   count, 16, DBL_MAX);
+  BOOST_REQUIRE_EQUAL(plain.paths.size(), static_cast<std::size_t>(count));
+  for (const std::uint64_t kilobytes : {74, 84, 93, 110}) {
+    BOOST_TEST_CONTEXT("bound " << kilobytes << " KB") {
+      Searched listed;
+      BOOST_REQUIRE_NO_THROW(listed = searchFor(*graph, PathSearcher::Strategy::DeviationOnly, kilobytes << 10,
+                                                count, 16, DBL_MAX));
+      BOOST_REQUIRE_EQUAL(listed.paths.size(), plain.paths.size());
+      for (std::size_t i = 0; i < listed.paths.size(); ++i) {
+        BOOST_CHECK_EQUAL(listed.paths[i].toString(" "), plain.paths[i].toString(" "));
+        BOOST_CHECK_EQUAL(listed.paths[i].getWeight(), plain.paths[i].getWeight());
+      }
+      BOOST_CHECK_LE(listed.waySearches, 2u * listed.paths.size());
     }
   }
 }

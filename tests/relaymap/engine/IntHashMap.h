@@ -2,8 +2,8 @@
 // values that never removes single keys. It starts with 64 buckets and doubles
 // whenever its entries exceed half its buckets, so chains stay short for the
 // dense vertex numbers it holds.
-#ifndef CORVANE_RELAYMAP_ENGINE_INTHASHMAP_H
-#define CORVANE_RELAYMAP_ENGINE_INTHASHMAP_H
+#ifndef CORVANE_TESTS_RELAYMAP_INTHASHMAP_H
+#define CORVANE_TESTS_RELAYMAP_INTHASHMAP_H
 
 #include <cstddef>
 #include <vector>

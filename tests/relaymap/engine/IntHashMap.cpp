@@ -1,4 +1,4 @@
-#include "relaymap/engine/IntHashMap.h"
+#include "IntHashMap.h"
 
 IntHashMap::IntHashMap() : entryCount(0), buckets(kMinimumBuckets, nullptr) {}
 

@@ -1,4 +1,4 @@
-#include "relaymap/engine/IndexedHeap.h"
+#include "IndexedHeap.h"
 
 IndexedHeap::IndexedHeap() : slots(Entry{0.0, 0}, Placed{&positions}) {}
 

@@ -13,8 +13,8 @@
 // first, so that a word joined to thousands costs only the links the search
 // gets to; and a run ends at the first word it reaches whose lightest route
 // to the target is free to follow.
-#ifndef CORVANE_RELAYMAP_ENGINE_SPURSEARCH_H
-#define CORVANE_RELAYMAP_ENGINE_SPURSEARCH_H
+#ifndef CORVANE_RELAYMAP_ENGINE_WAYONSEARCH_H
+#define CORVANE_RELAYMAP_ENGINE_WAYONSEARCH_H
 
 #include <cstdint>
 #include <utility>
@@ -29,7 +29,7 @@ class HopTable;
 class LinkOrder;
 class SeedDistances;
 
-class SpurSearch {
+class WayOnSearch {
  public:
   // Where the way on starts: the partial chain's last word, weight and links.
   struct Start {
@@ -39,7 +39,7 @@ class SpurSearch {
   };
   enum class Outcome { Found, None };
 
-  SpurSearch(const RelaymapGraph& graph, const DistanceTable& table, const HopTable& hops, LinkOrder& order);
+  WayOnSearch(const RelaymapGraph& graph, const DistanceTable& table, const HopTable& hops, LinkOrder& order);
 
   // Finds the way on to the target with the least estimate: it never enters
   // a word of `avoided`, its first link leads to no word of `barred`, the

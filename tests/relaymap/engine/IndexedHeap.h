@@ -1,12 +1,15 @@
-// Min-heap of vertices keyed by tentative distance, for the Dijkstra runs of
-// the distance table and the central word. A vertex's key can be lowered in
-// place; a vertex that has left the heap is finished and never re-enters.
-#ifndef CORVANE_RELAYMAP_ENGINE_INDEXEDHEAP_H
-#define CORVANE_RELAYMAP_ENGINE_INDEXEDHEAP_H
+// Min-heap of vertices keyed by tentative distance, for the literal
+// central-word passes (LiteralCentral) that the engine's central word is
+// checked against. A vertex's key can be lowered in place; a vertex that has
+// left the heap is finished and never re-enters. Its slots follow the
+// engine's heap rules (HeapSlots), which decide the order of equal keys.
+#ifndef CORVANE_TESTS_RELAYMAP_INDEXEDHEAP_H
+#define CORVANE_TESTS_RELAYMAP_INDEXEDHEAP_H
 
 #include <cstddef>
+
+#include "IntHashMap.h"
 #include "relaymap/engine/HeapSlots.h"
-#include "relaymap/engine/IntHashMap.h"
 
 class IndexedHeap {
  public:

@@ -1,4 +1,4 @@
-#include "relaymap/engine/SpurSearch.h"
+#include "relaymap/engine/WayOnSearch.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -20,7 +20,7 @@ const double kRoundedBelow = 1.0 - 4.0 * DBL_EPSILON;
 
 }  // namespace
 
-SpurSearch::SpurSearch(const RelaymapGraph& graph, const DistanceTable& table, const HopTable& hops, LinkOrder& order)
+WayOnSearch::WayOnSearch(const RelaymapGraph& graph, const DistanceTable& table, const HopTable& hops, LinkOrder& order)
     : graph(graph),
       table(table),
       hops(hops),
@@ -34,7 +34,7 @@ SpurSearch::SpurSearch(const RelaymapGraph& graph, const DistanceTable& table, c
       regionDistance(static_cast<std::size_t>(graph.vertexCount()), 0.0),
       regionNext(static_cast<std::size_t>(graph.vertexCount()), -1) {}
 
-std::uint64_t SpurSearch::bytes() const {
+std::uint64_t WayOnSearch::bytes() const {
   using searchmemory::arrayBytes;
   using searchmemory::listBytes;
   return listBytes(labels) + listBytes(steps) + listBytes(route) + listBytes(regionHeap) + listBytes(regionWay) +
@@ -49,7 +49,7 @@ std::uint64_t SpurSearch::bytes() const {
 // leaves at least as many links for the rest, and any way on from the later
 // arrival that runs through the earlier one's words can be cut short at the
 // last of them.
-SpurSearch::Outcome SpurSearch::find(const Start& start, const StampSet& avoided, const StampSet& barred,
+WayOnSearch::Outcome WayOnSearch::find(const Start& start, const StampSet& avoided, const StampSet& barred,
                                      int linkLimit, double estimateBound, DetourTables::Table* detourTable,
                                      std::vector<int>& way) {
   maxLinks = linkLimit;
@@ -99,11 +99,11 @@ SpurSearch::Outcome SpurSearch::find(const Start& start, const StampSet& avoided
   return Outcome::None;
 }
 
-int SpurSearch::settledLinks(int vertex) const {
+int WayOnSearch::settledLinks(int vertex) const {
   return reached.contains(vertex) ? fewest[static_cast<std::size_t>(vertex)] : INT_MAX;
 }
 
-int SpurSearch::settle(int vertex, int links, int parent, double distance) {
+int WayOnSearch::settle(int vertex, int links, int parent, double distance) {
   reached.insert(vertex);
   fewest[static_cast<std::size_t>(vertex)] = links;
   labels.push_back(Label{vertex, links, parent, distance});
@@ -111,7 +111,7 @@ int SpurSearch::settle(int vertex, int links, int parent, double distance) {
 }
 
 // Pushes the label's first link from `position` on that may lead on.
-void SpurSearch::pushNextStep(int label, std::uint32_t position, const StampSet& avoided, const StampSet* barred) {
+void WayOnSearch::pushNextStep(int label, std::uint32_t position, const StampSet& avoided, const StampSet* barred) {
   double estimate = 0.0;
   position = nextStep(labels[static_cast<std::size_t>(label)], position, avoided, barred, estimate);
   if (position == kNoStep) return;
@@ -119,7 +119,7 @@ void SpurSearch::pushNextStep(int label, std::uint32_t position, const StampSet&
   std::push_heap(steps.begin(), steps.end(), Later());
 }
 
-RelaymapGraph::EdgeRange SpurSearch::linksOf(int vertex) {
+RelaymapGraph::EdgeRange WayOnSearch::linksOf(int vertex) {
   return detour != nullptr ? detour->outEdges(vertex) : order.outEdges(vertex);
 }
 
@@ -131,7 +131,7 @@ RelaymapGraph::EdgeRange SpurSearch::linksOf(int vertex) {
 // are summed backwards from the target, a way's forwards, so only an
 // estimate by them that lies above the bound by more than rounding counts
 // as beyond it.
-std::uint32_t SpurSearch::nextStep(const Label& from, std::uint32_t position, const StampSet& avoided,
+std::uint32_t WayOnSearch::nextStep(const Label& from, std::uint32_t position, const StampSet& avoided,
                                    const StampSet* barred, double& estimate) {
   const RelaymapGraph::EdgeRange edges = linksOf(from.vertex);
   const int links = from.links + 1;
@@ -156,7 +156,7 @@ std::uint32_t SpurSearch::nextStep(const Label& from, std::uint32_t position, co
   return kNoStep;
 }
 
-double SpurSearch::firstEstimate(const Start& start, const StampSet& avoided, const StampSet& barred, int linkLimit,
+double WayOnSearch::firstEstimate(const Start& start, const StampSet& avoided, const StampSet& barred, int linkLimit,
                                  double estimateBound, DetourTables::Table* detourTable) {
   maxLinks = linkLimit;
   bound = estimateBound;
@@ -179,13 +179,13 @@ double SpurSearch::firstEstimate(const Start& start, const StampSet& avoided, co
 // detour's route comes first: its weight is the one the label was taken
 // with; and the table's route where the detour's is blocked, being no
 // heavier.
-bool SpurSearch::followLightestRoute(int label, const StampSet& avoided, const StampSet* barred,
+bool WayOnSearch::followLightestRoute(int label, const StampSet& avoided, const StampSet* barred,
                                      std::vector<int>& way) {
   return (detour != nullptr && followRoute(label, avoided, barred, true, way)) ||
          followRoute(label, avoided, barred, false, way);
 }
 
-bool SpurSearch::followRoute(int label, const StampSet& avoided, const StampSet* barred, bool byDetour,
+bool WayOnSearch::followRoute(int label, const StampSet& avoided, const StampSet* barred, bool byDetour,
                              std::vector<int>& way) {
   onWay.renew();
   for (int on = label; on >= 0; on = labels[static_cast<std::size_t>(on)].parent) {
@@ -233,7 +233,7 @@ bool SpurSearch::followRoute(int label, const StampSet& avoided, const StampSet*
 // `regionWay` holds the lightest way on among them, whatever its links.
 // TooLarge: the search stopped after kRegionWork links, the forward run
 // being the cheaper then.
-SpurSearch::Region SpurSearch::boundRegion(const Start& start, const StampSet& avoided, const StampSet& barred) {
+WayOnSearch::Region WayOnSearch::boundRegion(const Start& start, const StampSet& avoided, const StampSet& barred) {
   region.renew();
   regionSeen.renew();
   regionHeap.clear();
@@ -285,7 +285,7 @@ SpurSearch::Region SpurSearch::boundRegion(const Start& start, const StampSet& a
 // Whether the way the region search found keeps to the link limit and keeps
 // every estimate along it within the bound, as the best-first search sums
 // them: then no way on is lighter.
-bool SpurSearch::regionWayFits(const Start& start) const {
+bool WayOnSearch::regionWayFits(const Start& start) const {
   if (static_cast<long long>(start.links) + static_cast<long long>(regionWay.size()) - 1 > maxLinks) return false;
   double distance = start.distance;
   for (std::size_t i = 1; i < regionWay.size(); ++i) {
@@ -295,7 +295,7 @@ bool SpurSearch::regionWayFits(const Start& start) const {
   return true;
 }
 
-void SpurSearch::collectWay(int label, std::vector<int>& way) const {
+void WayOnSearch::collectWay(int label, std::vector<int>& way) const {
   for (; label >= 0; label = labels[static_cast<std::size_t>(label)].parent) {
     way.push_back(labels[static_cast<std::size_t>(label)].vertex);
   }
