@@ -20,7 +20,7 @@ class PairMerge {
  public:
   // The writer's minimums, the weight below which a sum of link weights is
   // exact in any order, and the counted words, whose frequencies decide
-  // which pairs reach minWordFreq (mergeInto takes the network's own).
+  // which pairs reach minWordFreq (kept by address: they outlive the merge).
   struct Keep {
     int minWordFreq;
     double minPairFreq;
