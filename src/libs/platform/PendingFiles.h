@@ -31,12 +31,14 @@ class PendingFiles {
   // its process.
   static void removeOnSignals();
 
-  // Held while a set of outputs takes its names (ReplacementSet::commit).
-  // The clean-up at exit or on a stopping signal waits until every commit
-  // under way has ended, all in place or all back, before it removes
-  // anything, and no commit starts once that clean-up has begun: a process
-  // that ends meanwhile leaves each set earlier or new, never a mix. The
-  // stopping signals must be blocked on the thread while it holds one.
+  // Held while a set of outputs takes its names (ReplacementSet::commit),
+  // and while a scratch file has a name (ScratchFile). The clean-up at exit
+  // or on a stopping signal waits until every commit under way has ended,
+  // all in place or all back, before it removes anything, and no commit
+  // starts once that clean-up has begun: a process that ends meanwhile
+  // leaves each set earlier or new, never a mix, and no scratch file's name
+  // made after its scan. The stopping signals must be blocked on the thread
+  // while it holds one.
   class Commit {
    public:
     Commit();

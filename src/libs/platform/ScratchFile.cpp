@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "platform/PendingFiles.h"
+#include "platform/StopSignals.h"
 
 namespace platform {
 
@@ -40,9 +41,20 @@ bool unlinkRetried(const char* path) {
 
 // Where the file system has no unnamed files: a file with a name for a
 // moment. The name is listed with PendingFiles before the file is made
-// under it and stays listed until it is gone, so that a stop at any moment
-// in between, and the clean-up at exit, remove the very name that was made.
+// under it and stays listed until it is gone, so that the clean-up at exit
+// removes the very name that was made. The clean-up at exit or on a stop,
+// which may run on another thread, waits until the name is made and gone
+// (PendingFiles::Commit), so that it never scans the list while a name is
+// about to be made, and no name is made once it has begun. The stopping
+// signals are held back meanwhile, so that a stop taken on this very
+// thread waits too, instead of waiting for itself.
 int ScratchFile::namedThenUnlinked(const std::string& folder) {
+  const StopSignalsBlocked blocked;
+  const PendingFiles::Commit window;
+  if (!window.started()) {
+    errno = ECANCELED;
+    return -1;
+  }
   for (unsigned attempt = 0; attempt < kNameAttempts; ++attempt) {
     const std::string candidate = namedCandidate(folder, attempt);
     const int listed = PendingFiles::add(candidate);
@@ -67,7 +79,7 @@ int ScratchFile::namedThenUnlinked(const std::string& folder) {
     const int error = errno;
     ::close(made);
     ticket = listed;
-    leftName = candidate;
+    leftPath = candidate;
     errno = error;
     return -1;
   }
@@ -85,7 +97,7 @@ ScratchFile::ScratchFile(const std::string& folder) {
 
 ScratchFile::~ScratchFile() {
   if (descriptor >= 0) ::close(descriptor);
-  if (ticket >= 0 && unlinkRetried(leftName.c_str())) PendingFiles::forget(ticket);
+  if (ticket >= 0 && unlinkRetried(leftPath.c_str())) PendingFiles::forget(ticket);
 }
 
 bool ScratchFile::append(const void* data, std::size_t size) {

@@ -17,7 +17,7 @@ class ScratchFile {
  public:
   // Makes the file in `folder`. On failure the file is not open and error()
   // holds the system's error number; a name made and not removable then is
-  // tried again when the object goes, and at exit or on a stop.
+  // leftName(), tried again when the object goes, and at exit or on a stop.
   explicit ScratchFile(const std::string& folder);
   ~ScratchFile();
 
@@ -36,6 +36,9 @@ class ScratchFile {
   // The bytes written so far.
   std::uint64_t size() const { return written; }
   int error() const { return lastError; }
+  // The path of a file made under a name that could not be removed; empty
+  // when there is none.
+  const std::string& leftName() const { return leftPath; }
 
  private:
   int namedThenUnlinked(const std::string& folder);
@@ -45,7 +48,7 @@ class ScratchFile {
   int lastError = 0;
   // A name made whose removal failed, and its ticket with PendingFiles.
   int ticket = -1;
-  std::string leftName;
+  std::string leftPath;
 };
 
 }  // namespace platform

@@ -36,9 +36,9 @@ std::size_t fanInWithin(std::size_t bytes) { return std::max<std::size_t>(2, byt
 // key in the order of the runs it was merged from.
 class PairMerge::Heap {
  public:
-  Heap(const std::vector<Source>& sources, std::size_t first, std::size_t last, std::size_t perRun) {
+  Heap(const std::vector<Source>& sources, std::size_t first, std::size_t last, std::size_t perRun, std::size_t words) {
     for (std::size_t at = first; at < last; ++at) {
-      readers.emplace_back(new PairRunReader(*sources[at].file, sources[at].run, perRun));
+      readers.emplace_back(new PairRunReader(*sources[at].file, sources[at].run, perRun, words));
       Head head{PairCount{0, 0.0}, at - first, readers.back().get()};
       if (head.reader->next(head.pair)) heads.push_back(head);
     }
@@ -79,7 +79,8 @@ class PairMerge::Heap {
   std::vector<Head> heads;
 };
 
-PairMerge::PairMerge(const std::vector<PairRuns*>& parts, std::size_t bufferBytes) : bufferBytes(bufferBytes) {
+PairMerge::PairMerge(const std::vector<PairRuns*>& parts, std::size_t words, std::size_t bufferBytes)
+    : wordCount(words), bufferBytes(bufferBytes) {
   for (PairRuns* part : parts) {
     // The parts belong to the caller.
     const std::shared_ptr<PairRuns> file(part, [](PairRuns*) {});
@@ -172,7 +173,7 @@ void PairMerge::mergePass(const std::vector<std::size_t>& groups) {
 // Every pair of the runs, in key order and a key's pieces in run order, as
 // one run: nothing is summed here.
 void PairMerge::mergeGroup(std::size_t first, std::size_t last, std::size_t perRun, PairRuns& into) {
-  Heap heap(sources, first, last, perRun);
+  Heap heap(sources, first, last, perRun, wordCount);
   into.openRun();
   std::uint64_t copied = 0;
   while (!heap.empty()) {
@@ -190,7 +191,7 @@ std::size_t PairMerge::mergeTo(PairSink& sink, const Keep& keep) {
   const std::vector<WordVertex>& words = *keep.words;
   const std::size_t perRun =
       std::min(kMostBuffer, std::max(kLeastBuffer, bufferBytes / std::max<std::size_t>(sources.size(), 1)));
-  Heap heap(sources, 0, sources.size(), perRun);
+  Heap heap(sources, 0, sources.size(), perRun, wordCount);
   std::size_t inexact = 0;
   std::uint64_t count = 0;
   while (!heap.empty()) {

@@ -28,9 +28,11 @@ class PairMerge {
     const std::vector<WordVertex>* words = nullptr;
   };
 
-  // The run files of the parts, and the memory its read buffers (and, when
-  // it merges in passes, a pass's write block) may take between them.
-  PairMerge(const std::vector<PairRuns*>& parts, std::size_t bufferBytes);
+  // The run files of the parts, the number of words counted (every pair's
+  // words are below it: a run that names another is damaged), and the
+  // memory its read buffers (and, when it merges in passes, a pass's write
+  // block) may take between them.
+  PairMerge(const std::vector<PairRuns*>& parts, std::size_t words, std::size_t bufferBytes);
   ~PairMerge();
   PairMerge(const PairMerge&) = delete;
   PairMerge& operator=(const PairMerge&) = delete;
@@ -42,14 +44,15 @@ class PairMerge {
   // merges groups of consecutive runs into one run each, in a file of their
   // own beside the parts', until they are few enough. Done once; the first
   // mergeTo does it when it was not called. Throws io_error when a run file
-  // cannot be read or written.
+  // cannot be read or written, or was damaged.
   void prepare();
 
   // Hands the sink every merged pair whose words both reach minWordFreq and
   // whose weight reaches minPairFreq, in ascending key order; again on every
   // call. Returns how many pairs were summed from several runs to
   // exactBelow or more: their weights may differ in the last bits from one
-  // sum in text order. Throws io_error when a run file cannot be read.
+  // sum in text order. Throws io_error when a run file cannot be read or
+  // was damaged.
   std::size_t mergeTo(PairSink& sink, const Keep& keep);
 
   // The runs spilled, and the passes prepare made.
@@ -75,6 +78,7 @@ class PairMerge {
   void reportProgress(std::uint64_t done);
 
   std::vector<Source> sources;
+  std::size_t wordCount;
   std::size_t bufferBytes;
   std::size_t spilled = 0;
   std::size_t passCount = 0;

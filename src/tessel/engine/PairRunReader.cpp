@@ -10,24 +10,39 @@
 #include "platform/FailureReason.h"
 #include "tessel/engine/PairRunCodec.h"
 
-const std::size_t PairRunReader::kRecordRoom = pairrun::kMostRecordBytes;
-
-PairRunReader::PairRunReader(PairRuns& runs, const PairRuns::Run& run, std::size_t bufferBytes)
+PairRunReader::PairRunReader(PairRuns& runs, const PairRuns::Run& run, std::size_t bufferBytes, std::uint64_t words)
     : runs(&runs),
       begin(run.begin),
       offset(run.begin),
       end(run.end),
-      buffer(std::max(bufferBytes, 2 * pairrun::kMostRecordBytes)),
+      words(words),
+      keysOnce(run.keysOnce),
+      buffer(std::max(bufferBytes, 2 * pairrun::kMostBlockBytes)),
       at(buffer.data()),
+      blockEnd(buffer.data()),
       stop(buffer.data()) {}
 
-const char* PairRunReader::decodeAt(const char* from, PairCount& pair) {
-  const char* const after = pairrun::decode(from, previous, pair);
-  previous = pair.key;
-  return after;
+// Moves on to the next block once the records of one are read: false at the
+// end of the run. The block is read whole and checked before any record of
+// it is decoded.
+bool PairRunReader::openBlock() {
+  if (static_cast<std::size_t>(stop - at) < pairrun::kBlockHeaderBytes) refill();
+  if (at == stop) return false;
+  if (static_cast<std::size_t>(stop - at) < pairrun::kBlockHeaderBytes) damaged();
+  const std::size_t recordBytes = pairrun::blockRecordBytes(at);
+  if (recordBytes == 0) damaged();
+  if (static_cast<std::size_t>(stop - at) < pairrun::kBlockHeaderBytes + recordBytes) refill();
+  if (static_cast<std::size_t>(stop - at) < pairrun::kBlockHeaderBytes + recordBytes ||
+      !pairrun::blockIntact(at, recordBytes)) {
+    damaged();
+  }
+  at += pairrun::kBlockHeaderBytes;
+  blockEnd = at + recordBytes;
+  return true;
 }
 
-// Keeps what is left of the buffer, moved to its front, and reads on behind it.
+// Keeps what is left of the buffer, moved to its front, and reads on behind
+// it, to the buffer's end or the run's.
 void PairRunReader::refill() {
   const std::size_t kept = static_cast<std::size_t>(stop - at);
   std::memmove(buffer.data(), at, kept);
@@ -41,6 +56,7 @@ void PairRunReader::refill() {
     offset += static_cast<std::uint64_t>(got);
   }
   at = buffer.data();
+  blockEnd = at;
   stop = fill;
 }
 
@@ -48,4 +64,11 @@ void PairRunReader::refill() {
 void PairRunReader::fail(int error) const {
   BOOST_THROW_EXCEPTION(
       io_error(platform::withReason("The run file of the pair counts could not be read in " + runs->folder() + ".", error)));
+}
+
+// Bytes that are not what was written: changed on the disk or by another
+// process.
+void PairRunReader::damaged() const {
+  BOOST_THROW_EXCEPTION(io_error("The run files of the pair counts in " + runs->folder() +
+                                 " were damaged: they no longer hold what was written."));
 }

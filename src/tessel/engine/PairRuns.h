@@ -16,15 +16,19 @@
 
 class PairRuns {
  public:
-  // Where a run lies in the file.
+  // Where a run lies in the file, and whether it holds every key once (a
+  // spill's run) or may hold a key again, its pieces in turn (a pass's).
   struct Run {
     std::uint64_t begin;
     std::uint64_t end;
+    bool keysOnce = false;
   };
 
   // Makes the file in `folder`; throws io_error naming the folder and the
-  // system's reason when that fails. A run is encoded in a block of
-  // `blockBytes` (at least a few records) before it goes to the file.
+  // system's reason when that fails, or naming the file when it was made
+  // under a name that could not be removed. A run is encoded in a buffer of
+  // `blockBytes` (at least a few of the file's blocks) before it goes to
+  // the file.
   PairRuns(const std::string& folder, std::size_t blockBytes);
 
   // Sorts the pairs by key (every key once) and appends them as a run;
@@ -39,7 +43,7 @@ class PairRuns {
   void add(const PairCount& pair) {
     out = pairrun::encode(out, previous, pair);
     previous = pair.key;
-    if (static_cast<std::size_t>(out - block.data()) >= blockBytes) flush();
+    if (static_cast<std::size_t>(out - blockStart) >= pairrun::kBlockHeaderBytes + pairrun::kBlockFill) endBlock();
   }
   void closeRun();
 
@@ -48,6 +52,7 @@ class PairRuns {
   const std::string& folder() const { return where; }
 
  private:
+  void endBlock();
   void flush();
   [[noreturn]] void fail(const std::string& what, int error) const;
 
@@ -55,7 +60,10 @@ class PairRuns {
   platform::ScratchFile scratch;
   std::vector<Run> written;
   std::size_t blockBytes;
+  // The buffer, the header of the file's block being filled in it, and the
+  // end of that block's records.
   std::vector<char> block;
+  char* blockStart = nullptr;
   char* out = nullptr;
   std::uint64_t previous = 0;
   std::uint64_t start = 0;

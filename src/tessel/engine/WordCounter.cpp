@@ -552,7 +552,7 @@ void WordCounter::prepareMerge() {
   }
   LinkWeights weights(strength, static_cast<int>(linkSteps));
   keep = PairMerge::Keep{budget.minWordFreq, budget.minPairFreq, weights.exactSumsBelow(linkSteps), &network.vertices};
-  merge.reset(new PairMerge(parts, budget.mergeBytes()));
+  merge.reset(new PairMerge(parts, network.vertexCount(), budget.mergeBytes()));
 }
 
 // Every pass merges the same sums; the first says when some may be inexact.

@@ -125,8 +125,8 @@ BOOST_AUTO_TEST_CASE(runs_merged_in_passes_sum_as_one_pass_and_in_run_order) {
   BOOST_TEST(want.size() > 300u);
   BOOST_TEST(wantInexact > 100u);
 
-  PairMerge onePass(runs.partList(), std::size_t(1) << 30);
-  PairMerge inPasses(runs.partList(), PairMerge::leastBytes());
+  PairMerge onePass(runs.partList(), runs.words.size(), std::size_t(1) << 30);
+  PairMerge inPasses(runs.partList(), runs.words.size(), PairMerge::leastBytes());
   pm::Collect first;
   pm::Collect again;
   pm::Collect whole;
@@ -161,7 +161,7 @@ BOOST_AUTO_TEST_CASE(a_run_file_that_ends_early_is_an_error_naming_its_folder) {
   for (std::uint32_t target = 1; target < 200; ++target) runs.add(PairCount{pairKey(0, target), 1.0});
   runs.closeRun();
   const PairRuns::Run longer{runs.runs().back().begin, runs.runs().back().end + 100};
-  PairRunReader reader(runs, longer, 256);
+  PairRunReader reader(runs, longer, 256, 200);
   std::string message;
   try {
     PairCount pair{};

@@ -87,7 +87,8 @@ BOOST_AUTO_TEST_CASE(the_run_form_reads_back_bit_for_bit) {
   previous = 0;
   for (const PairCount& pair : pairs) {
     PairCount back{};
-    in = pairrun::decode(in, previous, back);
+    in = pairrun::decode(in, out, previous, std::uint64_t(1) << 32, back);
+    BOOST_REQUIRE(in != nullptr);
     previous = back.key;
     BOOST_TEST(back.key == pair.key);
     BOOST_TEST(sameBits(back.weight, pair.weight));
