@@ -377,6 +377,84 @@ def test_named():
         check_equal(sorted(set(os.listdir(".")) - before - {"t.txt.log"}), [], what + ": files left behind")
 
 
+def run_files_of(pid, folder):
+    """The descriptors of process `pid` that hold files in `folder` without
+    a name: its run files."""
+    found = []
+    for entry in os.listdir("/proc/%d/fd" % pid):
+        try:
+            target = os.readlink("/proc/%d/fd/%s" % (pid, entry))
+        except OSError:
+            continue
+        if target.startswith(folder + "/") and target.endswith(" (deleted)"):
+            found.append("/proc/%d/fd/%s" % (pid, entry))
+    return found
+
+
+def test_damaged():
+    """Run files changed while the merge is about to read them (the
+    preloaded shim stops the process at its first read of one): 1 MB of
+    0xFF over each, or one bit flipped in the middle of each, fail the text
+    with an error naming the run files' folder, exit status 1, the text's
+    earlier outputs kept as they were, nothing left beside them or in the
+    run files' folder; never a crash, never counts that differ with exit
+    status 0."""
+    shim = sys.argv[5]
+    text = budget_text(60000)
+    folder = prepare("damaged", text)
+    status, _, _ = run_program([TESSEL, "-f", "list.txt"])
+    check_equal(status, 0, "earlier outputs: exit status")
+    earlier = outputs(folder)
+    runs = os.path.join(BASE, "damaged-runs")
+    os.makedirs(runs)
+    before = set(os.listdir("."))
+
+    def ones(path):
+        with open(path, "r+b") as f:
+            f.write(b"\xff" * (1 << 20))
+
+    def one_bit(path):
+        with open(path, "r+b") as f:
+            size = f.seek(0, os.SEEK_END)
+            f.seek(size // 2)
+            byte = f.read(1)[0]
+            f.seek(size // 2)
+            f.write(bytes([byte ^ 0x10]))
+
+    for what, damage in (("1 MB of 0xFF", ones), ("one bit flipped", one_bit)):
+        env = dict(os.environ, TMPDIR=runs, LD_PRELOAD=shim)
+        console = os.path.join(BASE, "damaged-console.txt")
+        errors = os.path.join(BASE, "damaged-errors.txt")
+        with open(console, "wb") as out_file, open(errors, "wb") as err_file:
+            process = subprocess.Popen([TESSEL, "-mem", TINY, "-f", "list.txt"], stdout=out_file, stderr=err_file,
+                                       env=env)
+            _, wait_status = os.waitpid(process.pid, os.WUNTRACED)
+            if os.WIFSTOPPED(wait_status):
+                damaged = run_files_of(process.pid, runs)
+                check(len(damaged) > 0, what + ": no run file open")
+                for path in damaged:
+                    damage(path)
+                os.kill(process.pid, signal.SIGCONT)
+                _, wait_status = os.waitpid(process.pid, 0)
+            else:
+                check(False, what + ": the run never read a run file")
+        status = os.waitstatus_to_exitcode(wait_status)
+        out = read_bytes(console).decode("utf-8", "replace")
+        err = read_bytes(errors).decode("utf-8", "replace")
+        testkit.check_no_sanitizer_report(err, [what])
+        check_equal(status, 1, what + ": exit status\n" + out[-800:] + err[-800:])
+        check("Merging the pair counts of " in out, what + ": the merge never started")
+        check("ERROR: The run files of the pair counts in " + runs +
+              " were damaged: they no longer hold what was written." in out,
+              what + ": no error naming the run files' folder\n" + out[-800:])
+        got = outputs(folder)
+        check_equal(sorted(got), sorted(earlier), what + ": the files in the output folder")
+        for file_name in earlier:
+            check(got.get(file_name) == earlier[file_name], what + ": " + file_name + " changed")
+        check_equal(sorted(set(os.listdir(".")) - before - {"t.txt.log"}), [], what + ": files left behind")
+        check_equal(os.listdir(runs), [], what + ": files left in the run folder")
+
+
 def test_address_limit():
     """Under an address-space limit and without -mem, the budget is half of
     what the limit leaves once the threads that filter and count have their
@@ -411,6 +489,7 @@ GROUPS = {
     "passes": test_passes,
     "addresslimit": test_address_limit,
     "named": test_named,
+    "damaged": test_damaged,
 }
 
 if __name__ == "__main__":
