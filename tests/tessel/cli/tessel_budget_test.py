@@ -355,12 +355,14 @@ def test_named():
         for file_name in want:
             check(got.get(file_name) == want[file_name], what + ": " + file_name + " differs")
 
+    # The clean-up of a stop waits until the name is gone: a hold of a few
+    # seconds, not longer.
     for stop in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         what = "stopped by %s while the run file is named" % signal.Signals(stop).name
         folder = prepare("named-stop-%d" % stop, text)
         os.makedirs("runs")
         before = set(os.listdir("."))
-        env = dict(os.environ, TMPDIR=os.path.join(folder, "runs"), LD_PRELOAD=shim, CORVANE_TEST_HOLD_NAMED="60")
+        env = dict(os.environ, TMPDIR=os.path.join(folder, "runs"), LD_PRELOAD=shim, CORVANE_TEST_HOLD_NAMED="5")
         process = subprocess.Popen([TESSEL, "-mem", TINY, "-f", "list.txt"], stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL, env=env)
         named = []
@@ -375,6 +377,49 @@ def test_named():
         check_equal(status, -stop, what + ": exit status")
         check_equal(os.listdir("runs"), [], what + ": files left in the run folder")
         check_equal(sorted(set(os.listdir(".")) - before - {"t.txt.log"}), [], what + ": files left behind")
+
+    # A stop that comes while a linker thread is about to make its run file
+    # under a name: the shim holds the making until the stop's clean-up has
+    # tried to remove the name (before it was made), then lets the file be
+    # made while that clean-up ends the process. The clean-up must wait for
+    # the name to be made and gone.
+    what = "stopped while a run file is being named"
+    folder = prepare("named-making", text)
+    os.makedirs("runs")
+    before = set(os.listdir("."))
+    errors = os.path.join(BASE, "named-making-errors.txt")
+    env = dict(os.environ, TMPDIR=os.path.join(folder, "runs"), LD_PRELOAD=shim, CORVANE_TEST_HOLD_MAKING="3")
+    with open(errors, "wb") as err_file:
+        process = subprocess.Popen([TESSEL, "-mem", TINY, "-f", "list.txt"], stdout=subprocess.DEVNULL,
+                                   stderr=err_file, env=env)
+        deadline = time.monotonic() + 60
+        while (b"making a run file" not in read_bytes(errors) and process.poll() is None and
+               time.monotonic() < deadline):
+            time.sleep(0.01)
+        check(b"making a run file" in read_bytes(errors), what + ": no run file was made")
+        process.send_signal(signal.SIGTERM)
+        status = process.wait(timeout=120)
+    check_equal(status, -signal.SIGTERM, what + ": exit status")
+    check_equal(os.listdir("runs"), [], what + ": files left in the run folder")
+    check_equal(sorted(set(os.listdir(".")) - before - {"t.txt.log"}), [], what + ": files left behind")
+
+    # A name that cannot be removed: the text fails with an error that names
+    # the file, which stays (the shim fails every removal of it, at exit too).
+    what = "a name that cannot be removed"
+    folder = prepare("named-kept", text)
+    os.makedirs("runs")
+    env = dict(os.environ, TMPDIR=os.path.join(folder, "runs"), LD_PRELOAD=shim,
+               CORVANE_TEST_FAIL_UNLINK=str(errno.EIO))
+    status, out, _ = run_program([TESSEL, "-mem", TINY, "-f", "list.txt"], env=env)
+    check_equal(status, 1, what + ": exit status")
+    # One file for each thread that spilled.
+    left = os.listdir("runs")
+    check(left and all(name.startswith("corvane-runs-") for name in left), what + ": the files left %r" % left)
+    check(any("ERROR: The run file of the pair counts " + os.path.join(folder, "runs", name) +
+              " was made but could not be removed. (Input/output error)\n" in out for name in left),
+          what + ": no error naming the file\n" + out[-600:])
+    for name in left:
+        os.remove(os.path.join("runs", name))
 
 
 def run_files_of(pid, folder):
