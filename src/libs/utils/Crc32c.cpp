@@ -83,4 +83,8 @@ std::uint32_t crc32c(const void* data, std::size_t size, std::uint32_t crc) {
   return ~byTables(in, size, crc);
 }
 
+std::uint32_t crc32cByTables(const void* data, std::size_t size, std::uint32_t crc) {
+  return ~byTables(static_cast<const unsigned char*>(data), size, ~crc);
+}
+
 }  // namespace corvane

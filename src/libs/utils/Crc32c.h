@@ -14,6 +14,10 @@ namespace corvane {
 // from (0 for none).
 std::uint32_t crc32c(const void* data, std::size_t size, std::uint32_t crc = 0);
 
+// The same on tables alone, as crc32c runs on a processor without the
+// instruction.
+std::uint32_t crc32cByTables(const void* data, std::size_t size, std::uint32_t crc = 0);
+
 }  // namespace corvane
 
 #endif
