@@ -37,7 +37,7 @@ class PairRuns {
   void spill(PairCount* begin, PairCount* end);
 
   // A run handed over pair by pair, in ascending key order (a key may come
-  // again, its pieces in turn): open, add, close. The block is held only
+  // again, its pieces in turn): open, add, close. The buffer is held only
   // while a run is open. Throws as spill does.
   void openRun();
   void add(const PairCount& pair) {
