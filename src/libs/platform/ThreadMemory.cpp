@@ -31,9 +31,9 @@ bool mappedSize(pthread_attr_t& attributes, std::size_t& bytes) {
 }  // namespace
 
 // The C library fixes its default stack size when the program starts: the
-// soft stack limit then, or where that is unlimited an architecture's own
-// size (2 MiB on x86-64, 8 MiB on AArch64). Its default attributes hold it,
-// and a thread's mapping is that stack and its guard pages.
+// soft stack limit then, or where that is unlimited the architecture's own
+// size (2 MiB on x86-64). Its default attributes hold it, and a thread maps
+// that stack and its guard pages.
 std::size_t threadStackSize() {
   std::size_t bytes = 0;
   pthread_attr_t defaults;
@@ -42,8 +42,8 @@ std::size_t threadStackSize() {
     ::pthread_attr_destroy(&defaults);
     if (known) return bytes;
   }
-  // Not said: the soft stack limit, as the C library takes it where it is
-  // set, or 8 MiB, the largest of the common architectures' own sizes.
+  // Not said (the C library could not copy its defaults): the soft stack
+  // limit now, or 8 MiB where there is none.
   struct rlimit limit;
   if (::getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
       limit.rlim_cur > std::numeric_limits<std::size_t>::max()) {

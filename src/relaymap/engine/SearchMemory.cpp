@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/MemoryAllowance.h"
-
 #include "relaymap/engine/NodeHeap.h"
 #include "relaymap/engine/RelaymapPath.h"
 #include "relaymap/engine/SearchNode.h"
