@@ -1,9 +1,12 @@
 #include "platform/MemoryAllowance.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -20,12 +23,47 @@ const std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
 // Version 1 of the control groups writes a number near 2^63 for "no limit".
 const std::uint64_t kUnlimitedFrom = std::uint64_t(1) << 60;
 
+// The files read here are a few kilobytes; one larger than this is not one
+// of them.
+const std::size_t kMostFileBytes = 256 * 1024;
+
+// Closes the descriptor it holds.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+  int get() const { return fd; }
+
+ private:
+  const int fd;
+};
+
+// The whole text of a regular file; none for a file that is missing, cannot
+// be read, is not a regular file (a folder, a FIFO, a device) or is larger
+// than kMostFileBytes. Opened without blocking, so that a FIFO or a device
+// in a file's place does not hold the run, and read by the system's calls,
+// so that no failure throws.
 std::optional<std::string> fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return text;
+  const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (file.get() < 0) return std::nullopt;
+  struct stat status;
+  if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  // The files of /proc and of the control groups say a size of 0 whatever
+  // they hold: read to the end.
+  std::string text;
+  char block[4096];
+  for (;;) {
+    const ssize_t got = ::read(file.get(), block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) return text;
+    text.append(block, static_cast<std::size_t>(got));
+    if (text.size() > kMostFileBytes) return std::nullopt;
+  }
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -232,6 +270,14 @@ const char* limitName(MemoryLimit limit) {
       break;
   }
   return "no known limit";
+}
+
+std::string sizeText(std::uint64_t bytes) {
+  const std::uint64_t kilobyte = 1024;
+  const std::uint64_t megabyte = kilobyte * kilobyte;
+  if (bytes < kilobyte) return std::to_string(bytes) + " bytes";
+  if (bytes < megabyte) return std::to_string((bytes + kilobyte / 2) / kilobyte) + " KB";
+  return std::to_string(bytes / megabyte + (bytes % megabyte >= megabyte / 2 ? 1 : 0)) + " MB";
 }
 
 MemoryAllowance memoryAllowance(std::uint64_t addressReserve, const std::string& root) {

@@ -23,6 +23,10 @@ struct MemoryAllowance {
 // resident-size limit", "physical memory" or "no known limit".
 const char* limitName(MemoryLimit limit);
 
+// How a log line names a size of memory: bytes below a kilobyte, whole
+// kilobytes below a megabyte, else megabytes, rounded ("640 KB").
+std::string sizeText(std::uint64_t bytes);
+
 // The least of these rooms, with the one it came from (the first of them on a
 // tie):
 // - the control group: for the process's own memory group (version 1 or 2)

@@ -11,8 +11,10 @@
 
 namespace platform {
 
-// The stack a new thread gets by default: the soft stack limit, or 8 MiB
-// where there is none, as the C library decides.
+// The address space a new thread's stack maps by default, as the C library's
+// default thread attributes give it: the stack (the soft stack limit when
+// the program started, or the architecture's own size where that was
+// unlimited, 2 MiB on x86-64) and its guard pages.
 std::size_t threadStackSize();
 
 // Where an address-space limit is set, has every thread allocate from the
@@ -21,7 +23,8 @@ std::size_t threadStackSize();
 void shareMallocArenaUnderAddressLimit();
 
 // The address space `threads` threads yet to start may map: their stacks,
-// and their arenas unless the arena is shared.
+// and their arenas unless the arena is shared; the largest value where that
+// is more than 64 bits can count.
 std::uint64_t threadAddressSpace(unsigned threads);
 
 }  // namespace platform

@@ -107,11 +107,13 @@ PathSearcher::PathSearcher(int seed, int target, const RelaymapGraph* graph)
       passes(0),
       waySearches(0) {}
 
-std::uint64_t PathSearcher::defaultMemoryBound(platform::MemoryLimit* limit) {
-  const platform::MemoryAllowance allowance = platform::memoryAllowance();
-  if (limit != nullptr) *limit = allowance.limit;
-  return std::max<std::uint64_t>(allowance.bytes / 2, 1);
+std::uint64_t PathSearcher::defaultMemoryBound(platform::MemoryAllowance* allowance) {
+  const platform::MemoryAllowance taken = platform::memoryAllowance();
+  if (allowance != nullptr) *allowance = taken;
+  return std::max(taken.bytes / 2, leastMemoryBound());
 }
+
+std::uint64_t PathSearcher::leastMemoryBound() { return searchmemory::leastBound(); }
 
 std::vector<RelaymapPath> PathSearcher::takePaths() {
   std::vector<RelaymapPath> taken;

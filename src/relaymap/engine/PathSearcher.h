@@ -99,9 +99,12 @@ class PathSearcher {
 
   // The bytes the search may hold: its partial chains and the chains found.
   void setMemoryBound(std::uint64_t bytes) { memoryBound = bytes; }
-  // Half of what the run may still take (platform::memoryAllowance), at
-  // least one byte; `limit`, where given, receives what set it.
-  static std::uint64_t defaultMemoryBound(platform::MemoryLimit* limit = nullptr);
+  // Half of what the run may still take (platform::memoryAllowance), raised
+  // to leastMemoryBound(); `allowance`, where given, receives what it was
+  // half of.
+  static std::uint64_t defaultMemoryBound(platform::MemoryAllowance* allowance = nullptr);
+  // The least bound a run is given (searchmemory::leastBound).
+  static std::uint64_t leastMemoryBound();
 
   void setStrategy(Strategy chosen) { strategy = chosen; }
   Listing listing() const { return listedBy; }

@@ -26,6 +26,23 @@ namespace {
 // The engine always lets the data decide whether the network is directed.
 const int kDecideDirection = 2;
 
+// The system log's lines on the search's memory bound: what it is half of,
+// and that it was raised where that half is below the least bound.
+void logMemoryBound(const platform::MemoryAllowance& allowance, std::uint64_t bound) {
+  if (allowance.limit == platform::MemoryLimit::None) {
+    CORVANE_LOG(LOG_PROGRESS, "Memory bound: none (" << platform::limitName(allowance.limit) << ")");
+    return;
+  }
+  const std::uint64_t half = allowance.bytes / 2;
+  CORVANE_LOG(LOG_PROGRESS,
+              "Memory bound: " << (half >> 20) << " MB (half of " << platform::limitName(allowance.limit) << ")");
+  if (bound > half) {
+    CORVANE_LOG(LOG_PROGRESS, "Memory bound raised from " << platform::sizeText(half) << " to "
+                                                          << platform::sizeText(bound)
+                                                          << ", the least that the search for strings takes.");
+  }
+}
+
 }  // namespace
 
 RelaymapBase::RelaymapBase()
@@ -120,10 +137,10 @@ std::vector<RelaymapPath> RelaymapBase::findChains(const std::string& wtgPath, c
   PathSearcher searcher(seedIndex, targetIndex, &graph);
   // Sized now that the network is in memory, and named in the log with what
   // set it.
-  platform::MemoryLimit limit = platform::MemoryLimit::None;
-  const std::uint64_t bound = PathSearcher::defaultMemoryBound(&limit);
+  platform::MemoryAllowance allowance{};
+  const std::uint64_t bound = PathSearcher::defaultMemoryBound(&allowance);
   searcher.setMemoryBound(bound);
-  CORVANE_LOG(LOG_PROGRESS, "Memory bound: " << (bound >> 20) << " MB (half of " << platform::limitName(limit) << ")");
+  logMemoryBound(allowance, bound);
   searcher.search(numberOfPaths, maxPathSize, maxPathWeight);
   return searcher.takePaths();
 }

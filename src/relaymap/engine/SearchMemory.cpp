@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "platform/MemoryAllowance.h"
 #include "relaymap/engine/NodeHeap.h"
 #include "relaymap/engine/RelaymapPath.h"
 #include "relaymap/engine/SearchNode.h"
+#include "relaymap/engine/SearchNodePool.h"
 
 namespace searchmemory {
 
@@ -38,10 +40,20 @@ std::uint64_t foundChainBytes(const RelaymapPath& path) {
   return bytes;
 }
 
+// A best-first search counts its partial chains by the blocks its pool holds:
+// below one block it cannot take its first step. At one block it outgrows
+// the bound with the first chain it finds; a second block's room holds some
+// 230 chains of 20 links beside the first, or the deviation search's tables
+// of about 40 bytes a word for a network of 10,000 words.
+std::uint64_t leastBound() { return 2 * SearchNodePool::kBlockSize * partialChainBytes(); }
+
 std::string boundText(std::uint64_t bytes) {
   // Built from strings, whose memory running out throws, not from a stream
-  // that would end the text silently short.
-  return "The search for strings outgrew its memory bound of " + std::to_string(bytes / (1024 * 1024)) + " MB.";
+  // that would end the text silently short. Whole megabytes, as the log's
+  // line on the bound has them; a bound below one in kilobytes.
+  const std::uint64_t megabyte = 1024 * 1024;
+  const std::string size = bytes < megabyte ? platform::sizeText(bytes) : std::to_string(bytes / megabyte) + " MB";
+  return "The search for strings outgrew its memory bound of " + size + ".";
 }
 
 }  // namespace searchmemory

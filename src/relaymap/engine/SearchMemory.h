@@ -44,6 +44,11 @@ std::uint64_t partialChainBytes();
 // A chain found, as the searcher hands it over and the path list writes it.
 std::uint64_t foundChainBytes(const RelaymapPath& path);
 
+// The least bound a search is given: the node pool's first block of partial
+// chains, which the first one takes whole, and as much again for the chains
+// found beside it or for what the deviation search holds per word.
+std::uint64_t leastBound();
+
 // The error text of a search that outgrew its bound.
 std::string boundText(std::uint64_t bytes);
 

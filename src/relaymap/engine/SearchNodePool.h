@@ -27,10 +27,12 @@ class SearchNodePool {
   // rounded up to whole blocks.
   std::size_t capacity() const { return blocks.size() * kBlockSize; }
 
+  // The nodes of a block, the first of which the first node takes whole.
+  static const std::size_t kBlockSize = 4096;
+
  private:
   SearchNode* allocate();
 
-  static const std::size_t kBlockSize = 4096;
   std::vector<std::unique_ptr<SearchNode[]>> blocks;
   std::size_t usedInLastBlock = kBlockSize;
   PlainList<SearchNode*> freeNodes;

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -24,20 +23,6 @@ const std::size_t kMostSpillBlock = 4 << 20;
 // A new pair table has 1024 slots; while it doubles it holds one and a half
 // times that for a moment. Two tables count at once.
 const std::size_t kLeastTables = 2 * 1024 * sizeof(PairCount) * 3 / 2;
-
-// Bytes below a kilobyte, whole kilobytes below a megabyte, else megabytes,
-// rounded.
-std::string sizeText(std::size_t bytes) {
-  std::ostringstream text;
-  if (bytes < 1024) {
-    text << bytes << " bytes";
-  } else if (bytes < (std::size_t(1) << 20)) {
-    text << (bytes + 512) / 1024 << " KB";
-  } else {
-    text << (bytes + (std::size_t(1) << 19)) / (std::size_t(1) << 20) << " MB";
-  }
-  return text.str();
-}
 
 // A number of megabytes as -mem takes it: whole numbers in full, others in
 // the shortest form that reads back the same.
@@ -72,7 +57,7 @@ std::size_t PairBudget::tableBytes() const {
 std::size_t PairBudget::mergeBytes() const { return bytes / 2; }
 
 std::string PairBudget::raisedLine() const {
-  return "Memory budget raised from " + sizeText(askedBytes) + " to " + sizeText(bytes) +
+  return "Memory budget raised from " + platform::sizeText(askedBytes) + " to " + platform::sizeText(bytes) +
          ", the least that counting and merging the pairs take.";
 }
 

@@ -1,16 +1,24 @@
 #include <boost/test/unit_test.hpp>
 
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FileBytes.h"
 #include "platform/MemoryAllowance.h"
+#include "platform/ThreadMemory.h"
 
 using platform::MemoryLimit;
 
@@ -42,6 +50,10 @@ std::string bytes(std::uint64_t count) { return std::to_string(count) + "\n"; }
 // Version 1 writes this for a group without a limit.
 const std::string kV1NoLimit = "9223372036854771712\n";
 
+// Texts that put a folder or a FIFO where a file is looked for.
+const std::string kFolder = "<folder>";
+const std::string kFifo = "<fifo>";
+
 struct Case {
   const char* what;
   Tree changes;  // files added or replaced; an empty text removes the file
@@ -57,13 +69,35 @@ platform::MemoryAllowance allowanceIn(const std::string& name, const Tree& chang
   std::filesystem::remove_all(root);
   Tree tree = machine();
   for (const auto& change : changes) tree[change.first] = change.second;
+  std::vector<std::string> fifos;
   for (const auto& file : tree) {
     if (file.second.empty()) continue;
     const std::filesystem::path path = root / file.first;
     std::filesystem::create_directories(path.parent_path());
-    corvane_test::writeBytes(path.string(), file.second);
+    if (file.second == kFolder) {
+      std::filesystem::create_directories(path);
+    } else if (file.second == kFifo) {
+      BOOST_REQUIRE(::mkfifo(path.c_str(), 0600) == 0);
+      fifos.push_back(path.string());
+    } else {
+      corvane_test::writeBytes(path.string(), file.second);
+    }
   }
-  return platform::memoryAllowance(reserve, root.string());
+  // Made on a thread of its own, so that a reader that waits for a FIFO's
+  // writer fails the check instead of holding it; a writer that opens and
+  // closes the FIFO then lets it go on.
+  std::future<platform::MemoryAllowance> made =
+      std::async(std::launch::async, [&root, reserve] { return platform::memoryAllowance(reserve, root.string()); });
+  if (made.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    BOOST_ERROR("the allowance waits for a writer of a FIFO");
+    while (made.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+      for (const std::string& fifo : fifos) {
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+      }
+    }
+  }
+  return made.get();
 }
 
 }  // namespace
@@ -142,6 +176,68 @@ BOOST_AUTO_TEST_CASE(the_least_room_and_what_sets_it_in_made_up_trees) {
       BOOST_TEST(platform::limitName(allowance.limit) == platform::limitName(c.expectedLimit));
     }
   }
+}
+
+// What cannot be read as a file's text is a value not known, as a missing
+// file is: a folder (with a file in it) or a FIFO without a writer in a
+// file's place neither fails nor holds the allowance.
+BOOST_AUTO_TEST_CASE(a_folder_or_a_fifo_in_a_files_place_is_no_value) {
+  const std::string v1 = "sys/fs/cgroup/memory/job/one/";
+  const std::string v2 = "sys/fs/cgroup/job/";
+  const std::vector<Case> cases = {
+      {"v1: memory.stat a folder: no page cache comes off the use",
+       {{v1 + "memory.limit_in_bytes", bytes(800 * MB)},
+        {v1 + "memory.usage_in_bytes", bytes(300 * MB)},
+        {v1 + "memory.stat", kFolder}},
+       0, 500 * MB, MemoryLimit::ControlGroup},
+      {"v1: memory.usage_in_bytes a folder: the limit whole",
+       {{v1 + "memory.limit_in_bytes", bytes(800 * MB)},
+        {v1 + "memory.usage_in_bytes", kFolder},
+        {v1 + "memory.stat", "total_inactive_file " + bytes(100 * MB)}},
+       0, 800 * MB, MemoryLimit::ControlGroup},
+      {"v1: memory.limit_in_bytes a FIFO: no limit",
+       {{v1 + "memory.limit_in_bytes", kFifo}, {v1 + "memory.usage_in_bytes", bytes(300 * MB)}}, 0, 16384 * MB,
+       MemoryLimit::AvailableMemory},
+      {"v1: memory.stat a FIFO",
+       {{v1 + "memory.limit_in_bytes", bytes(800 * MB)},
+        {v1 + "memory.usage_in_bytes", bytes(300 * MB)},
+        {v1 + "memory.stat", kFifo}},
+       0, 500 * MB, MemoryLimit::ControlGroup},
+      {"v2: memory.max a folder: no limit of its own, the group above still binds",
+       {{v2 + "two/memory.max", kFolder},
+        {v2 + "two/memory.current", bytes(100 * MB)},
+        {v2 + "memory.max", bytes(1200 * MB)},
+        {v2 + "memory.current", bytes(500 * MB)}},
+       0, 700 * MB, MemoryLimit::ControlGroup},
+      {"v2: memory.max and memory.current FIFOs",
+       {{v2 + "two/memory.max", kFifo}, {v2 + "two/memory.current", kFifo}}, 0, 16384 * MB,
+       MemoryLimit::AvailableMemory},
+      {"/proc/self/cgroup a folder: no group", {{"proc/self/cgroup", kFolder}}, 0, 16384 * MB,
+       MemoryLimit::AvailableMemory},
+      {"/proc/meminfo a FIFO and the limits a folder: nothing known",
+       {{"proc/meminfo", kFifo}, {"proc/self/limits", kFolder}}, 0, ~std::uint64_t(0), MemoryLimit::None},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    BOOST_TEST_CONTEXT(c.what) {
+      platform::MemoryAllowance allowance{0, MemoryLimit::None};
+      BOOST_CHECK_NO_THROW(allowance = allowanceIn("unreadable-" + std::to_string(i), c.changes, c.reserve));
+      BOOST_TEST(allowance.bytes == c.expectedBytes);
+      BOOST_TEST(platform::limitName(allowance.limit) == platform::limitName(c.expectedLimit));
+    }
+  }
+}
+
+BOOST_AUTO_TEST_CASE(sizes_for_the_log) {
+  BOOST_TEST(platform::sizeText(0) == "0 bytes");
+  BOOST_TEST(platform::sizeText(1023) == "1023 bytes");
+  BOOST_TEST(platform::sizeText(1024) == "1 KB");
+  BOOST_TEST(platform::sizeText(10485) == "10 KB");
+  BOOST_TEST(platform::sizeText(655360) == "640 KB");
+  BOOST_TEST(platform::sizeText(MB - 1) == "1024 KB");
+  BOOST_TEST(platform::sizeText(MB + MB / 2 - 1) == "1 MB");
+  BOOST_TEST(platform::sizeText(MB + MB / 2) == "2 MB");
+  BOOST_TEST(platform::sizeText(~std::uint64_t(0)) == "17592186044416 MB");
 }
 
 BOOST_AUTO_TEST_CASE(names_of_the_limits_for_the_log) {

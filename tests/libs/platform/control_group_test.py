@@ -12,7 +12,15 @@ path from /proc/self/cgroup) with a limit:
   run files, and the outputs are the same;
 - version 2, a tmpfs over /sys/fs/cgroup, "max" in the group and 64 MB in the
   group above it: a budget of 32 MB, from the group above (where the process
-  is not in the root group).
+  is not in the root group);
+- a file of the group that is a folder (memory.stat, memory.usage_in_bytes,
+  version 2's memory.max) or a FIFO without a writer (memory.limit_in_bytes):
+  Tessel and Relaymap run as if that value were not known, within a time
+  limit, and write what a run outside the group writes;
+- a group whose use equals its limit: Relaymap raises its bound to its least,
+  says so in the system log, and writes the path list of a run outside;
+- no limit known at all (no group files, an empty /proc/meminfo bound over
+  the system's): both logs say "none (no known limit)".
 
 Needs root and a system that lets it make a mount namespace; skipped (exit
 status 77) otherwise. The system's own mounts are never touched: the
@@ -23,6 +31,7 @@ Usage: control_group_test.py BIN_DIR"""
 import os
 import random
 import re
+import resource
 import shutil
 import subprocess
 import sys
@@ -36,20 +45,34 @@ RELAYMAP = os.path.join(BIN, "Relaymap")
 SKIPPED = 77
 OUTPUTS = ["t.wtg", "t.wrd", "t.ptg", "t.pr"]
 
+# Texts that put a folder or a FIFO in a file's place.
+FOLDER = "<folder>"
+FIFO = "<fifo>"
+# How long a run may take where a FIFO stands in a file's place.
+PATIENCE = 30
+
 # Mounts a tmpfs over $1, then writes files into it: pairs of a path and its
-# text, up to "--"; then runs the rest of the arguments.
+# text (or a folder or a FIFO), up to "--"; then runs the rest of the
+# arguments.
 IN_NAMESPACE = r'''
 set -e
 mount -t tmpfs corvane-test "$1"
 shift
 while [ "$1" != -- ]; do
   mkdir -p "$(dirname "$1")"
-  printf '%s\n' "$2" > "$1"
+  case "$2" in
+    "<folder>") mkdir "$1" ;;
+    "<fifo>") mkfifo "$1" ;;
+    *) printf '%s\n' "$2" > "$1" ;;
+  esac
   shift 2
 done
 shift
 exec "$@"
 '''
+
+# Binds the file $0 over /proc/meminfo, then runs the arguments.
+WITHOUT_MEMINFO = 'mount --bind "$0" /proc/meminfo && exec "$@"'
 
 
 def namespace_works():
@@ -73,11 +96,19 @@ def own_groups():
     return groups
 
 
-def in_group(mount, files, command):
+def in_group(mount, files, command, meminfo=None):
     """Runs `command` in a private mount namespace with a tmpfs over `mount`
-    that holds `files` (path: text)."""
+    that holds `files` (path: text, FOLDER or FIFO), and the file `meminfo`
+    over /proc/meminfo where given. A run that outlasts PATIENCE seconds is
+    stopped and counts as exit status "hung"."""
     pairs = [part for path, value in files.items() for part in (path, value)]
-    return run_program(["unshare", "-m", "sh", "-c", IN_NAMESPACE, "sh", mount] + pairs + ["--"] + command)
+    if meminfo is not None:
+        command = ["sh", "-c", WITHOUT_MEMINFO, meminfo] + command
+    try:
+        return run_program(["unshare", "-m", "sh", "-c", IN_NAMESPACE, "sh", mount] + pairs + ["--"] + command,
+                           timeout=PATIENCE)
+    except subprocess.TimeoutExpired:
+        return "hung", "", ""
 
 
 def text(words=60000, kinds=3000, seed=50):
@@ -149,9 +180,101 @@ def test_groups():
     check(os.path.exists("t.relaymap.txt"), "relaymap: the path list")
 
 
+def system_log():
+    path = os.path.join(os.environ["XDG_STATE_HOME"], "Corvane", "corvane.log")
+    return read_bytes(path).decode() if os.path.exists(path) else ""
+
+
+def no_process_limits():
+    """No address-space, data-size or resident-size limit of this process,
+    which would set the budget where nothing else is known."""
+    limits = (resource.RLIMIT_AS, resource.RLIMIT_DATA, resource.RLIMIT_RSS)
+    return all(resource.getrlimit(limit)[0] == resource.RLIM_INFINITY for limit in limits)
+
+
+def test_unreadable_files_and_no_room():
+    """Group files that cannot be read as values, a group without room, and
+    no known limit: Tessel's budget line on the console and Relaymap's bound
+    lines in the system log, and the outputs of a run outside the group."""
+    fresh_folder("unreadable-reference")
+    write_bytes("t.txt", re.sub(rb"\bw2\b", b"earth", re.sub(rb"\bw1\b", b"god", text())))
+    write_bytes("list.txt", b"t.txt\n")
+    write_bytes("nets.txt", b"t.wtg\n")
+    tessel = [TESSEL, "-dw", "0", "-dp", "0", "-f", "list.txt"]
+    relaymap = [RELAYMAP, "-s", "god", "-t", "earth", "-n", "5", "-f", "nets.txt"]
+    status, _, _ = run_program(tessel)
+    check_equal(status, 0, "unreadable reference: Tessel")
+    status, _, _ = run_program(relaymap)
+    check_equal(status, 0, "unreadable reference: Relaymap")
+    reference = {name: read_bytes(name) for name in OUTPUTS + ["t.txt", "t.relaymap.txt"]}
+    write_bytes("empty", b"")
+    empty = os.path.abspath("empty")
+
+    groups = own_groups()
+    v1 = "/sys/fs/cgroup/memory" + groups.get("v1", "/").rstrip("/")
+    v2 = "/sys/fs/cgroup" + groups.get("v2", "/").rstrip("/")
+    from_group = "400 MB (half of what the control group allows)"
+    available = r"[0-9]+ MB \(half of available memory\)"
+    v1_group = "v1" in groups and os.path.isdir("/sys/fs/cgroup/memory")
+    if v1_group:
+        full = ("/sys/fs/cgroup/memory",
+                {v1 + "/memory.limit_in_bytes": str(800 << 20), v1 + "/memory.usage_in_bytes": str(800 << 20)})
+    else:
+        full = ("/sys/fs/cgroup", {v2 + "/memory.max": str(800 << 20), v2 + "/memory.current": str(800 << 20)})
+    # Name, the mount and its files, the budget line's and the bound lines'
+    # patterns (None: Tessel does not run), whether the case applies here,
+    # and what stands over /proc/meminfo.
+    cases = [
+        ("v1-stat-folder", "/sys/fs/cgroup/memory",
+         {v1 + "/memory.limit_in_bytes": str(800 << 20), v1 + "/memory.stat": FOLDER},
+         re.escape(from_group), [re.escape(from_group)], v1_group, None),
+        ("v1-usage-folder", "/sys/fs/cgroup/memory",
+         {v1 + "/memory.limit_in_bytes": str(800 << 20), v1 + "/memory.usage_in_bytes": FOLDER},
+         re.escape(from_group), [re.escape(from_group)], v1_group, None),
+        ("v1-limit-fifo", "/sys/fs/cgroup/memory",
+         {v1 + "/memory.limit_in_bytes": FIFO, v1 + "/memory.usage_in_bytes": str(300 << 20)},
+         available, [available], v1_group, None),
+        ("v2-max-folder", "/sys/fs/cgroup", {v2 + "/memory.max": FOLDER, v2 + "/memory.current": str(300 << 20)},
+         available, [available], "v2" in groups and os.path.isdir("/sys/fs/cgroup"), None),
+        ("no-room", full[0], full[1], None,
+         [re.escape("0 MB (half of what the control group allows)"),
+          re.escape("raised from 0 bytes to ") + "[0-9]+ KB" + re.escape(", the least that the search for strings takes.")],
+         os.path.isdir(full[0]), None),
+        ("no-known-limit", "/sys/fs/cgroup", {}, re.escape("none (no known limit)"),
+         [re.escape("none (no known limit)")], os.path.isdir("/sys/fs/cgroup") and no_process_limits(), empty),
+    ]
+    for name, mount, files, budget, bounds, applies, meminfo in cases:
+        if not applies:
+            print("%s: not on this system" % name)
+            continue
+        fresh_folder(name)
+        for output in ("t.wtg", "t.ptg"):
+            write_bytes(output, reference[output])
+        write_bytes("list.txt", b"t.txt\n")
+        write_bytes("nets.txt", b"t.wtg\n")
+        if budget is not None:
+            write_bytes("t.txt", reference["t.txt"])
+            status, out, err = in_group(mount, files, tessel, meminfo)
+            check_equal(status, 0, name + ": Tessel's exit status (%s)" % (out + err).strip()[-300:])
+            line = budget_line(out)
+            check(re.fullmatch("Memory budget: " + budget, line) is not None, name + ": the budget, got %r" % line)
+            for output in OUTPUTS:
+                check(os.path.exists(output) and read_bytes(output) == reference[output], name + ": Tessel's " + output)
+        seen = len(system_log())
+        status, out, err = in_group(mount, files, relaymap, meminfo)
+        check_equal(status, 0, name + ": Relaymap's exit status (%s)" % (out + err).strip()[-300:])
+        lines = re.findall(r"Memory bound[: ].*?(?=\r?\n)", system_log()[seen:])
+        check(len(lines) == len(bounds) and
+              all(re.fullmatch(r"Memory bound:? " + pattern, line) for pattern, line in zip(bounds, lines)),
+              name + ": the bound in the system log, got %r" % lines)
+        check(os.path.exists("t.relaymap.txt") and read_bytes("t.relaymap.txt") == reference["t.relaymap.txt"],
+              name + ": the path list")
+
+
 if __name__ == "__main__":
     if not namespace_works():
         print("skipped: needs root and a private mount namespace (unshare -m)")
         sys.exit(SKIPPED)
     test_groups()
+    test_unreadable_files_and_no_room()
     sys.exit(report())

@@ -78,7 +78,7 @@ def test_run_matches_console_program(bridge, relaymap):
     check(log[:9] == ["c WTG file: net.wtg", "c PTG file: net.ptg", "c Seed word: a", "c Target word: c",
                       "i Reading files.", "i Processing data.", bound, "i Writing paths list to: net.wtg.relaymap.txt",
                       log[8] if len(log) > 8 else ""] and len(log) == 9 and TIMING.match(log[8]) and
-          re.fullmatch(r"i Memory bound: [0-9]+ MB \(half of [a-z -]+\)", bound),
+          re.fullmatch(r"i Memory bound: (?:[0-9]+ MB \(half of [a-z -]+\)|none \(no known limit\))", bound),
           f"run: log exchange lines {log}")
     network_log = os.path.join(folder, "net.wtg.log")
     check(os.path.exists(network_log) and b"Writing paths list to: net.wtg.relaymap.txt" in read_bytes(network_log),

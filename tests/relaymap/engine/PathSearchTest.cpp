@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <map>
 #include <random>
+#include <regex>
 #include <string>
 #include <tuple>
 
@@ -224,6 +225,39 @@ BOOST_AUTO_TEST_CASE(ASearchBeyondTheBoundEvenWithTheCutFails) {
   searcher.search(1, 2, DBL_MAX);
   BOOST_CHECK(searcher.listing() == PathSearcher::Listing::Plain);
   BOOST_CHECK_EQUAL(searcher.getPaths().size(), std::size_t(routes));
+
+  // A bound below a megabyte, such as the least, is named in kilobytes.
+  searcher.setMemoryBound(PathSearcher::leastMemoryBound());
+  BOOST_CHECK_EXCEPTION(searcher.search(1, 2, DBL_MAX), search_bound_error, [](const search_bound_error& e) {
+    return std::regex_match(e.what(), std::regex("The search for strings outgrew its memory bound of [1-9][0-9]* KB\\."));
+  });
+}
+
+// The least bound holds the partial chains of a search's first steps and the
+// chains it finds beside them: 40 chains of 200 that differ in weight are
+// listed as under a roomy bound, by the cut search. A run's own bound is
+// never below it.
+BOOST_AUTO_TEST_CASE(TheLeastBoundListsTheFirstChains) {
+  const int routes = 200;
+  std::vector<Pair> fan;
+  for (int i = 0; i < routes; ++i) {
+    fan.push_back(Pair{1, i + 3, i + 1});
+    fan.push_back(Pair{i + 3, 2, 1000});
+  }
+  auto graph = makeGraph(routes + 2, fan);
+  PathSearcher roomy(0, 1, graph.get());
+  roomy.search(40, 20, DBL_MAX);
+  PathSearcher least(0, 1, graph.get());
+  least.setMemoryBound(PathSearcher::leastMemoryBound());
+  least.search(40, 20, DBL_MAX);
+  BOOST_CHECK(least.listing() == PathSearcher::Listing::Cut);
+  std::vector<std::string> expected;
+  for (const RelaymapPath& path : roomy.getPaths()) expected.push_back(path.toString(" "));
+  std::vector<std::string> got;
+  for (const RelaymapPath& path : least.getPaths()) got.push_back(path.toString(" "));
+  BOOST_CHECK_EQUAL(expected.size(), std::size_t(40));
+  BOOST_CHECK(got == expected);
+  BOOST_CHECK_GE(PathSearcher::defaultMemoryBound(), PathSearcher::leastMemoryBound());
 }
 
 // The three strategies on random networks, from few words with many equal
