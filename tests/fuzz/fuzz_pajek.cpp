@@ -296,7 +296,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const PajekRecords listRecords = readPajekRecords(text, true, '\t', &pajekListVertex);
   FUZZ_CHECK(listRefused == !listRecords.refused.empty(), "refusal of the z-test reader: " + fuzz::show(text));
 
-  checkParts(text, cutChoice, &corvane::VertexNumber::asWritten, false);
+  checkParts(text, cutChoice, &corvane::VertexNumber::digitsByValue, false);
   checkParts(text, cutChoice, &pajekTableVertex, true);
   checkParts(text, cutChoice, &pajekListVertex, false);
   checkNodeIds(text);

@@ -49,7 +49,7 @@ corvane::VertexNumber pajekTableVertex(const std::string& number) {
   for (const char c : number) {
     if (corvane::isPunctByte(c)) return corvane::VertexNumber::refused("holds punctuation, which the tables drop");
   }
-  return corvane::VertexNumber::asWritten(number);
+  return corvane::VertexNumber::digitsByValue(number);
 }
 
 void writePajekTables(std::istream& in, std::ostream* nodes, std::ostream* links) {

@@ -32,13 +32,14 @@ void writeThreeColumnTable(std::istream& in, std::ostream& table);
 // weight). Labels and the numbers of arcs lose their ASCII punctuation (the
 // quotes around labels among it); weights are copied, and an arc line without
 // one gives a record with an empty weight. A vertex number is written as it
-// stands, so one that holds punctuation is refused (pajekTableVertex). A null table is not wanted: its
-// records are read through and nothing is written for it. The network is read
-// a line at a time (corvane::PajekReader): the "*Arcs" or "*Edges" line ends
-// the vertices, whatever the "*Vertices" line claims, and a faulty line
-// spoils only its own record. A section of another kind throws parsing_error
-// with part of the tables written: callers keep them from files until the
-// whole network is read.
+// stands, so one that holds punctuation is refused (pajekTableVertex). A null
+// table is not wanted: its records are read through and nothing is written
+// for it. The network is read a line at a time (corvane::PajekReader): the
+// "*Arcs" or "*Edges" line ends the vertices, whatever the "*Vertices" line
+// claims, and a faulty line spoils only its own record. A section of another
+// kind, and a vertex number refused or given twice, throw parsing_error with
+// part of the tables written: callers keep them from files until the whole
+// network is read.
 void writePajekTables(std::istream& in, std::ostream* nodes, std::ostream* links);
 
 // The vertex a number of a vertex line names in the node table: its id, the

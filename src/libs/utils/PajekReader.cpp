@@ -80,7 +80,7 @@ bool opensArcs(const std::string& keyword) { return keyword == "*arcs" || keywor
 
 }  // namespace
 
-VertexNumber VertexNumber::asWritten(const std::string& number) {
+VertexNumber VertexNumber::digitsByValue(const std::string& number) {
   for (const char c : number) {
     if (!isDigitByte(c)) return key(number);
   }

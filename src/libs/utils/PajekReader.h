@@ -38,7 +38,7 @@ struct VertexNumber {
 
   // A number of digits alone by its value (leading zeros dropped, so 1 and
   // 01 are one vertex), any other as it is written; none is refused.
-  static VertexNumber asWritten(const std::string& number);
+  static VertexNumber digitsByValue(const std::string& number);
 };
 
 // A reader's rule: the vertex a number field names for it, in the key the

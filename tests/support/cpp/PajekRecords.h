@@ -26,7 +26,7 @@ struct PajekRecords {
 // blank or a tab, so a tab as `separator` keeps records apart unambiguously.
 // `numbering` names the vertices, as a program's reader does.
 inline PajekRecords readPajekRecords(const std::string& text, bool withVertices = true, char separator = '\t',
-                                     corvane::VertexNumbering numbering = &corvane::VertexNumber::asWritten) {
+                                     corvane::VertexNumbering numbering = &corvane::VertexNumber::digitsByValue) {
   std::istringstream in(text);
   PajekRecords found;
   std::string first;
