@@ -131,9 +131,11 @@ def expected_pajek_tables(text):
     refuse: None then; so is a text whose first line (after the "*Network"
     line) is not the "*Vertices" line, or that has no such line (empty, or
     "*Network" alone). A byte-order mark before the first keyword is no part
-    of it."""
+    of it. A vertex number is its node's id as written: one with punctuation,
+    or one given twice (numbers of digits by their value), is refused too."""
     nodes, links = list(NODE_HEADER), list(LINK_HEADER)
     in_arcs = False
+    ids = set()
     lines = re.split("\r\n|\r|\n", text[len("\ufeff"):] if text.startswith("\ufeff") else text)
     header = 2 if _fields(lines[0])[:1] and _fields(lines[0])[0].lower() == "*network" else 1
     if len(lines) < header or (_fields(lines[header - 1])[:1] or [""])[0].lower() != "*vertices":
@@ -149,8 +151,12 @@ def expected_pajek_tables(text):
             continue
         if not in_arcs:
             number, label = (fields + [""])[:2]
+            key = str(int(number)) if number.isascii() and number.isdigit() else number
+            if _strip_punct(number) != number or key in ids:
+                return None
+            ids.add(key)
             if _strip_punct(label):
-                nodes.append([_strip_punct(number), _strip_punct(label)])
+                nodes.append([number, _strip_punct(label)])
         else:
             source, target, weight = (fields + ["", ""])[:3]
             if _strip_punct(target):

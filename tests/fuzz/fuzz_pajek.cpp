@@ -8,9 +8,11 @@
 // has in the whole; so is a network whose first section is not its
 // vertices, and a vertex number given twice within one part. One given in
 // the first part and again in the second is refused in the whole only, its
-// records those of the parts up to the second line. Every message is
-// printable ASCII, and every frequency the z-test reader keeps is a number
-// from 0 up.
+// records those of the parts up to the second line. This holds for each
+// reader's vertex numbering: the line reader's plain one, the tables' and
+// the z-test reader's. Every message is printable ASCII, every frequency the
+// z-test reader keeps is a number from 0 up, and a node table names each
+// vertex once, by an id without punctuation.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +25,7 @@
 #include "converters/tables/NetworkTables.h"
 #include "devscore/engine/ListReaders.h"
 #include "exceptions/IoErrors.h"
+#include "utils/ByteClass.h"
 
 namespace {
 
@@ -167,6 +170,111 @@ std::vector<T> joined(std::vector<T> first, const std::vector<T>& second) {
   return first;
 }
 
+// The records and refusals of `text` read with `numbering`, and, when
+// `withTables`, the tables' passes, which read with theirs: the records of
+// the whole are those of the text cut at the line `cutChoice` picks.
+void checkParts(const std::string& text, unsigned cutChoice, corvane::VertexNumbering numbering, bool withTables) {
+  const PajekRecords whole = readPajekRecords(text, true, '\t', numbering);
+  const Tables wholeTables = withTables ? tables(text) : Tables();
+  if (withTables) FUZZ_CHECK(wholeTables.refused == whole.refused, "refusal of the tables: " + fuzz::show(text));
+  for (const char byte : whole.refused) {
+    FUZZ_CHECK(byte >= 0x20 && byte < 0x7F, "a message byte out of printable ASCII: " + fuzz::show(text));
+  }
+  if (refusesEncoding(whole.refused)) return;
+
+  // The header: the first line, and the one after it when the first is a
+  // "*Network" line. Cut after one of the line ends that follow it.
+  // A byte-order mark before it is no part of its first keyword.
+  std::size_t headerEnd = afterLineEnd(text, 0);
+  const std::size_t keywordStart = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  if (headerEnd != std::string::npos && headerEnd > keywordStart &&
+      lowerFirstField(text.substr(keywordStart, headerEnd - keywordStart)) == "*network") {
+    headerEnd = afterLineEnd(text, headerEnd);
+  }
+  if (headerEnd == std::string::npos) return;
+  std::vector<std::size_t> cuts;
+  for (std::size_t pos : lineStarts(text)) {
+    if (pos > headerEnd && pos < text.size()) cuts.push_back(pos);
+  }
+  cuts.push_back(text.size());
+  const std::size_t cut = cuts[cutChoice % cuts.size()];
+  // The parts are read after the header, whose lines end in LF there: a CR
+  // alone would join the LF after it into one line end.
+  const std::string header = withLfEnds(text.substr(0, headerEnd));
+  const std::string firstPart = text.substr(headerEnd, cut - headerEnd);
+  const std::string secondPart = text.substr(cut);
+  const PajekRecords first = readPajekRecords(header + firstPart, true, '\t', numbering);
+  const Tables firstTables = withTables ? tables(header + firstPart) : Tables();
+  // A header shorter than the encoding's probe, its line ends rewritten, can
+  // start the parts with other bytes than the whole.
+  if (refusesEncoding(first.refused)) return;
+
+  // The first part is the start of the whole: a refusal there is the whole's.
+  if (!first.refused.empty()) {
+    FUZZ_CHECK(whole.refused == first.refused, "refused in the first part: " + fuzz::show(text));
+    FUZZ_CHECK(whole.vertices == first.vertices && whole.arcs == first.arcs,
+               "records up to a refusal: " + fuzz::show(text));
+    if (withTables) {
+      FUZZ_CHECK(firstTables.refused == first.refused, "tables refused in the first part: " + fuzz::show(text));
+    }
+    return;
+  }
+
+  // Not refused, a section line of the first part opened the arcs.
+  const bool inArcs = hasSectionLine(firstPart);
+  const std::string secondStart = inArcs ? header + "*Arcs\n" : header;
+  const PajekRecords second = readPajekRecords(secondStart + secondPart, true, '\t', numbering);
+  const Tables secondTables = withTables ? tables(secondStart + secondPart) : Tables();
+  if (refusesEncoding(second.refused)) return;
+  const std::size_t firstPartLines = lineStarts(firstPart).size();
+  // A vertex number of the first part given again in the second: the whole
+  // holds the records of the parts up to the line that gives it again.
+  std::size_t givenFirst = 0;
+  std::size_t givenAgain = 0;
+  const std::size_t cutLine = lineStarts(header).size() + firstPartLines;
+  if (twiceGivenLines(whole.refused, givenFirst, givenAgain) && givenFirst <= cutLine && givenAgain > cutLine) {
+    FUZZ_CHECK(!inArcs && whole.arcs.empty(), "a vertex given twice after the arcs began: " + fuzz::show(text));
+    FUZZ_CHECK(startsWith(joined(first.vertices, second.vertices), whole.vertices),
+               "vertices up to one given twice: " + fuzz::show(text));
+    FUZZ_CHECK(whole.vertices.size() >= first.vertices.size(), "vertices of the first part: " + fuzz::show(text));
+    return;
+  }
+  // The second part's own lines come after its header and the "*Arcs" line
+  // put before them; in the whole, after the header and the first part.
+  const std::string secondRefused = shiftLine(second.refused, firstPartLines, inArcs ? 1 : 0);
+  FUZZ_CHECK(whole.refused == secondRefused, "refused in the second part: " + fuzz::show(text));
+  if (withTables) {
+    FUZZ_CHECK(secondTables.refused == second.refused, "tables refused in the second part: " + fuzz::show(text));
+  }
+
+  FUZZ_CHECK(whole.vertices == joined(first.vertices, second.vertices), "vertices: " + fuzz::show(text));
+  FUZZ_CHECK(whole.arcs == joined(first.arcs, second.arcs), "arcs: " + fuzz::show(text));
+  if (!whole.refused.empty() || !withTables) return;
+  FUZZ_CHECK(wholeTables.nodes == firstTables.nodes + body(secondTables.nodes), "nodes: " + fuzz::show(text));
+  FUZZ_CHECK(wholeTables.links == firstTables.links + body(secondTables.links), "links: " + fuzz::show(text));
+}
+
+// A node table names each vertex once, by an id without punctuation: no two
+// records share one, and none is another's digits with leading zeros.
+void checkNodeIds(const std::string& text) {
+  const Tables whole = tables(text);
+  if (!whole.refused.empty()) return;
+  std::vector<std::string> keys;
+  const std::string records = body(whole.nodes);
+  for (std::size_t start = 0; start < records.size();) {
+    const std::size_t end = records.find('\n', start);
+    std::string id = records.substr(start, records.find(',', start) - start);
+    for (const char c : id) FUZZ_CHECK(!corvane::isPunctByte(c), "punctuation in a node id: " + fuzz::show(text));
+    if (!id.empty() && id.find_first_not_of("0123456789") == std::string::npos) {
+      id.erase(0, std::min(id.find_first_not_of('0'), id.size() - 1));
+    }
+    keys.push_back(id);
+    start = end == std::string::npos ? records.size() : end + 1;
+  }
+  std::sort(keys.begin(), keys.end());
+  FUZZ_CHECK(std::adjacent_find(keys.begin(), keys.end()) == keys.end(), "two nodes of one id: " + fuzz::show(text));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -185,81 +293,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& key : stats.getKeys()) {
     FUZZ_CHECK(stats.getFrequency(key, 0) >= 0, fuzz::show(key));
   }
+  const PajekRecords listRecords = readPajekRecords(text, true, '\t', &pajekListVertex);
+  FUZZ_CHECK(listRefused == !listRecords.refused.empty(), "refusal of the z-test reader: " + fuzz::show(text));
 
-  const PajekRecords whole = readPajekRecords(text);
-  const Tables wholeTables = tables(text);
-  FUZZ_CHECK(wholeTables.refused == whole.refused, "refusal of the tables: " + fuzz::show(text));
-  FUZZ_CHECK(listRefused == !whole.refused.empty(), "refusal of the z-test reader: " + fuzz::show(text));
-  for (const char byte : whole.refused) {
-    FUZZ_CHECK(byte >= 0x20 && byte < 0x7F, "a message byte out of printable ASCII: " + fuzz::show(text));
-  }
-  if (refusesEncoding(whole.refused)) return 0;
-
-  // The header: the first line, and the one after it when the first is a
-  // "*Network" line. Cut after one of the line ends that follow it.
-  // A byte-order mark before it is no part of its first keyword.
-  std::size_t headerEnd = afterLineEnd(text, 0);
-  const std::size_t keywordStart = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  if (headerEnd != std::string::npos && headerEnd > keywordStart &&
-      lowerFirstField(text.substr(keywordStart, headerEnd - keywordStart)) == "*network") {
-    headerEnd = afterLineEnd(text, headerEnd);
-  }
-  if (headerEnd == std::string::npos) return 0;
-  std::vector<std::size_t> cuts;
-  for (std::size_t pos : lineStarts(text)) {
-    if (pos > headerEnd && pos < text.size()) cuts.push_back(pos);
-  }
-  cuts.push_back(text.size());
-  const std::size_t cut = cuts[cutChoice % cuts.size()];
-  // The parts are read after the header, whose lines end in LF there: a CR
-  // alone would join the LF after it into one line end.
-  const std::string header = withLfEnds(text.substr(0, headerEnd));
-  const std::string firstPart = text.substr(headerEnd, cut - headerEnd);
-  const std::string secondPart = text.substr(cut);
-  const PajekRecords first = readPajekRecords(header + firstPart);
-  const Tables firstTables = tables(header + firstPart);
-  // A header shorter than the encoding's probe, its line ends rewritten, can
-  // start the parts with other bytes than the whole.
-  if (refusesEncoding(first.refused)) return 0;
-
-  // The first part is the start of the whole: a refusal there is the whole's.
-  if (!first.refused.empty()) {
-    FUZZ_CHECK(whole.refused == first.refused, "refused in the first part: " + fuzz::show(text));
-    FUZZ_CHECK(whole.vertices == first.vertices && whole.arcs == first.arcs,
-               "records up to a refusal: " + fuzz::show(text));
-    FUZZ_CHECK(firstTables.refused == first.refused, "tables refused in the first part: " + fuzz::show(text));
-    return 0;
-  }
-
-  // Not refused, a section line of the first part opened the arcs.
-  const bool inArcs = hasSectionLine(firstPart);
-  const std::string secondStart = inArcs ? header + "*Arcs\n" : header;
-  const PajekRecords second = readPajekRecords(secondStart + secondPart);
-  const Tables secondTables = tables(secondStart + secondPart);
-  if (refusesEncoding(second.refused)) return 0;
-  const std::size_t firstPartLines = lineStarts(firstPart).size();
-  // A vertex number of the first part given again in the second: the whole
-  // holds the records of the parts up to the line that gives it again.
-  std::size_t givenFirst = 0;
-  std::size_t givenAgain = 0;
-  const std::size_t cutLine = lineStarts(header).size() + firstPartLines;
-  if (twiceGivenLines(whole.refused, givenFirst, givenAgain) && givenFirst <= cutLine && givenAgain > cutLine) {
-    FUZZ_CHECK(!inArcs && whole.arcs.empty(), "a vertex given twice after the arcs began: " + fuzz::show(text));
-    FUZZ_CHECK(startsWith(joined(first.vertices, second.vertices), whole.vertices),
-               "vertices up to one given twice: " + fuzz::show(text));
-    FUZZ_CHECK(whole.vertices.size() >= first.vertices.size(), "vertices of the first part: " + fuzz::show(text));
-    return 0;
-  }
-  // The second part's own lines come after its header and the "*Arcs" line
-  // put before them; in the whole, after the header and the first part.
-  const std::string secondRefused = shiftLine(second.refused, firstPartLines, inArcs ? 1 : 0);
-  FUZZ_CHECK(whole.refused == secondRefused, "refused in the second part: " + fuzz::show(text));
-  FUZZ_CHECK(secondTables.refused == second.refused, "tables refused in the second part: " + fuzz::show(text));
-
-  FUZZ_CHECK(whole.vertices == joined(first.vertices, second.vertices), "vertices: " + fuzz::show(text));
-  FUZZ_CHECK(whole.arcs == joined(first.arcs, second.arcs), "arcs: " + fuzz::show(text));
-  if (!whole.refused.empty()) return 0;
-  FUZZ_CHECK(wholeTables.nodes == firstTables.nodes + body(secondTables.nodes), "nodes: " + fuzz::show(text));
-  FUZZ_CHECK(wholeTables.links == firstTables.links + body(secondTables.links), "links: " + fuzz::show(text));
+  checkParts(text, cutChoice, &corvane::VertexNumber::digitsByValue, false);
+  checkParts(text, cutChoice, &pajekTableVertex, true);
+  checkParts(text, cutChoice, &pajekListVertex, false);
+  checkNodeIds(text);
   return 0;
 }

@@ -20,8 +20,8 @@ ExportTablePaths exportTablePaths(const std::string& inputPath);
 // Reads the whole input, then writes both tables. Problems are written to
 // `console` as "Error: ..." lines. Returns 0 when both tables were written, 1
 // otherwise. No table is opened before the input was read, and none when the
-// input holds a section the Pajek reader refuses or either table would
-// overwrite the input file or the other table.
+// input holds a section or a vertex number the Pajek reader refuses or either
+// table would overwrite the input file or the other table.
 int exportPajekTables(const std::string& inputPath, std::ostream& console);
 
 #endif

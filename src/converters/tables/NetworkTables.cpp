@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "utils/ByteClass.h"
 #include "utils/PajekReader.h"
 #include "utils/StreamFunc.h"
 #include "utils/StringFunc.h"
@@ -44,13 +45,20 @@ void writeThreeColumnTable(std::istream& in, std::ostream& table) {
   }
 }
 
+corvane::VertexNumber pajekTableVertex(const std::string& number) {
+  for (const char c : number) {
+    if (corvane::isPunctByte(c)) return corvane::VertexNumber::refused("holds punctuation, which the tables drop");
+  }
+  return corvane::VertexNumber::digitsByValue(number);
+}
+
 void writePajekTables(std::istream& in, std::ostream* nodes, std::ostream* links) {
-  corvane::PajekReader network(in);
+  corvane::PajekReader network(in, &pajekTableVertex);
   if (nodes != nullptr) *nodes << "ID1,idlabel\nBEGIN DATA,\n";
   std::string number;
   std::string label;
+  // The reader refuses a vertex number with punctuation: it stands as written.
   while (network.nextVertex(number, label)) {
-    removePunctRef(number);
     removePunctRef(label);
     if (nodes != nullptr && !label.empty()) *nodes << number << ',' << label << '\n';
   }

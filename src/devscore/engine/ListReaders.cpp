@@ -1,9 +1,11 @@
 #include "devscore/engine/ListReaders.h"
 
+#include <charconv>
 #include <locale>
 #include <map>
 #include <sstream>
 
+#include "utils/ByteClass.h"
 #include "utils/FieldReader.h"
 #include "utils/PajekReader.h"
 #include "utils/StreamFunc.h"
@@ -116,14 +118,32 @@ void readPairList(std::istream& in, FrequencyLists& stats, std::size_t listIdx) 
   readList(in, stats, listIdx, parsePair);
 }
 
+corvane::VertexNumber pajekListVertex(const std::string& number) {
+  // An int extraction takes a sign, then digits, and stops at the first
+  // other byte: the vertex lines' own reading below.
+  const std::size_t digits = !number.empty() && (number[0] == '+' || number[0] == '-') ? 1 : 0;
+  std::size_t end = digits;
+  while (end < number.size() && corvane::isDigitByte(number[end])) ++end;
+  if (end == digits) return corvane::VertexNumber::noVertex();
+  if (end < number.size()) return corvane::VertexNumber::refused("is not a whole number");
+  int value = 0;
+  const char* const first = number.data() + (number[0] == '+' ? 1 : 0);
+  if (std::from_chars(first, number.data() + end, value).ec != std::errc()) {
+    return corvane::VertexNumber::refused("is out of range");
+  }
+  if (value == -1) return corvane::VertexNumber::noVertex();
+  return corvane::VertexNumber::key(std::to_string(value));
+}
+
 void readPajekNetwork(std::istream& in, FrequencyLists& stats, std::size_t listIdx) {
-  corvane::PajekReader network(in);
+  corvane::PajekReader network(in, &pajekListVertex);
   LineFields fields;
   std::string first;
   std::string second;
   std::string third;
 
   std::map<int, std::string> labels;
+  // The reader refuses a number this reading would take only in part.
   while (network.nextVertex(first, second)) {
     const int number = fields.number(first, -1);
     if (number == -1 || second.empty()) continue;

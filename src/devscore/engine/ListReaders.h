@@ -10,6 +10,7 @@
 #include <string>
 
 #include "devscore/engine/ListStat.h"
+#include "utils/PajekReader.h"
 
 using FrequencyLists = ListStat<std::string>;
 
@@ -34,8 +35,16 @@ void readPairList(std::istream& in, FrequencyLists& stats, std::size_t listIdx);
 // the source's label, one space and the target's label (empty for a number
 // without a vertex line); a negative weight is skipped, a missing or
 // unreadable one counts as 0. A faulty line affects no other line. A section
-// of another kind ("*Matrix", "*Arcslist", ...) throws parsing_error, the
-// list then holding part of the network.
+// of another kind ("*Matrix", "*Arcslist", ...) and a vertex number given
+// twice or refused by pajekListVertex throw parsing_error, the list then
+// holding part of the network.
 void readPajekNetwork(std::istream& in, FrequencyLists& stats, std::size_t listIdx);
+
+// The vertex a number of a vertex line names for readPajekNetwork: the int
+// it reads, so that 1, +1 and 01 are one vertex. A field that starts with no
+// number, and -1 (which stands for none), name no vertex; a number followed
+// by more of its field ("1.5", "1e0", "1abc", each of which would read as 1)
+// and one beyond the int range are refused.
+corvane::VertexNumber pajekListVertex(const std::string& number);
 
 #endif

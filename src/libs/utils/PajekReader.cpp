@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <streambuf>
 #include <string>
+#include <utility>
 
 #include "exceptions/IoErrors.h"
 #include "utils/ByteClass.h"
@@ -54,17 +55,6 @@ std::string unreadableFamily(const std::string& encoding) {
   return std::string();
 }
 
-// The key by which a vertex number is compared: a number of digits by its
-// value (leading zeros dropped), any other as it is written.
-std::string vertexKey(const std::string& number) {
-  for (const char c : number) {
-    if (!isDigitByte(c)) return number;
-  }
-  std::size_t significant = 0;
-  while (significant + 1 < number.size() && number[significant] == '0') ++significant;
-  return number.substr(significant);
-}
-
 // The first field of a line, empty for a line of blanks.
 std::string firstFieldOf(const std::string& line) {
   std::size_t start = 0;
@@ -90,7 +80,17 @@ bool opensArcs(const std::string& keyword) { return keyword == "*arcs" || keywor
 
 }  // namespace
 
-PajekReader::PajekReader(std::istream& in) : in(in), startUsed(0), lineNumber(0), inArcs(false) {
+VertexNumber VertexNumber::digitsByValue(const std::string& number) {
+  for (const char c : number) {
+    if (!isDigitByte(c)) return key(number);
+  }
+  std::size_t significant = 0;
+  while (significant + 1 < number.size() && number[significant] == '0') ++significant;
+  return key(number.substr(significant));
+}
+
+PajekReader::PajekReader(std::istream& in, VertexNumbering numbering)
+    : in(in), numbering(numbering), startUsed(0), lineNumber(0), inArcs(false) {
   readStart();
   // Without a "*Vertices" line the file holds no network, not an empty one.
   if (!readLine()) refuseNoNetwork();
@@ -211,7 +211,13 @@ bool PajekReader::isSectionLine(const std::string& firstField) const {
 }
 
 void PajekReader::noteVertex(const std::string& number) {
-  const auto noted = vertexLines.emplace(vertexKey(number), lineNumber);
+  VertexNumber named = numbering(number);
+  if (named.kind == VertexNumber::Kind::NoVertex) return;
+  if (named.kind == VertexNumber::Kind::Refused) {
+    BOOST_THROW_EXCEPTION(parsing_error("Vertex number " + shown(number) + " in line " + std::to_string(lineNumber) +
+                                        " " + named.text));
+  }
+  const auto noted = vertexLines.emplace(std::move(named.text), lineNumber);
   if (noted.second) return;
   BOOST_THROW_EXCEPTION(parsing_error("Vertex " + shown(number) + " appears twice, in line " +
                                       std::to_string(noted.first->second) + " and in line " +

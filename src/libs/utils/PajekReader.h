@@ -6,9 +6,10 @@
 // itself: files of other tools (arcs without weights, labels with blanks,
 // vertex counts that do not match) cannot shift the records after them. A
 // section of another kind ("*Matrix", "*Arcslist", a second network), a vertex
-// number given twice and a text in UTF-16 or UTF-32 are refused rather than
-// read. Shared by every program that takes a network apart into tables or
-// frequency lists.
+// number given twice, one its reader cannot take as written, and a text in
+// UTF-16 or UTF-32 are refused rather than read. Shared by every program that
+// takes a network apart into tables or frequency lists; each says, by its
+// VertexNumbering, which vertex a number names for it.
 #ifndef CORVANE_UTILS_PAJEKREADER_H
 #define CORVANE_UTILS_PAJEKREADER_H
 
@@ -16,8 +17,33 @@
 #include <istream>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace corvane {
+
+// What a reader makes of the number field of a vertex line: the key of the
+// vertex it names (two lines of one key are one vertex, given twice), no
+// vertex (a line the reader passes over), or a refusal, a number the reader
+// cannot take as written, with the reason that completes "Vertex number 1.5
+// in line 3 ...".
+struct VertexNumber {
+  enum class Kind { Key, NoVertex, Refused };
+  Kind kind;
+  // The key, or the reason of a refusal.
+  std::string text;
+
+  static VertexNumber key(std::string key) { return VertexNumber{Kind::Key, std::move(key)}; }
+  static VertexNumber noVertex() { return VertexNumber{Kind::NoVertex, std::string()}; }
+  static VertexNumber refused(std::string reason) { return VertexNumber{Kind::Refused, std::move(reason)}; }
+
+  // A number of digits alone by its value (leading zeros dropped, so 1 and
+  // 01 are one vertex), any other as it is written; none is refused.
+  static VertexNumber digitsByValue(const std::string& number);
+};
+
+// A reader's rule: the vertex a number field names for it, in the key the
+// reader uses to name the vertex.
+using VertexNumbering = VertexNumber (*)(const std::string& number);
 
 class PajekReader {
  public:
@@ -31,8 +57,9 @@ class PajekReader {
   // (its byte-order mark, or the zero bytes of its first eight) show UTF-16 or
   // UTF-32, whose lines would read as lines of stray bytes: "The file is in
   // UTF-16; save it as UTF-8". A reader that converts its input to UTF-8
-  // first never meets one.
-  explicit PajekReader(std::istream& in);
+  // first never meets one. `numbering` gives the key of each vertex line's
+  // number (below).
+  PajekReader(std::istream& in, VertexNumbering numbering);
 
   PajekReader(const PajekReader&) = delete;
   PajekReader& operator=(const PajekReader&) = delete;
@@ -40,11 +67,13 @@ class PajekReader {
   // The number and label fields of the next vertex line (the label empty when
   // the line has one field only). False once the "*Arcs" or "*Edges" line
   // (whatever the count said) has ended the vertex section, and at the end of
-  // the text. Lines without fields are skipped. A number that an earlier
-  // vertex line gave already (numbers of digits compared by their value, so
-  // 1 and 01 are one vertex; others as written) throws parsing_error
-  // "Vertex 1 appears twice, in line 2 and in line 3": a vertex is one row
-  // of a table and one label of a link, never two.
+  // the text. Lines without fields are skipped. A number whose key an
+  // earlier vertex line gave already throws parsing_error "Vertex 1 appears
+  // twice, in line 2 and in line 3" (the number as this line writes it): a
+  // vertex is one row of a table and one label of a link, never two, however
+  // its number is spelled. A number the numbering refuses throws
+  // parsing_error "Vertex number 1.0 in line 3 " and the numbering's reason;
+  // one that names no vertex for the reader is passed on unchecked.
   bool nextVertex(std::string& number, std::string& label);
 
   // The source, target and weight fields of the next arc line, those the line
@@ -75,17 +104,18 @@ class PajekReader {
   bool nextLine(std::string* const* fields, std::size_t count);
   // Whether the first field opens a section; throws for one not read here.
   bool isSectionLine(const std::string& firstField) const;
-  // Notes the vertex number of the current line; throws when it was read
-  // before.
+  // Notes the vertex key of the current line's number; throws when it was
+  // read before, or when the numbering refuses the number.
   void noteVertex(const std::string& number);
 
   std::istream& in;
+  VertexNumbering numbering;
   std::string start;
   std::size_t startUsed;
   std::string line;
   std::size_t lineNumber;
   bool inArcs;
-  // The line of every vertex number read, by its key (digits by value).
+  // The line of every vertex read, by its key.
   std::unordered_map<std::string, std::size_t> vertexLines;
 };
 

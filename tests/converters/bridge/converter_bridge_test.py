@@ -59,6 +59,9 @@ def prepare_inputs():
     for name, data, _, _ in TWICE:
         write(name + ".net", data)
         write(name + ".csv", b"earlier table")
+    for name, first, second, _ in NUMBERS:
+        write(name + ".net", numbers_text(first, second))
+        write(name + ".csv", b"earlier table")
     write("a.pr", netfiles.pr_text(PAIRS[:20]))
     write("sub/b.pr", netfiles.pr_text(PAIRS[20:]))
     write("chain.pr", netfiles.pr_text(CHAIN))
@@ -110,6 +113,22 @@ TWICE = [("twice", b'*Vertices 2\r\n1 "alpha"\r\n1 "beta"\r\n*Arcs\r\n1 1 2\r\n'
           "Vertex 1 appears twice, in line 2 and in line 3"),
          ("twice16", b"\xff\xfe" + '*Vertices 2\r2 "b"\r\r02 "c"\r*Arcs\r'.encode("utf-16-le"), "nettocsvlink",
           "Vertex 02 appears twice, in line 2 and in line 4")]
+# A vertex number is its node's id as written: one whose punctuation the table
+# drops is refused, another spelling of one given already is that vertex given
+# twice (before, node tables with two rows of id 1, or 1.0 as id 10), and one
+# without punctuation stands as written. The number after 1 "alpha" (or the
+# number given first), and the refusal or the ids of the node table.
+NUMBERS = [("number-plus", "1", "+1", "Vertex number +1 in line 3 holds punctuation, which the tables drop"),
+           ("number-minus", "1", "-1", "Vertex number -1 in line 3 holds punctuation, which the tables drop"),
+           ("number-point", "1", "1.", "Vertex number 1. in line 3 holds punctuation, which the tables drop"),
+           ("number-ten", "10", "1.0", "Vertex number 1.0 in line 3 holds punctuation, which the tables drop"),
+           ("number-zero", "1", "01", "Vertex 01 appears twice, in line 2 and in line 3"),
+           ("number-exponent", "1", "1e0", ["1", "1e0"]),
+           ("number-letters", "1", "1abc", ["1", "1abc"])]
+
+
+def numbers_text(first, second):
+    return '*Vertices 2\r\n%s "alpha"\r\n%s "beta"\r\n*Arcs\r\n1 1 2\r\n' % (first, second)
 
 
 def define_scenarios():
@@ -128,6 +147,8 @@ def define_scenarios():
         scenario(name, options("type nettocsvlink", "infile %s.net" % name, "outfile %s.csv" % name))
     for name, _, kind, _ in TWICE:
         scenario(name, options("type " + kind, "infile %s.net" % name, "outfile %s.csv" % name))
+    for name, _, _, _ in NUMBERS:
+        scenario(name, options("type nettocsvnode", "infile %s.net" % name, "outfile %s.csv" % name))
     for steps in range(5):
         for focal in (["café"], ["w07", "w40", "absent"], ["中文", "w22"]):
             folder = "nx-%d-%d" % (steps, len(focal))
@@ -264,6 +285,16 @@ def check_scenarios(results, logs, console):
         outcome(name, 0, FAILED)
         check_equal(logs[name][-3:], ["e " + message, "\tFilename: %s.net" % name, FAILED], "%s: log" % name)
         check_equal(read(name + ".csv"), b"earlier table", "%s: earlier table kept" % name)
+    for name, first, second, expected in NUMBERS:
+        if isinstance(expected, str):
+            outcome(name, 0, FAILED)
+            check_equal(logs[name][-3:], ["e " + expected, "\tFilename: %s.net" % name, FAILED], "%s: log" % name)
+            check_equal(read(name + ".csv"), b"earlier table", "%s: earlier table kept" % name)
+            continue
+        outcome(name, 0, SUCCESS)
+        nodes, _ = netfiles.expected_pajek_tables(numbers_text(first, second))
+        netfiles.check_table(name + ".csv", nodes, name)
+        check_equal([row[0] for row in nodes[2:]], expected, "%s: ids" % name)
 
     for name, text in SCENARIOS:
         if not name.startswith("nx-"):

@@ -582,6 +582,29 @@ REFUSED_INPUTS = [
 ]
 
 
+# The number of the vertex "beta" after 1 "alpha" (or the number given first),
+# and what OrdmeshExport makes of it: the refusal, or the ids of its node
+# table. A node's id is the number as written, so one whose punctuation the
+# table would drop is refused (before, +1, -1 and 1. gave a second node of id
+# 1, and 1.0 one of id 10 beside 10).
+_DROPPED = "Vertex number %s in line 3 holds punctuation, which the tables drop"
+VERTEX_NUMBERS = [
+    ("plus", "1", "+1", _DROPPED % "+1"),
+    ("minus", "1", "-1", _DROPPED % "-1"),
+    ("point", "1", "1.", _DROPPED % "1."),
+    ("fraction", "1", "1.0", _DROPPED % "1.0"),
+    ("beside-ten", "10", "1.0", _DROPPED % "1.0"),
+    ("zero", "1", "01", "Vertex 01 appears twice, in line 2 and in line 3"),
+    ("exponent", "1", "1e0", ["1", "1e0"]),
+    ("letters", "1", "1abc", ["1", "1abc"]),
+    ("zeros", "007", "8", ["007", "8"]),
+]
+
+
+def vertex_numbers_text(first, second):
+    return '*Vertices 2\r\n%s "alpha"\r\n%s "beta"\r\n*Arcs\r\n1 1 2\r\n' % (first, second)
+
+
 def other_tools_text(name, count=None):
     announced, vertices, arcs = OTHER_TOOLS[name]
     network, vertices_word, arcs_word = OTHER_TOOLS_SHAPE.get(name, (None, "*Vertices", "*Arcs"))
@@ -650,6 +673,20 @@ def test_pajek_from_other_tools():
         check_refused(name, text, "Unsupported Pajek section " + section)
     for name, data, message in REFUSED_INPUTS:
         check_refused(name, data, message)
+    # A vertex is the id its node record shows, however its number is spelled.
+    for name, first, second, outcome in VERTEX_NUMBERS:
+        text = vertex_numbers_text(first, second)
+        if isinstance(outcome, str):
+            check(netfiles.expected_pajek_tables(text) is None, "%s: refused (fixture)" % name)
+            check_refused("number-" + name, text, outcome)
+            continue
+        write("number-%s.net" % name, text)
+        status, out = run("OrdmeshExport", ["number-%s.net" % name])
+        check_equal((status, out), (0, TERMINATED), "number-%s: console" % name)
+        nodes, links = netfiles.expected_pajek_tables(text)
+        netfiles.check_table("VTX_number-%s.csv" % name, nodes, "number-" + name, with_bom=False)
+        netfiles.check_table("ARC_number-%s.csv" % name, links, "number-" + name, with_bom=False)
+        check_equal([row[0] for row in nodes[2:]], outcome, "number-%s: ids" % name)
 
     # A file without a "*Vertices" line holds no network (before, two empty
     # tables and exit 0).

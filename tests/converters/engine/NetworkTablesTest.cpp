@@ -90,6 +90,48 @@ BOOST_AUTO_TEST_CASE(pajek_vertex_given_twice_is_refused) {
   }
 }
 
+// A node record's id is the vertex number as written: a number with
+// punctuation, which the id would lose ("+1" and "-1" as 1, "1.0" as 10), is
+// refused, and another spelling of a number given already ("01" beside "1")
+// is that vertex given twice. Numbers without punctuation stand as written.
+BOOST_AUTO_TEST_CASE(pajek_vertex_numbers_are_ids_as_written) {
+  const struct {
+    const char* first;   // the number of the vertex "alpha", in line 2
+    const char* second;  // the number of the vertex "beta", in line 3
+    const char* refused;
+  } cases[] = {
+      {"1", "+1", "Vertex number +1 in line 3 holds punctuation, which the tables drop"},
+      {"1", "-1", "Vertex number -1 in line 3 holds punctuation, which the tables drop"},
+      {"1", "1.", "Vertex number 1. in line 3 holds punctuation, which the tables drop"},
+      {"1", "1.0", "Vertex number 1.0 in line 3 holds punctuation, which the tables drop"},
+      {"10", "1.0", "Vertex number 1.0 in line 3 holds punctuation, which the tables drop"},
+      {"2", "+1", "Vertex number +1 in line 3 holds punctuation, which the tables drop"},
+      {"1", "01", "Vertex 01 appears twice, in line 2 and in line 3"},
+      {"1", "1e0", ""},
+      {"1", "1abc", ""},
+      {"1", "10", ""},
+      {"007", "8", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string text = std::string("*Vertices 2\r\n") + c.first + " \"alpha\"\r\n" + c.second +
+                             " \"beta\"\r\n*Arcs\r\n1 1 2\r\n";
+    BOOST_TEST_CONTEXT(text) {
+      std::string refused;
+      PajekTables tables;
+      try {
+        tables = pajek(text);
+      } catch (const parsing_error& e) {
+        refused = e.what();
+      }
+      BOOST_TEST(refused == c.refused);
+      if (refused.empty()) {
+        BOOST_TEST(tables.nodes == kNodeHeader + c.first + ",alpha\n" + c.second + ",beta\n");
+        BOOST_TEST(tables.links == kLinkHeader + "1,1,2\n");
+      }
+    }
+  }
+}
+
 BOOST_AUTO_TEST_CASE(pajek_vertex_count_beyond_the_records) {
   // The count is never trusted: the "*Arcs" line ends the vertices, the text the arcs.
   const PajekTables tables = pajek("*Vertices 4000000000\n1 \"a\"\n*Arcs\n1 1 2\n1 1\n");

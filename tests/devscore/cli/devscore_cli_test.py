@@ -302,6 +302,42 @@ def test_other_tools(programs):
             check(read_bytes("kept.txt") == b"earlier table", f"{inputs}: the earlier table is kept")
 
 
+# The number of the vertex "beta" after 1 "alpha" (or the number given first),
+# and what DevscorePairNet makes of it with the arc 1 1 2: the refusal, or the
+# row it writes. Before, each refused one gave the row "beta" "beta" 2, exit 0:
+# the number was read as 1, and the check compared the digits alone.
+VERTEX_NUMBERS = [
+    ("plus", "1", "+1", "Vertex +1 appears twice, in line 2 and in line 3"),
+    ("zero", "1", "01", "Vertex 01 appears twice, in line 2 and in line 3"),
+    ("point", "1", "1.", "Vertex number 1. in line 3 is not a whole number"),
+    ("exponent", "1", "1e0", "Vertex number 1e0 in line 3 is not a whole number"),
+    ("letters", "1", "1abc", "Vertex number 1abc in line 3 is not a whole number"),
+    ("fraction", "1", "1.0", "Vertex number 1.0 in line 3 is not a whole number"),
+    ("beside-ten", "10", "1.0", "Vertex number 1.0 in line 3 is not a whole number"),
+    ("beyond-int", "1", "2147483648", "Vertex number 2147483648 in line 3 is out of range"),
+    # -1 names no vertex; +1 beside 2 is vertex 1.
+    ("minus", "1", "-1", ('"alpha" "alpha"', [2, 0])),
+    ("plus-alone", "2", "+1", ('"beta" "beta"', [2, 0])),
+]
+
+
+def test_vertex_numbers(programs):
+    """A vertex is the number DevscorePairNet reads, however it is spelled."""
+    write_lines("omega.net", ["*Vertices 1", '1 "omega"', "*Arcs", "1 1 1"])
+    for name, first, second, outcome in VERTEX_NUMBERS:
+        write_lines(name + ".net", ["*Vertices 2", first + ' "alpha"', second + ' "beta"', "*Arcs", "1 1 2"])
+        write_bytes(name + ".txt", b"earlier table")
+        code, out, _ = run(programs.pairnet, name + ".net", "omega.net", name + ".txt")
+        if isinstance(outcome, str):
+            error = "ERROR: %s\n\tFilename: %s.net\n" % (outcome, name)
+            check((code, out[out.find("\nERROR"):]) == (1, "\n" + error), f"{name}: exit {code}, console {out!r}")
+            check(read_bytes(name + ".txt") == b"earlier table", f"{name}: the earlier table is kept")
+        else:
+            rows = {key: figures[:2] for key, figures, _ in table_rows(name + ".txt")}
+            check((code, rows) == (0, {outcome[0]: outcome[1], '"omega" "omega"': [0, 1]}),
+                  f"{name}: exit {code}, rows {rows}")
+
+
 def test_encodings_and_line_ends(programs):
     """Networks in UTF-16 and UTF-32 are converted on reading, as every input
     is (only a reader of the bytes as they are refuses them); an invalid byte
@@ -530,6 +566,7 @@ def main():
     programs = argparse.Namespace(word=os.path.abspath(args.word), pair=os.path.abspath(args.pair),
                                   pairnet=os.path.abspath(args.pairnet))
     {"table": test_table, "scipy": test_scipy, "networks": test_networks, "othertools": test_other_tools,
+     "vertexnumbers": test_vertex_numbers,
      "encodings": test_encodings_and_line_ends, "arguments": test_arguments, "failures": test_failures, "pipes": test_pipes,
      "overwrite": test_overwrite}[args.group](programs)
     return report(f"{args.group}: all checks passed")

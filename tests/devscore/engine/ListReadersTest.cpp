@@ -132,6 +132,54 @@ BOOST_AUTO_TEST_CASE(pajek_vertex_given_twice_is_refused) {
   }
 }
 
+// A vertex is the int its number reads as, however it is spelled: another
+// spelling of a number given already is the same vertex given twice, and a
+// number this reading would take only in part ("1.0" as 1) is refused, where
+// either used to give the later label to both (the row "beta" "beta").
+BOOST_AUTO_TEST_CASE(pajek_vertex_numbers_name_the_int_they_read_as) {
+  const struct {
+    const char* first;   // the number of the vertex "alpha", in line 2
+    const char* second;  // the number of the vertex "beta", in line 3
+    const char* arc;     // source and target of the one arc, of weight 2
+    const char* refused;
+    Found expected;
+  } cases[] = {
+      {"1", "+1", "1", "Vertex +1 appears twice, in line 2 and in line 3", {}},
+      {"1", "01", "1", "Vertex 01 appears twice, in line 2 and in line 3", {}},
+      {"1", "1.", "1", "Vertex number 1. in line 3 is not a whole number", {}},
+      {"1", "1e0", "1", "Vertex number 1e0 in line 3 is not a whole number", {}},
+      {"1", "1abc", "1", "Vertex number 1abc in line 3 is not a whole number", {}},
+      {"1", "1.0", "1", "Vertex number 1.0 in line 3 is not a whole number", {}},
+      {"10", "1.0", "1", "Vertex number 1.0 in line 3 is not a whole number", {}},
+      {"1", "2147483648", "1", "Vertex number 2147483648 in line 3 is out of range", {}},
+      {"1", "-2147483649", "1", "Vertex number -2147483649 in line 3 is out of range", {}},
+      // -1 (-01 too) stands for no number, and a field without one names no
+      // vertex.
+      {"1", "-1", "1", "", {{"\"alpha\" \"alpha\"", 2}}},
+      {"1", "-01", "1", "", {{"\"alpha\" \"alpha\"", 2}}},
+      {"1", "x1", "1", "", {{"\"alpha\" \"alpha\"", 2}}},
+      // Whole numbers of other spellings that name a vertex of their own.
+      {"2", "+1", "1", "", {{"\"beta\" \"beta\"", 2}}},
+      {"2", "-0003", "-3", "", {{"\"beta\" \"beta\"", 2}}},
+      {"2147483647", "-2147483648", "-2147483648", "", {{"\"beta\" \"beta\"", 2}}},
+  };
+  for (const auto& c : cases) {
+    const std::string text = std::string("*Vertices 2\n") + c.first + " \"alpha\"\n" + c.second +
+                             " \"beta\"\n*Arcs\n" + c.arc + " " + c.arc + " 2\n";
+    BOOST_TEST_CONTEXT(text) {
+      std::string refused;
+      Found found;
+      try {
+        found = read(readPajekNetwork, text);
+      } catch (const parsing_error& e) {
+        refused = e.what();
+      }
+      BOOST_TEST(refused == c.refused);
+      BOOST_TEST((found == c.expected));
+    }
+  }
+}
+
 BOOST_AUTO_TEST_CASE(single_lines) {
   FrequencyLists stats(2);
   parseWordLine("apple 10", stats, 1);

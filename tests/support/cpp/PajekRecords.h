@@ -24,14 +24,16 @@ struct PajekRecords {
 
 // Without `withVertices` only the arcs are asked for. Fields never hold a
 // blank or a tab, so a tab as `separator` keeps records apart unambiguously.
-inline PajekRecords readPajekRecords(const std::string& text, bool withVertices = true, char separator = '\t') {
+// `numbering` names the vertices, as a program's reader does.
+inline PajekRecords readPajekRecords(const std::string& text, bool withVertices = true, char separator = '\t',
+                                     corvane::VertexNumbering numbering = &corvane::VertexNumber::digitsByValue) {
   std::istringstream in(text);
   PajekRecords found;
   std::string first;
   std::string second;
   std::string third;
   try {
-    corvane::PajekReader network(in);
+    corvane::PajekReader network(in, numbering);
     while (withVertices && network.nextVertex(first, second)) found.vertices.push_back(first + separator + second);
     while (network.nextArc(first, second, third)) found.arcs.push_back(first + separator + second + separator + third);
     found.endStays = !network.nextVertex(first, second) && !network.nextArc(first, second, third) && first.empty();

@@ -208,6 +208,46 @@ BOOST_AUTO_TEST_CASE(a_vertex_number_given_twice_is_refused_with_both_lines) {
 
 namespace {
 
+// A reader's own numbering: a number by its value read as an int, so that
+// 1, +1 and 01 are one vertex; "-" names none; a fraction is refused.
+corvane::VertexNumber byIntValue(const std::string& number) {
+  if (number == "-") return corvane::VertexNumber::noVertex();
+  if (number.find('.') != std::string::npos) return corvane::VertexNumber::refused("is a fraction");
+  return corvane::VertexNumber::key(std::to_string(std::stoi(number)));
+}
+
+}  // namespace
+
+// The check compares the key the reader's numbering gives, however the number
+// is spelled, names the line of a number the numbering refuses, and passes
+// over a number that names no vertex.
+BOOST_AUTO_TEST_CASE(the_check_compares_the_key_of_the_readers_numbering) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> vertices;
+    const char* refused;
+  } cases[] = {
+      {"a sign", "*Vertices 2\n1 \"alpha\"\n+1 \"beta\"\n*Arcs\n1 1 2\n", {"1|\"alpha\""},
+       "Vertex +1 appears twice, in line 2 and in line 3"},
+      {"a leading zero and a sign, after other vertices", "*Vertices 3\r\n-02 a\r\n5 b\r\n-2 c\r\n",
+       {"-02|a", "5|b"}, "Vertex -2 appears twice, in line 2 and in line 4"},
+      {"a refused number", "*Vertices 2\n10 a\n\n1.0 b\n", {"10|a"}, "Vertex number 1.0 in line 4 is a fraction"},
+      {"numbers of no vertex", "*Vertices 3\n- a\n- b\n1 c\n*Arcs\n1 1 1\n", {"-|a", "-|b", "1|c"}, ""},
+  };
+  for (const auto& c : cases) {
+    BOOST_TEST_CONTEXT(c.name) {
+      const PajekRecords found = corvane_test::readPajekRecords(c.text, true, '|', &byIntValue);
+      BOOST_TEST(found.refused == c.refused);
+      BOOST_TEST(found.vertices == c.vertices, boost::test_tools::per_element());
+      // A caller that asks for the arcs alone meets the same refusal.
+      BOOST_TEST(corvane_test::readPajekRecords(c.text, false, '|', &byIntValue).refused == c.refused);
+    }
+  }
+}
+
+namespace {
+
 // `ascii` in UTF-16 or UTF-32 (`width` 2 or 4 bytes a character) in either
 // byte order, with the byte-order mark U+FEFF before it when `marked`.
 std::string wide(const std::string& ascii, std::size_t width, bool bigEndian, bool marked) {
