@@ -1,5 +1,7 @@
 #include "text/ArgumentTable.h"
 
+#include "log/Log.h"
+
 ArgumentTable::ArgumentTable() {}
 
 ArgumentTable::~ArgumentTable() {}
@@ -51,5 +53,13 @@ void ArgumentTable::getArgumentNames(std::vector<std::string>& names) const {
   names.clear();
   for (const auto& entry : givenOptions) {
     names.push_back(entry.first);
+  }
+}
+
+void ArgumentTable::warnIgnored(Ignored which) const {
+  for (const std::string& word : otherArguments) {
+    if (which == Ignored::kEvery || (!word.empty() && word[0] == '-')) {
+      CORVANE_LOG(LOG_WARNING, "Ignored argument: " << word);
+    }
   }
 }

@@ -55,6 +55,17 @@ class ArgumentTable {
   // command-line order.
   const std::vector<std::string>& getOtherArguments() const { return otherArguments; }
 
+  // Which of the other words a program names when it ignores them.
+  enum class Ignored {
+    kOptionLike,  // those that begin with '-'; a plain word passes unnamed
+    kEvery,       // every word: the program takes no plain words at all
+  };
+
+  // Logs a warning naming each of the other words that `which` covers, in
+  // command-line order ("Ignored argument: -N"), so that a mistyped option
+  // cannot pass for one that took effect. The run goes on.
+  void warnIgnored(Ignored which) const;
+
  private:
   TreeMap<std::string, std::vector<std::string> > givenOptions;
   TreeMap<std::string, size_t> declaredOptions;

@@ -123,6 +123,11 @@ void RelaymapCLI::parseArguments(std::vector<std::string>& files, int argc, char
     throw ProgramEnd{0};
   }
 
+  // Every word is an option or its value: any other is a slip ("-N 5" for
+  // "-n 5", a seed of two words), named so that it cannot pass for a
+  // setting that took effect.
+  table.warnIgnored(ArgumentTable::Ignored::kEvery);
+
   useCentralWord = table.isSet("--UseCentralWord");
 
   std::string word;

@@ -2,7 +2,8 @@
 // distances, links counted both ways) among the words that reach the most
 // others, measured first within 30 settled words around every word, then
 // within 900 around the best of them, and over the whole network for the 30
-// best of those.
+// best of those. The early passes judge by sums over near words only, so they
+// can drop the word whose sum over the whole network is the least.
 //
 // The answer depends only on the sums and reaches the three passes define, and
 // a bounded Dijkstra run settles the `limit` smallest distances in ascending

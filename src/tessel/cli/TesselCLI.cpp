@@ -103,9 +103,7 @@ void TesselCLI::parseArguments(int argc, char** argv, std::vector<std::string>& 
 
   // A word that looks like an option but is none of ours is ignored; say so,
   // or a mistyped setting ("-Dw 5") would pass for one that took effect.
-  for (const std::string& word : table.getOtherArguments()) {
-    if (!word.empty() && word[0] == '-') CORVANE_LOG(LOG_WARNING, "Ignored argument: " << word);
-  }
+  table.warnIgnored(ArgumentTable::Ignored::kOptionLike);
 
   std::string value;
   if (table.getValue("-dw", value)) {

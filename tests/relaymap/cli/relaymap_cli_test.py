@@ -138,6 +138,32 @@ def test_arguments():
     check_equal(status, 0, "trimmed words: exit status")
     check_equal(read_bytes("net.relaymap.txt"), TRIANGLE_LIST, "trimmed words: path list")
 
+    # Every word that is no option nor an option's value is named, in order,
+    # before the options are checked, and the run goes on as without it: "-N 1"
+    # for "-n 1" leaves both chains listed.
+    ignored = [
+        (["-s", "a", "-t", "c", "-N", "1", "-f", "list.txt"], ["-N", "1"], console_lines("a", "c")),
+        (["-s", "a", "b", "-t", "c", "-x", "-f", "list.txt"], ["b", "-x"], console_lines("a", "c")),
+        (["-f", "list.txt", "extra", "-s", "a", "-t", "c", "--usecentralword"], ["extra", "--usecentralword"],
+         console_lines("a", "c")),
+        (["-s", "a", "-N", "5", "-f", "list.txt"], ["-N", "5"], argument_error("-t")),
+    ]
+    for args, words, then in ignored:
+        if os.path.exists("net.relaymap.txt"):
+            os.remove("net.relaymap.txt")
+        status, out, _ = run(args)
+        named = "\n" + "".join("Ignored argument: %s\n" % word for word in words)
+        check(out.startswith(named + then), "ignored words %s: named first: %r" % (args, out))
+        if then.startswith("ERROR"):
+            check_equal(status, 1, "ignored words %s: exit status" % args)
+            check(not os.path.exists("net.relaymap.txt"), "ignored words %s: nothing processed" % args)
+        else:
+            check_equal(status, 0, "ignored words %s: exit status" % args)
+            check_equal(read_bytes("net.relaymap.txt"), TRIANGLE_LIST, "ignored words %s: path list" % args)
+    # The help text comes first, and alone.
+    status, out, _ = run(["-N", "5", "-h"])
+    check_equal((status, out), (0, HELP), "ignored words with -h: the help text alone")
+
 
 def test_list():
     fresh_folder("list")

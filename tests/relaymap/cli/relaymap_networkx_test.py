@@ -278,6 +278,39 @@ def test_central():
         got = central_word(base)
         check(got == expected_word, "%s: central word %s, expected %s" % (base, got, expected_word))
 
+    test_central_missed()
+
+
+def test_central_missed():
+    """The two-clique network of the central word's page: two cliques of 31
+    words (pairs of frequency 1000) and a word joined to each of their words
+    with frequency 1. That word has the least sum of distances, but over its
+    30 nearest words (itself among them) it sums 29 against a clique word's
+    0.029, so the first pass drops it and the first clique word is taken."""
+    clique = 31
+    pairs = []
+    for first in (1, 1 + clique):
+        members = range(first, first + clique)
+        pairs += [(a, b, 1000) for a in members for b in members if a < b]
+        pairs += [(0, a, 1) for a in members]
+    write_network("cliques", 1 + 2 * clique, pairs, isolated=["zz"])
+    undirected = nx.Graph()
+    for a, b, frequency in pairs:
+        undirected.add_edge(a, b, weight=1.0 / frequency)
+    distances = {v: sorted(nx.single_source_dijkstra_path_length(undirected, v).values()) for v in undirected}
+    sums = {v: math.fsum(d) for v, d in distances.items()}
+    least = min(sums.values())
+    check([v for v in sums if sums[v] == least] == [0], "cliques: w0 alone has the least sum: %r" % sums)
+    check(math.isclose(sums[0], 62.0) and all(math.isclose(sums[v], 63.03) for v in sums if v != 0),
+          "cliques: sums 62 and 63.03: %r" % sums)
+    nearest = {v: math.fsum(d[:30]) for v, d in distances.items()}
+    check(math.isclose(nearest[0], 29.0) and all(math.isclose(nearest[v], 0.029) for v in nearest if v != 0),
+          "cliques: sums over the 30 nearest 29 and 0.029: %r" % nearest)
+    check(4.0 * min(nearest.values()) < nearest[0], "cliques: the first pass drops w0")
+    run(["-s", "zz", "--UseCentralWord"], ["cliques"])
+    got = central_word("cliques")
+    check(got == "w1", "cliques: central word %s, expected the first clique word w1" % got)
+
 
 if __name__ == "__main__":
     {"chains": test_chains, "floods": test_floods, "central": test_central}[sys.argv[2]]()

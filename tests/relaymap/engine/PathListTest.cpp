@@ -123,7 +123,10 @@ BOOST_AUTO_TEST_CASE(SelectionsMatchRankCounting) {
 
 // Averages compared as the fractions the listed frequencies give: equal
 // where floating-point sums differ (1 / (1 / 49) is not 49), and different
-// where they round to the same sum (1e20 + 1 and 1e20 + 2).
+// where they round to the same sum (1e20 + 1 and 1e20 + 2); chains of
+// different numbers of links compared by their averages, not their sums,
+// in sums of 64 bits and in wider ones (1e20 + 1 in units of 1); a decimal
+// as the double read.
 BOOST_AUTO_TEST_CASE(SelectionsCompareAveragesExactly) {
   struct Case {
     const char* what;
@@ -140,6 +143,17 @@ BOOST_AUTO_TEST_CASE(SelectionsCompareAveragesExactly) {
       {"1e20 + 1 below 1e20 + 2", {1e20, 1}, {1e20, 2}, 0, 1},
       {"1e20 + 2 above 1e20 + 1", {1e20, 2}, {1e20, 1}, 1, 0},
       {"0.1 + 0.2 below 0.3 + 1e-10", {0.1, 0.2}, {0.3, 1e-10}, 0, 1},
+      {"3 against (1 + 5) / 2", {3}, {1, 5}, 0, 0},
+      {"(1 + 5) / 2 against 3", {1, 5}, {3}, 0, 0},
+      {"2 above (1 + 2) / 2", {2}, {1, 2}, 1, 0},
+      {"(1 + 2 + 3) / 3 below 2.5", {1, 2, 3}, {2.5}, 0, 1},
+      {"(1e20 + 1e20) / 2 against 1e20", {1e20, 1e20}, {1e20}, 0, 0},
+      {"1e20 against (1e20 + 1e20) / 2", {1e20}, {1e20, 1e20}, 0, 0},
+      {"(1e20 + 1e20) / 2 below 1.5e20", {1e20, 1e20}, {1.5e20}, 0, 1},
+      {"(1e20 + 1e20 + 1 + 1) / 4 against (1e20 + 1) / 2", {1e20, 1e20, 1, 1}, {1e20, 1}, 0, 0},
+      {"(1e20 + 1) / 2 against (1e20 + 1e20 + 1 + 1) / 4", {1e20, 1}, {1e20, 1e20, 1, 1}, 0, 0},
+      {"1.5e20 above (1e20 + 1e20 + 1) / 3", {1.5e20}, {1e20, 1e20, 1}, 1, 0},
+      {"0.1 + 0.2 above 0.15 + 0.15, as the doubles read", {0.1, 0.2}, {0.15, 0.15}, 1, 0},
   };
   for (const Case& c : cases) {
     BOOST_TEST_CONTEXT(c.what) {
