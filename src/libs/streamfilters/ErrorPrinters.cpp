@@ -9,7 +9,7 @@ std::ostream& operator<<(std::ostream& os, const io_error& e) {
   }
   os << e.what();
   if (const std::string* fileName = boost::get_error_info<err_filename>(e)) {
-    os << "\n\tFilename: " << *fileName;
+    os << fileNamePart(*fileName);
   }
   if (const std::string* text = boost::get_error_info<err_text>(e)) {
     os << "\n\tText: " << *text;
@@ -31,3 +31,5 @@ std::ostream& operator<<(std::ostream& os, const invalid_conversion_error& e) {
   }
   return os;
 }
+
+std::string fileNamePart(const std::string& fileName) { return "\n\tFilename: " + fileName; }

@@ -8,6 +8,7 @@
 #include "exceptions/Assert.h"
 #include "log/Log.h"
 #include "platform/FailureReason.h"
+#include "streamfilters/ErrorPrinters.h"
 #include "tessel/engine/FrequencyFilters.h"
 #include "utils/StreamFunc.h"
 
@@ -81,7 +82,8 @@ void TesselWriter::openMatrix() {
 void TesselWriter::checkMatrix() {
   if (!matrixFailureLogged && matrixFile.fail()) {
     matrixFailureLogged = true;
-    CORVANE_LOG(LOG_ERROR, platform::withReason(kMatrixFailure, matrixFile.error()));
+    CORVANE_LOG(LOG_ERROR,
+                platform::withReason(kMatrixFailure, matrixFile.error()) + fileNamePart(matrixFileName(baseName)));
   }
 }
 

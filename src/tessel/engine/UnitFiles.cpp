@@ -5,6 +5,7 @@
 #include "exceptions/Assert.h"
 #include "log/Log.h"
 #include "platform/FailureReason.h"
+#include "streamfilters/ErrorPrinters.h"
 #include "tessel/engine/StatisticsFiles.h"
 #include "tessel/engine/WordPairFiles.h"
 #include "utils/LineBlocks.h"
@@ -34,9 +35,10 @@ const std::uint32_t kDropped = std::numeric_limits<std::uint32_t>::max();
 
 }  // namespace
 
-// A file being written: its stream, whether it opened, and the lines not yet
-// handed to the stream.
+// A file being written: its name, its stream, whether it opened, and the
+// lines not yet handed to the stream.
 struct UnitFiles::File {
+  std::string name;
   platform::TextOutputFile stream;
   bool opened = false;
   std::string lines;
@@ -50,7 +52,8 @@ UnitFiles::UnitFiles(const std::string& outputName, const std::vector<OutputType
     CORVANE_ASSERT(type >= WRD && type <= STP && !files[type]);
     files[type].reset(new File);
     File& file = *files[type];
-    file.stream.open(outputName + kOutputFiles[type].ending, std::ios::out | std::ios::trunc);
+    file.name = outputName + kOutputFiles[type].ending;
+    file.stream.open(file.name, std::ios::out | std::ios::trunc);
     file.opened = !file.stream.fail();
     if (file.opened && printBom) writeBOM(file.stream);
   }
@@ -211,7 +214,8 @@ bool UnitFiles::complete(OutputType type) {
     written = !file.stream.fail();
   }
   if (!written) {
-    CORVANE_LOG(LOG_ERROR, platform::withReason(output.failure, file.stream.error()));
+    // The name tells the failed file from those of the other units.
+    CORVANE_LOG(LOG_ERROR, platform::withReason(output.failure, file.stream.error()) + fileNamePart(file.name));
   }
   return written;
 }

@@ -44,8 +44,9 @@ class UnitFiles : private PairSink {
   void fill(PairSource& source, const Keep& keep);
 
   // Completes the file of `type`: logs its progress message, closes it,
-  // and logs its failure message when it was not opened, written and
-  // closed without a stream error. True when it was.
+  // and logs its failure message, with the system's reason and the file's
+  // name, when it was not opened, written and closed without a stream error.
+  // True when it was.
   bool complete(OutputType type);
 
   // The ending of a type's files.

@@ -231,6 +231,26 @@ def test_html_filter_on_unclosed_marks(bridge):
         check(tag_word not in words.split("\r\n", 1)[1], f"html: {tag_word!r} of a tag or comment was counted")
 
 
+def test_full_device(bridge):
+    """The bridge shares the engine's failure lines: the Pajek file on a full
+    device and the word statistics behind a folder of their name (files only
+    the bridge writes), each named in the line that follows its failure, a
+    continuation line as with every error that names its file."""
+    if not os.path.exists("/dev/full"):
+        print("SKIP full device: no /dev/full here")
+        return
+    folder = prepare("full", "sourcefilepath a.txt\noutputpajek true\noutputstatistics true\n")
+    os.symlink("/dev/full", os.path.join(folder, "a.net"))
+    os.mkdir(os.path.join(folder, "a.stw.csv"))
+    lines, _ = bridge.run(folder)
+    check(results(lines) == [0], f"full: results {results(lines)}")
+    log = exchange_lines(folder)
+    for failure, name in (("Pajek file was not written correctly. (No space left on device)", "a.net"),
+                          ("STW file was not written correctly. (Is a directory)", "a.stw.csv")):
+        at = log.index("e " + failure) if "e " + failure in log else -1
+        check(at >= 0 and log[at + 1:at + 2] == [f"\tFilename: {name}"], f"full: {name} not named in {log}")
+
+
 def main():
     args = bridgekit.parse_bridge_arguments("library", "tessel")
     bridge = Bridge(args)
@@ -245,6 +265,7 @@ def main():
     test_no_source_and_repeated_calls(bridge)
     test_outputs_never_overwrite_inputs(bridge)
     test_html_filter_on_unclosed_marks(bridge)
+    test_full_device(bridge)
 
     return report("all bridge checks passed")
 

@@ -505,7 +505,7 @@ def test_list():
     write_bytes("list.txt", b"a.txt\nb.txt\n")
     status, out, err = run(["-f", "list.txt"])
     check_equal(status, 1, "output not written: exit status")
-    check("ERROR: PTG file was not written correctly. (Is a directory)\n" in out,
+    check("ERROR: PTG file was not written correctly. (Is a directory)\n\tFilename: a.ptg\n" in out,
           "output not written: error on the console")
     check_equal(read_bytes("a.pr"), b"earlier\n", "output not written: the text's other outputs kept")
     check(os.path.exists("b.ptg"), "output not written: the next text written")
@@ -750,6 +750,41 @@ def test_questions():
     check_equal((status, out.endswith(STDIN_ENDED)), (1, True), "input ends while re-asking")
 
 
+def test_full_disk():
+    """Outputs on a full file system (a small tmpfs, filled, in a mount
+    namespace of the run's own), with a select list of three entries and an
+    include list: every failure line names its own file, so the three units'
+    failures and the section matrix's are told apart."""
+    fresh_folder("full-disk")
+    if shutil.which("unshare") is None or subprocess.run(["unshare", "-m", "true"], capture_output=True).returncode:
+        print("SKIP full disk: no mount namespace may be made here")
+        return
+    write_bytes("k.txt", b"@@1 one\nalpha beta alpha beta alpha beta.\n@@2 two\nalpha beta alpha beta.\n"
+                         b"@@3 three\nbeta alpha beta alpha beta alpha.\n")
+    write_bytes("select.txt", b"3.1.\n3.2.\n3.3.\n")
+    write_bytes("include.txt", b"alpha\nbeta\n")
+    write_bytes("list.txt", b"full/k.txt\n")
+    os.mkdir("full")
+    # The inputs go in first; then a filler takes every block that is left.
+    fill = ('mount -t tmpfs -o size=64k tmpfs full && cp k.txt select.txt include.txt full/ && '
+            '{ dd if=/dev/zero of=full/filler bs=4k 2>/dev/null; true; } && exec "$0" "$@"')
+    status, out, err = run_program(["unshare", "-m", "sh", "-c", fill, TESSEL, "-s", "full/select.txt",
+                                    "-i", "full/include.txt", "-f", "list.txt"], stdin="")
+    if "mount" in err and "ERROR" not in out:
+        print("SKIP full disk: a tmpfs cannot be mounted here")
+        return
+    check_equal(status, 1, "full disk: exit status")
+    reason = " file was not written correctly. (No space left on device)\n\tFilename: full/"
+    expected = []
+    for unit in ("00001", "00002", "00003"):
+        expected += ["ERROR: %s%sk_%s%s" % (kind, reason, unit, ending)
+                     for kind, ending in (("WTG", ".wtg"), ("WRD", ".wrd"), ("PTG", ".ptg"), ("PR", ".pr"))]
+        if unit == "00001":
+            expected.append("ERROR: Matrix" + reason + "k.wrd.csv")
+    errors = re.findall(r"^ERROR: .*(?:\n\t.*)*", out, re.M)
+    check_equal(errors, expected, "full disk: the failure lines")
+
+
 GROUPS = {
     "help": test_help,
     "arguments": test_arguments,
@@ -759,6 +794,7 @@ GROUPS = {
     "list": test_list,
     "overwrite": test_overwrite,
     "questions": test_questions,
+    "fulldisk": test_full_disk,
 }
 
 if __name__ == "__main__":

@@ -441,7 +441,8 @@ BOOST_AUTO_TEST_CASE(a_file_that_cannot_be_created_is_logged_and_the_rest_writte
       std::filesystem::create_directory(base + endings[type]);
       LogCapture capture;
       writeAll(makeGraph({{"a", 1}, {"b", 1}}, {{0, 1, 1}}), base);
-      std::vector<LoggedLine> errors = {{LOG_ERROR, failures[type] + std::string(" (Is a directory)")}};
+      std::vector<LoggedLine> errors = {
+          {LOG_ERROR, failures[type] + std::string(" (Is a directory)\n\tFilename: ") + base + endings[type]}};
       BOOST_TEST(capture.atLevel(LOG_ERROR) == errors, boost::test_tools::per_element());
       for (const char* ending : kEndings) {
         if (std::string(ending) != endings[type]) {
@@ -450,27 +451,46 @@ BOOST_AUTO_TEST_CASE(a_file_that_cannot_be_created_is_logged_and_the_rest_writte
       }
     }
   }
-  TesselWriter writer(freshFolder("missing") + "/no/such/folder/x", true);
+  const std::string missing = freshFolder("missing") + "/no/such/folder/x";
+  TesselWriter writer(missing, true);
   LogCapture capture;
-  BOOST_TEST(!writer.writeFile(WordGraph(), freshFolder("missing") + "/no/such/folder/x", PTG));
+  BOOST_TEST(!writer.writeFile(WordGraph(), missing, PTG));
   BOOST_TEST(writer.writeFile(WordGraph(), freshFolder("present") + "/x", PTG));
-  std::vector<LoggedLine> expected = {{LOG_PROGRESS, "Writing word pair frequency list by word tag."},
-                                      {LOG_ERROR, "PTG file was not written correctly. (No such file or directory)"},
-                                      {LOG_PROGRESS, "Writing word pair frequency list by word tag."}};
+  std::vector<LoggedLine> expected = {
+      {LOG_PROGRESS, "Writing word pair frequency list by word tag."},
+      {LOG_ERROR, "PTG file was not written correctly. (No such file or directory)\n\tFilename: " + missing + ".ptg"},
+      {LOG_PROGRESS, "Writing word pair frequency list by word tag."}};
   BOOST_TEST(capture.lines == expected, boost::test_tools::per_element());
 }
 
-BOOST_AUTO_TEST_CASE(a_full_device_is_reported_as_a_failed_file) {
+// Units 00001 and 00003 on a full device, 00002 beside them: each failure
+// line names its own file, so the units' failures are told apart.
+BOOST_AUTO_TEST_CASE(a_full_device_is_reported_as_a_failed_file_by_its_name) {
   if (!std::filesystem::exists("/dev/full")) {
     BOOST_TEST_MESSAGE("no /dev/full here; skipped");
     return;
   }
   const std::string base = freshFolder("full") + "/f";
-  std::filesystem::create_symlink("/dev/full", base + ".wrd");
+  // In the order the files of a unit are completed.
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {".wtg", "WTG"}, {".wrd", "WRD"}, {".ptg", "PTG"}, {".pr", "PR"}, {".net", "Pajek"}, {".stw.csv", "STW"},
+      {".stp.csv", "STP"}};
+  std::vector<LoggedLine> errors;
+  for (const char* full : {"_00001", "_00003"}) {
+    for (const auto& file : files) {
+      std::filesystem::create_symlink("/dev/full", base + full + file.first);
+      errors.push_back({LOG_ERROR, file.second + " file was not written correctly. (No space left on device)\n"
+                                       "\tFilename: " + base + full + file.first});
+    }
+  }
   LogCapture capture;
-  writeAll(countText("a b a b a b"), base);
-  std::vector<LoggedLine> errors = {{LOG_ERROR, "WRD file was not written correctly. (No space left on device)"}};
+  {
+    TesselWriter writer(base, true);
+    writer.setOutputs(true, true);
+    for (const char* suffix : {"00001", "00002", "00003"}) writer.write(countText("a b a b a b"), suffix);
+  }
   BOOST_TEST(capture.atLevel(LOG_ERROR) == errors, boost::test_tools::per_element());
+  for (const auto& file : files) BOOST_TEST(std::filesystem::is_regular_file(base + "_00002" + file.first));
 }
 
 BOOST_AUTO_TEST_SUITE_END()
@@ -565,7 +585,8 @@ BOOST_AUTO_TEST_CASE(a_matrix_that_cannot_be_written_is_reported_once) {
     for (const char* suffix : {"00001", "00002", "00003"}) writer.write(makeGraph({{"a", 4}}, {}), suffix);
     writer.finish();
   }
-  std::vector<LoggedLine> errors = {{LOG_ERROR, "Matrix file was not written correctly. (No space left on device)"}};
+  std::vector<LoggedLine> errors = {
+      {LOG_ERROR, "Matrix file was not written correctly. (No space left on device)\n\tFilename: " + base + ".wrd.csv"}};
   BOOST_TEST(capture.atLevel(LOG_ERROR) == errors, boost::test_tools::per_element());
 }
 
