@@ -181,14 +181,15 @@ class WordCounter::Linker {
   // Adds a batch to the words whose windows are still open and links them,
   // adding the links of `parts` to their parts.
   template <class Parts>
-  void link(const std::vector<WordVertexId>& batch, const Parts& parts) {
+  void link(const std::vector<WordVertexId>& batch, Parts parts) {
     words.insert(words.end(), batch.begin(), batch.end());
     linkBatch(parts);
   }
 
  private:
+  // The parts come by value, to be held in registers.
   template <class Parts>
-  void linkBatch(const Parts& parts);
+  void linkBatch(Parts parts);
 
   const std::size_t steps;
   const bool ordered;
@@ -202,13 +203,13 @@ class WordCounter::Linker {
 // thread's.
 class WordCounter::OnePart {
  public:
-  OnePart(PairPart& part, unsigned index) : part(part), index(index) {}
+  OnePart(PairPart& part, unsigned index) : part(&part), index(index) {}
   // The part a link of this mix is added to here, if any.
-  PairPart* of(std::uint64_t mix) const { return PairPart::partOf(mix) == index ? &part : nullptr; }
+  PairPart* of(std::uint64_t mix) const { return PairPart::partOf(mix) == index ? part : nullptr; }
 
  private:
-  PairPart& part;
-  const unsigned index;
+  PairPart* part;
+  unsigned index;
 };
 
 // Every part, on the one thread that links.
@@ -218,7 +219,7 @@ class WordCounter::AllParts {
   PairPart* of(std::uint64_t mix) const { return &parts[PairPart::partOf(mix)]; }
 
  private:
-  PairPart (&parts)[kParts];
+  PairPart* parts;
 };
 
 // The linkers of a large text: one thread per part of the pairs, each fed
@@ -440,9 +441,11 @@ void WordCounter::reopenPairs() {
 // reach. The pair slots of the words a few positions ahead are requested
 // while a word is linked, so that their memory accesses overlap.
 template <class Parts>
-void WordCounter::Linker::linkBatch(const Parts& parts) {
+void WordCounter::Linker::linkBatch(Parts parts) {
   const std::size_t steps = this->steps;
   const bool ordered = this->ordered;
+  // No word is added while a batch is linked.
+  const WordVertex* const vertex = vertices.data();
   const WordVertexId* const batch = words.data();
   const std::size_t end = words.size();
   const std::size_t linked = this->linked;
@@ -476,7 +479,7 @@ void WordCounter::Linker::linkBatch(const Parts& parts) {
       if (source == kNoWord) break;
       if (source == current) continue;
       WordVertexId target = current;
-      if (!ordered && vertices[source].word > vertices[target].word) std::swap(source, target);
+      if (!ordered && vertex[source].word > vertex[target].word) std::swap(source, target);
       const std::uint64_t key = keyOf(source, target);
       const std::uint64_t mix = PairPart::mixOf(key);
       if (PairPart* part = parts.of(mix)) part->add(key, mix, weights.at(position - older));
