@@ -2,7 +2,8 @@
 // their link weights are summed in, and, under a memory bound, the run file
 // the table's pairs go to, sorted, whenever it holds its share. A part is
 // filled and spilled by one thread at a time, so that two threads can link
-// at once, each into a part of its own.
+// at once, each into a part of its own. A part takes cache lines of its own,
+// so that the thread filling one part never slows the other's.
 #ifndef CORVANE_TESSEL_ENGINE_PAIRPART_H
 #define CORVANE_TESSEL_ENGINE_PAIRPART_H
 
@@ -15,7 +16,7 @@
 #include "tessel/engine/PairCount.h"
 #include "tessel/engine/PairRuns.h"
 
-class PairPart {
+class alignas(64) PairPart {
  public:
   // The pairs fall into two parts by the top bit of their mix.
   static const unsigned kParts = 2;
