@@ -444,8 +444,10 @@ template <class Parts>
 void WordCounter::Linker::linkBatch(Parts parts) {
   const std::size_t steps = this->steps;
   const bool ordered = this->ordered;
-  // No word is added while a batch is linked.
-  const WordVertex* const vertex = vertices.data();
+  // The words are read only without the pair order, where the counting
+  // thread links, and adds no word while it does; the linker threads, which
+  // link beside the reading, never touch them.
+  const WordVertex* const vertex = ordered ? nullptr : vertices.data();
   const WordVertexId* const batch = words.data();
   const std::size_t end = words.size();
   const std::size_t linked = this->linked;
