@@ -38,7 +38,7 @@ std::string megabytesText(double megabytes) {
 }  // namespace
 
 PairBudget PairBudget::unbounded() {
-  return PairBudget{std::numeric_limits<std::size_t>::max(), ".", 0, 0.0};
+  return PairBudget{std::numeric_limits<std::size_t>::max(), "."};
 }
 
 std::size_t PairBudget::leastBytes() {
@@ -63,8 +63,6 @@ std::string PairBudget::raisedLine() const {
 
 PairBudget PairBudget::of(const TesselConfig& config, const std::string& baseName, unsigned threads) {
   PairBudget budget = unbounded();
-  budget.minWordFreq = config.minWordFreq;
-  budget.minPairFreq = config.minPairFreq;
   if (config.memoryMegabytes > 0.0) {
     const double bytes = config.memoryMegabytes * 1024.0 * 1024.0;
     if (bytes < static_cast<double>(std::numeric_limits<std::size_t>::max() / 2)) {

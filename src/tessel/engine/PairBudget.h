@@ -1,9 +1,9 @@
 // The memory the counter's pair counts may take before they go to run files
-// on disk, where those files go, and what the merged counts must keep: the
-// configured budget or half of what the run may still take, the folder named
-// by TMPDIR or else the outputs' own, and the writer's minimums. Says how the
-// budget is shared between the pair tables, the blocks the run files are
-// written in and the merge's read buffers, and the least it can be.
+// on disk, and where those files go: the configured budget or half of what
+// the run may still take, and the folder named by TMPDIR or else the
+// outputs' own. Says how the budget is shared between the pair tables, the
+// blocks the run files are written in and the merge's read buffers, and the
+// least it can be.
 #ifndef CORVANE_TESSEL_ENGINE_PAIRBUDGET_H
 #define CORVANE_TESSEL_ENGINE_PAIRBUDGET_H
 
@@ -18,8 +18,6 @@ struct PairBudget {
   // largest value for no bound.
   std::size_t bytes;
   std::string folder;
-  int minWordFreq;
-  double minPairFreq;
   // Whether the budget asked for, askedBytes, was below leastBytes() and
   // raised to it.
   bool raised = false;
@@ -46,7 +44,9 @@ struct PairBudget {
   // What the two pair tables may take between them: the rest.
   std::size_t tableBytes() const;
   // What the merge's read buffers and its pass's write block may take: half
-  // the budget, the other half is for the merged pairs.
+  // the budget. The tables have handed their memory back by then and the
+  // writer takes the merged pairs one at a time, so nothing else of the
+  // budget is in use while the merge runs.
   std::size_t mergeBytes() const;
   // The console line that says the budget was raised.
   std::string raisedLine() const;

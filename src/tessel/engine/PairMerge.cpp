@@ -6,7 +6,6 @@
 
 #include "log/Log.h"
 #include "tessel/engine/PairRunReader.h"
-#include "exceptions/Assert.h"
 
 namespace {
 
@@ -185,10 +184,9 @@ void PairMerge::mergeGroup(std::size_t first, std::size_t last, std::size_t perR
   passBytesRead += heap.bytesRead();
 }
 
-std::size_t PairMerge::mergeTo(PairSink& sink, const Keep& keep) {
-  CORVANE_ASSERT(keep.words != nullptr);
+std::size_t PairMerge::mergeTo(PairSink& sink, const FrequencyMinimums& keep, const std::vector<WordVertex>& words,
+                              double exactBelow) {
   prepare();
-  const std::vector<WordVertex>& words = *keep.words;
   const std::size_t perRun =
       std::min(kMostBuffer, std::max(kLeastBuffer, bufferBytes / std::max<std::size_t>(sources.size(), 1)));
   Heap heap(sources, 0, sources.size(), perRun, wordCount);
@@ -203,12 +201,10 @@ std::size_t PairMerge::mergeTo(PairSink& sink, const Keep& keep) {
       ++pieces;
       heap.pop();
     }
-    if (pieces > 1 && weight >= keep.exactBelow) ++inexact;
+    if (pieces > 1 && weight >= exactBelow) ++inexact;
     const std::uint32_t source = pairSource(key);
     const std::uint32_t target = pairTarget(key);
-    // A weight that is not a number fails the comparison and is dropped.
-    if (words[source].frequency >= keep.minWordFreq && words[target].frequency >= keep.minWordFreq &&
-        weight >= keep.minPairFreq) {
+    if (keep.keepsPair(keep.keepsWord(words[source].frequency), keep.keepsWord(words[target].frequency), weight)) {
       sink.take(source, target, weight);
     }
     // After passes, few keys may have many pieces: the progress counts those.

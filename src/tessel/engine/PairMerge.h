@@ -12,22 +12,13 @@
 #include <memory>
 #include <vector>
 
+#include "tessel/engine/FrequencyMinimums.h"
 #include "tessel/engine/PairRuns.h"
 #include "tessel/engine/PairSink.h"
 #include "tessel/engine/WordNetwork.h"
 
 class PairMerge {
  public:
-  // The writer's minimums, the weight below which a sum of link weights is
-  // exact in any order, and the counted words, whose frequencies decide
-  // which pairs reach minWordFreq (kept by address: they outlive the merge).
-  struct Keep {
-    int minWordFreq;
-    double minPairFreq;
-    double exactBelow;
-    const std::vector<WordVertex>* words = nullptr;
-  };
-
   // The run files of the parts, the number of words counted (every pair's
   // words are below it: a run that names another is damaged), and the
   // memory its read buffers (and, when it merges in passes, a pass's write
@@ -47,13 +38,15 @@ class PairMerge {
   // cannot be read or written, or was damaged.
   void prepare();
 
-  // Hands the sink every merged pair whose words both reach minWordFreq and
-  // whose weight reaches minPairFreq, in ascending key order; again on every
-  // call. Returns how many pairs were summed from several runs to
-  // exactBelow or more: their weights may differ in the last bits from one
+  // Hands the sink every merged pair that the writer's minimums keep, by
+  // the frequencies of the counted words, in ascending key order; again on
+  // every call. Returns how many pairs were summed from several runs to
+  // exactBelow or more (the weight below which a sum of link weights is
+  // exact in any order): their weights may differ in the last bits from one
   // sum in text order. Throws io_error when a run file cannot be read or
   // was damaged.
-  std::size_t mergeTo(PairSink& sink, const Keep& keep);
+  std::size_t mergeTo(PairSink& sink, const FrequencyMinimums& keep, const std::vector<WordVertex>& words,
+                      double exactBelow);
 
   // The runs spilled, and the passes prepare made.
   std::size_t spilledRuns() const { return spilled; }

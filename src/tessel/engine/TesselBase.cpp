@@ -18,6 +18,7 @@
 #include "streamfilters/ErrorPrinters.h"
 #include "streamfilters/UnicodeFilter.h"
 #include "tessel/engine/FilterChain.h"
+#include "tessel/engine/FrequencyMinimums.h"
 #include "tessel/engine/PairBudget.h"
 #include "tessel/engine/TesselWriter.h"
 #include "tessel/engine/TextSectionReader.h"
@@ -400,7 +401,7 @@ std::unique_ptr<WordCounter> TesselBase::newCounter() {
     if (fileBudget->raised) CORVANE_LOG(LOG_INFO, fileBudget->raisedLine());
   }
   std::unique_ptr<WordCounter> counter(new WordCounter);
-  counter->limitPairMemory(*fileBudget);
+  counter->limitPairMemory(*fileBudget, FrequencyMinimums{config.minWordFreq, config.minPairFreq});
   return counter;
 }
 

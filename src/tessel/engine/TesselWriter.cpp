@@ -9,7 +9,6 @@
 #include "log/Log.h"
 #include "platform/FailureReason.h"
 #include "streamfilters/ErrorPrinters.h"
-#include "tessel/engine/FrequencyFilters.h"
 #include "utils/StreamFunc.h"
 
 namespace {
@@ -22,8 +21,6 @@ TesselWriter::TesselWriter(std::string baseName, bool printBom)
     : outputPajek(false),
       outputStatistics(false),
       matrixEnabled(false),
-      minWordFreq(0),
-      minPairFreq(0.0),
       printBom(printBom),
       baseName(std::move(baseName)),
       matrixFailureLogged(false) {}
@@ -45,8 +42,7 @@ void TesselWriter::setOutputs(bool outputPajek, bool outputStatistics) {
 }
 
 void TesselWriter::setMinimums(int minWordFreq, double minPairFreq) {
-  this->minWordFreq = minWordFreq;
-  this->minPairFreq = minPairFreq;
+  minimums = FrequencyMinimums{minWordFreq, minPairFreq};
 }
 
 void TesselWriter::enableMatrix(bool enable, const std::vector<std::string>& words) {
@@ -107,7 +103,7 @@ void TesselWriter::write(PairSource& source, const std::string& suffix) {
 
   const std::vector<OutputType> types = unitTypes(outputPajek, outputStatistics);
   UnitFiles files(outputName, types, printBom);
-  files.fill(source, UnitFiles::Keep{true, minWordFreq, minPairFreq});
+  files.fill(source, minimums);
   // The matrix row goes after the Pajek file, before the statistics.
   for (OutputType type : types) {
     if (type == STW) writeMatrixRow(source, rowName);
@@ -145,22 +141,20 @@ std::vector<std::string> TesselWriter::unitFileNames(const std::string& unitName
 std::string TesselWriter::matrixFileName(const std::string& baseName) { return baseName + ".wrd.csv"; }
 
 WordGraph TesselWriter::filterGraph(const WordGraph& graph) const {
-  const VertexFrequencyFilter keepWord(minWordFreq, graph);
-  const EdgeFrequencyFilter keepPair(minPairFreq, graph);
   const WordVertexId dropped = std::numeric_limits<WordVertexId>::max();
 
   WordGraph written;
   std::vector<WordVertexId> newNumber(boost::num_vertices(graph), dropped);
   WordGraph::vertex_iterator vertex, vertexEnd;
   for (boost::tie(vertex, vertexEnd) = boost::vertices(graph); vertex != vertexEnd; ++vertex) {
-    if (keepWord(*vertex)) {
+    if (minimums.keepsWord(graph[*vertex].frequency)) {
       newNumber[*vertex] = boost::add_vertex(graph[*vertex], written);
     }
   }
   corvane::walkEdges(graph, [&](const WordEdgeId& edge) {
     WordVertexId source = newNumber[boost::source(edge, graph)];
     WordVertexId target = newNumber[boost::target(edge, graph)];
-    if (source != dropped && target != dropped && keepPair(edge)) {
+    if (minimums.keepsPair(source != dropped, target != dropped, graph[edge].frequency)) {
       boost::add_edge(source, target, graph[edge], written);
     }
   });
@@ -170,6 +164,6 @@ WordGraph TesselWriter::filterGraph(const WordGraph& graph) const {
 bool TesselWriter::writeFile(const WordGraph& graph, const std::string& outputName, OutputType type) {
   GraphPairs source(graph);
   UnitFiles files(outputName, {type}, printBom);
-  files.fill(source, UnitFiles::Keep{false, 0, 0.0});
+  files.fill(source, std::nullopt);
   return files.complete(type);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/TextOutputFile.h"
+#include "tessel/engine/FrequencyMinimums.h"
 #include "tessel/engine/MatrixWriter.h"
 #include "tessel/engine/PairSource.h"
 #include "tessel/engine/UnitFiles.h"
@@ -57,9 +58,8 @@ class TesselWriter {
   // The types of a unit's files, in the order they are written.
   static std::vector<OutputType> unitTypes(bool outputPajek, bool outputStatistics);
 
-  // The graph without the words below minWordFreq and the pairs below
-  // minPairFreq or touching a dropped word; the words kept are renumbered
-  // 0, 1, 2, ... in their old order.
+  // The graph with only the words and pairs the minimums keep; the words
+  // kept are renumbered 0, 1, 2, ... in their old order.
   WordGraph filterGraph(const WordGraph& graph) const;
 
   // Writes one file of the graph as it is (outputName plus the type's
@@ -76,8 +76,7 @@ class TesselWriter {
   bool outputPajek;
   bool outputStatistics;
   bool matrixEnabled;
-  int minWordFreq;
-  double minPairFreq;
+  FrequencyMinimums minimums;
   bool printBom;
   std::string baseName;
   std::vector<std::string> matrixWords;

@@ -68,7 +68,7 @@ UnitFiles::File* UnitFiles::open(OutputType type) {
   return file != nullptr && file->opened && file->stream.good() ? file : nullptr;
 }
 
-void UnitFiles::fill(PairSource& source, const Keep& keep) {
+void UnitFiles::fill(PairSource& source, const std::optional<FrequencyMinimums>& keep) {
   keepWords(source.words(), keep);
   writeWordFiles();
   startPairFiles();
@@ -78,16 +78,15 @@ void UnitFiles::fill(PairSource& source, const Keep& keep) {
   flushAll();
 }
 
-void UnitFiles::keepWords(const std::vector<WordVertex>& words, const Keep& keep) {
-  filterPairs = keep.filter;
-  minPairFreq = keep.minPairFreq;
+void UnitFiles::keepWords(const std::vector<WordVertex>& words, const std::optional<FrequencyMinimums>& keep) {
+  minimums = keep;
   kept.clear();
   newNumber.assign(words.size(), kDropped);
   std::size_t longest = 0;
   std::int64_t total = 0;
   for (std::size_t vertex = 0; vertex < words.size(); ++vertex) {
     const WordVertex& word = words[vertex];
-    if (keep.filter && !(word.frequency >= keep.minWordFreq)) continue;
+    if (keep && !keep->keepsWord(word.frequency)) continue;
     newNumber[vertex] = static_cast<std::uint32_t>(kept.size());
     kept.push_back(&word);
     if (word.word.size() > longest) longest = word.word.size();
@@ -166,8 +165,7 @@ void UnitFiles::writePairStatistics(PairSource& source) {
 void UnitFiles::take(std::uint32_t source, std::uint32_t target, double weight) {
   const std::uint32_t from = newNumber[source];
   const std::uint32_t to = newNumber[target];
-  // A weight that is not a number fails the comparison and is dropped.
-  if (filterPairs && (from == kDropped || to == kDropped || !(weight >= minPairFreq))) return;
+  if (minimums && !minimums->keepsPair(from != kDropped, to != kDropped, weight)) return;
   switch (pass) {
     case Pass::kLines:
       ++uniquePairs;

@@ -9,10 +9,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/TextOutputFile.h"
+#include "tessel/engine/FrequencyMinimums.h"
 #include "tessel/engine/PairSink.h"
 #include "tessel/engine/PairSource.h"
 
@@ -21,16 +23,6 @@ enum OutputType { WRD, WTG, PR, PTG, PAJEK, STW, STP };
 
 class UnitFiles : private PairSink {
  public:
-  // Which words and pairs are written: words of at least minWordFreq, and
-  // pairs of at least minPairFreq between two such words; the words kept
-  // are renumbered 0, 1, 2, ... in their old order. Without `filter`,
-  // everything is written as it is.
-  struct Keep {
-    bool filter;
-    int minWordFreq;
-    double minPairFreq;
-  };
-
   // The files of `types`, named outputName plus each type's ending, each
   // opened now; printBom puts a UTF-8 byte-order mark first in each.
   UnitFiles(const std::string& outputName, const std::vector<OutputType>& types, bool printBom);
@@ -40,8 +32,10 @@ class UnitFiles : private PairSink {
   UnitFiles(const UnitFiles&) = delete;
   UnitFiles& operator=(const UnitFiles&) = delete;
 
-  // Writes the content of every file from the source's words and pairs.
-  void fill(PairSource& source, const Keep& keep);
+  // Writes the content of every file from the source's words and pairs:
+  // those the minimums keep, the words kept renumbered 0, 1, 2, ... in their
+  // old order; without minimums, everything as it is.
+  void fill(PairSource& source, const std::optional<FrequencyMinimums>& keep);
 
   // Completes the file of `type`: logs its progress message, closes it,
   // and logs its failure message, with the system's reason and the file's
@@ -58,7 +52,7 @@ class UnitFiles : private PairSink {
   enum class Pass { kLines, kPairEntropy, kPairStatistics };
 
   void take(std::uint32_t source, std::uint32_t target, double weight) override;
-  void keepWords(const std::vector<WordVertex>& words, const Keep& keep);
+  void keepWords(const std::vector<WordVertex>& words, const std::optional<FrequencyMinimums>& keep);
   void writeWordFiles();
   void startPairFiles();
   void writePairStatistics(PairSource& source);
@@ -78,8 +72,7 @@ class UnitFiles : private PairSink {
   std::vector<const WordVertex*> kept;
   std::vector<std::uint32_t> newNumber;
   std::size_t width = 2;
-  bool filterPairs = false;
-  double minPairFreq = 0.0;
+  std::optional<FrequencyMinimums> minimums;
 
   // The totals the pair statistics gather pass by pass.
   Pass pass = Pass::kLines;

@@ -165,20 +165,79 @@ void WordCounter::readVertices(std::istream& text, Take&& take) {
   });
 }
 
+// What a linker keeps as it goes: the vertices of the words read (kNoWord
+// for a sentence mark), of which those before `linked` have had their links
+// counted and stay only as far back as the windows of the next words reach;
+// the weights by distance; and the link settings and the words of its
+// counter, which stay as they are while it links.
+class WordCounter::Linker {
+ public:
+  explicit Linker(const WordCounter& counter)
+      : steps(counter.linkSteps),
+        ordered(counter.preserveOrder),
+        vertices(counter.network.vertices),
+        weights(counter.strength, static_cast<int>(counter.linkSteps)) {}
+
+  // Adds a batch to the words whose windows are still open and links them,
+  // adding the links of `parts` to their parts.
+  template <class Parts>
+  void link(const std::vector<WordVertexId>& batch, Parts parts) {
+    words.insert(words.end(), batch.begin(), batch.end());
+    linkBatch(parts);
+  }
+
+ private:
+  // The parts come by value, to be held in registers.
+  template <class Parts>
+  void linkBatch(Parts parts);
+
+  const std::size_t steps;
+  const bool ordered;
+  const std::vector<WordVertex>& vertices;
+  std::vector<WordVertexId> words;
+  std::size_t linked = 0;
+  LinkWeights weights;
+};
+
+// A linker thread's part: the links of the other part are the other
+// thread's.
+class WordCounter::OnePart {
+ public:
+  OnePart(PairPart& part, unsigned index) : part(&part), index(index) {}
+  // The part a link of this mix is added to here, if any.
+  PairPart* of(std::uint64_t mix) const { return PairPart::partOf(mix) == index ? part : nullptr; }
+
+ private:
+  PairPart* part;
+  unsigned index;
+};
+
+// Every part, on the one thread that links.
+class WordCounter::AllParts {
+ public:
+  explicit AllParts(PairPart (&parts)[kParts]) : parts(parts) {}
+  PairPart* of(std::uint64_t mix) const { return &parts[PairPart::partOf(mix)]; }
+
+ private:
+  PairPart* parts;
+};
+
 // The linkers of a large text: one thread per part of the pairs, each fed
-// every batch, in order, and adding the links of its part.
+// every batch, in order, and adding the links of its part, which no other
+// thread touches while they run.
 class WordCounter::Linkers {
  public:
-  explicit Linkers(const WordCounter& counter) {
+  explicit Linkers(WordCounter& counter) {
     try {
       // A stop from outside is the counting thread's to take: it writes the outputs.
       const platform::StopSignalsBlocked blocked;
       for (unsigned part = 0; part < kParts; ++part) {
         platform::startThread(threads, [this, &counter, part] {
           try {
-            Window window(counter.strength, counter.linkSteps);
+            Linker linker(counter);
+            const OnePart mine(counter.parts[part], part);
             std::vector<WordVertexId> batch;
-            while (handOffs[part].receive(batch)) counter.linkWords(window, batch, static_cast<int>(part));
+            while (handOffs[part].receive(batch)) linker.link(batch, mine);
           } catch (...) {
             errors[part] = std::current_exception();
             handOffs[part].abandon();
@@ -260,7 +319,7 @@ void WordCounter::countWords(std::istream& text) {
       // Linking failed (a spill that the disk refused): part of the batch
       // may be in the tables, so it is never linked again, and what was
       // read is not all counted. The counter is of no more use.
-      window.reset();
+      linker.reset();
       throw;
     }
     // Reading failed: what was read stays counted, pairs included.
@@ -293,8 +352,8 @@ void WordCounter::linkPending(std::vector<WordVertexId>& batch) {
 }
 
 void WordCounter::linkHere(std::vector<WordVertexId>& batch) {
-  if (!window) window.reset(new Window(strength, linkSteps));
-  linkWords(*window, batch, kAllParts);
+  if (!linker) linker.reset(new Linker(*this));
+  linker->link(batch, AllParts(parts));
   batch.clear();
 }
 
@@ -312,7 +371,7 @@ void WordCounter::settle() {
     }
   }
   pending.clear();
-  window.reset();
+  linker.reset();
   if (running) running->finish();
 }
 
@@ -360,20 +419,6 @@ const WordNetwork& WordCounter::getNetwork() {
   return network;
 }
 
-// Adds the weight to the pair's slot in its part's table, which it takes
-// when it is new.
-void WordCounter::addPairWeight(std::uint64_t key, std::uint64_t mix, double weight) const {
-  PairTable& table = pairTables[PairSlotPolicy::partOf(mix)];
-  const PairTable::Place place = table.find(mix << 1, [key](const PairSlot& slot) { return slot.key == key; });
-  PairSlot& slot = table.at(place);
-  if (PairSlotPolicy::isFree(slot)) {
-    table.insert(place, PairSlot{key, weight});
-    if (table.count() >= spillAt) spill(PairSlotPolicy::partOf(mix));
-  } else {
-    slot.weight += weight;
-  }
-}
-
 // Pairs counted before the network was asked for continue from their
 // weight so far, so every weight is summed link by link in text order.
 void WordCounter::reopenPairs() {
@@ -381,41 +426,35 @@ void WordCounter::reopenPairs() {
   // Merged pairs are only those the writer keeps: they cannot be counted on.
   CORVANE_ASSERT(!merge);
   pairsStored = false;
-  for (PairTable& table : pairTables) table.clear();
+  for (PairPart& part : parts) part.clear();
   for (std::size_t source = 0; source < network.vertexCount(); ++source) {
     for (std::size_t pair = network.firstPair[source]; pair < network.firstPair[source + 1]; ++pair) {
       const std::uint64_t key = keyOf(source, network.targets[pair]);
-      const std::uint64_t mix = PairSlotPolicy::mixOf(key);
-      PairTable& table = pairTables[PairSlotPolicy::partOf(mix)];
-      table.insert(table.find(mix << 1, [](const PairSlot&) { return false; }), PairSlot{key, network.weights[pair]});
+      const std::uint64_t mix = PairPart::mixOf(key);
+      parts[PairPart::partOf(mix)].reinsert(key, mix, network.weights[pair]);
     }
   }
 }
 
-// Adds a batch to the words whose windows are still open and links them.
-void WordCounter::linkWords(Window& window, const std::vector<WordVertexId>& batch, int part) const {
-  window.words.insert(window.words.end(), batch.begin(), batch.end());
-  linkBatch(window, part);
-}
-
-// Links every word of the window's new words to the older words of its
-// window, nearest first, adding the links of `part` (kAllParts: all); then
-// keeps only what the next words' windows reach. The pair slots of the words
-// a few positions ahead are requested while a word is linked, so that their
-// memory accesses overlap.
-void WordCounter::linkBatch(Window& window, int part) const {
-  const std::size_t steps = linkSteps;
-  const bool ordered = preserveOrder;
-  const WordVertexId* const batch = window.words.data();
-  const std::size_t end = window.words.size();
-  const std::size_t linked = window.linked;
+// Links every new word to the older words of its window, nearest first,
+// adding the links of `parts`; then keeps only what the next words' windows
+// reach. The pair slots of the words a few positions ahead are requested
+// while a word is linked, so that their memory accesses overlap.
+template <class Parts>
+void WordCounter::Linker::linkBatch(Parts parts) {
+  const std::size_t steps = this->steps;
+  const bool ordered = this->ordered;
+  // The words are read only without the pair order, where the counting
+  // thread links, and adds no word while it does; the linker threads, which
+  // link beside the reading, never touch them.
+  const WordVertex* const vertex = ordered ? nullptr : vertices.data();
+  const WordVertexId* const batch = words.data();
+  const std::size_t end = words.size();
+  const std::size_t linked = this->linked;
   auto windowStart = [steps](std::size_t position) { return position > steps ? position - steps : 0; };
-  auto mine = [part](std::uint64_t mix) {
-    return part == kAllParts || PairSlotPolicy::partOf(mix) == static_cast<unsigned>(part);
-  };
   auto prefetch = [&](std::uint64_t key) {
-    const std::uint64_t mix = PairSlotPolicy::mixOf(key);
-    if (mine(mix)) pairTables[PairSlotPolicy::partOf(mix)].prefetch(mix << 1);
+    const std::uint64_t mix = PairPart::mixOf(key);
+    if (const PairPart* part = parts.of(mix)) part->prefetch(mix);
   };
   auto prefetchLinks = [&](std::size_t position) {
     const WordVertexId current = batch[position];
@@ -436,16 +475,16 @@ void WordCounter::linkBatch(Window& window, int part) const {
     const WordVertexId current = batch[position];
     if (current == kNoWord) continue;
     const std::size_t stop = windowStart(position);
-    window.weights.extendTo(position - stop);
+    weights.extendTo(position - stop);
     for (std::size_t older = position; older > stop;) {
       WordVertexId source = batch[--older];
       if (source == kNoWord) break;
       if (source == current) continue;
       WordVertexId target = current;
-      if (!ordered && network.vertices[source].word > network.vertices[target].word) std::swap(source, target);
+      if (!ordered && vertex[source].word > vertex[target].word) std::swap(source, target);
       const std::uint64_t key = keyOf(source, target);
-      const std::uint64_t mix = PairSlotPolicy::mixOf(key);
-      if (mine(mix)) addPairWeight(key, mix, window.weights.at(position - older));
+      const std::uint64_t mix = PairPart::mixOf(key);
+      if (PairPart* part = parts.of(mix)) part->add(key, mix, weights.at(position - older));
     }
   }
   // Nothing before the last sentence mark, and at most linkSteps words.
@@ -456,8 +495,8 @@ void WordCounter::linkBatch(Window& window, int part) const {
       break;
     }
   }
-  window.words.erase(window.words.begin(), window.words.begin() + static_cast<std::ptrdiff_t>(keep));
-  window.linked = window.words.size();
+  words.erase(words.begin(), words.begin() + static_cast<std::ptrdiff_t>(keep));
+  this->linked = words.size();
 }
 
 // Hands the pairs to the network, ordered by source, then target: a first
@@ -473,8 +512,8 @@ void WordCounter::storePairs() {
   }
   std::vector<std::size_t>& firstPair = network.firstPair;
   firstPair.assign(network.vertexCount() + 1, 0);
-  for (const PairTable& table : pairTables) {
-    table.forEachTaken([&](const PairSlot& slot) { ++firstPair[sourceOf(slot.key) + 1]; });
+  for (const PairPart& part : parts) {
+    part.forEachTaken([&](const PairCount& slot) { ++firstPair[sourceOf(slot.key) + 1]; });
   }
   for (std::size_t vertex = 0; vertex < network.vertexCount(); ++vertex) firstPair[vertex + 1] += firstPair[vertex];
 
@@ -489,13 +528,13 @@ void WordCounter::storePairs() {
   network.weights.resize(count);
   {
     std::vector<std::size_t> next(firstPair.begin(), firstPair.end() - 1);
-    for (PairTable& table : pairTables) {
-      table.forEachTaken([&](const PairSlot& slot) {
+    for (PairPart& part : parts) {
+      part.forEachTaken([&](const PairCount& slot) {
         const std::size_t at = next[sourceOf(slot.key)]++;
         network.targets[at] = static_cast<std::uint32_t>(targetOf(slot.key));
         network.weights[at] = slot.weight;
       });
-      table.clear();
+      part.clear();
     }
   }
 
@@ -516,53 +555,50 @@ void WordCounter::storePairs() {
   }
 }
 
-void WordCounter::limitPairMemory(const PairBudget& limit) {
+void WordCounter::limitPairMemory(const PairBudget& limit, const FrequencyMinimums& minimums) {
   budget = limit;
+  keep = minimums;
   // A table of n slots holds 3n / 4 pairs; growing to n, it holds the old
   // n / 2 slots as well for a moment. Each part has its share of what the
   // budget leaves beside the spills' write blocks, and no table is smaller
   // than a new one.
   const std::size_t share = budget.tableBytes() / kParts;
   std::size_t slots = 1024;
-  while (slots < (std::size_t(1) << 40) && slots * 2 * sizeof(PairSlot) * 3 / 2 <= share) slots *= 2;
-  spillAt = budget.bytes == PairBudget::unbounded().bytes ? ~static_cast<std::size_t>(0) : slots * 3 / 4;
+  while (slots < (std::size_t(1) << 40) && slots * 2 * sizeof(PairCount) * 3 / 2 <= share) slots *= 2;
+  const std::size_t spillAt =
+      budget.bytes == PairBudget::unbounded().bytes ? ~static_cast<std::size_t>(0) : slots * 3 / 4;
+  for (PairPart& part : parts) part.limit(spillAt, budget.folder, budget.writeBlockBytes());
 }
 
 bool WordCounter::spilled() const {
-  for (const std::unique_ptr<PairRuns>& part : runs) {
-    if (part) return true;
+  for (const PairPart& part : parts) {
+    if (part.runFile() != nullptr) return true;
   }
   return false;
-}
-
-// Runs on the thread that adds to the part's table.
-void WordCounter::spill(unsigned part) const {
-  if (!runs[part]) runs[part].reset(new PairRuns(budget.folder, budget.writeBlockBytes()));
-  pairTables[part].drain([&](PairSlot* begin, PairSlot* end) { runs[part]->spill(begin, end); });
 }
 
 // The tables' last pairs join the runs, and the tables' memory goes to the
 // merge's read buffers.
 void WordCounter::prepareMerge() {
-  std::vector<PairRuns*> parts;
-  for (unsigned part = 0; part < kParts; ++part) {
-    if (pairTables[part].count() > 0) spill(part);
-    pairTables[part].clear();
-    if (runs[part]) parts.push_back(runs[part].get());
+  std::vector<PairRuns*> runFiles;
+  for (PairPart& part : parts) {
+    if (part.count() > 0) part.spill();
+    part.clear();
+    if (part.runFile() != nullptr) runFiles.push_back(part.runFile());
   }
   LinkWeights weights(strength, static_cast<int>(linkSteps));
-  keep = PairMerge::Keep{budget.minWordFreq, budget.minPairFreq, weights.exactSumsBelow(linkSteps), &network.vertices};
-  merge.reset(new PairMerge(parts, network.vertexCount(), budget.mergeBytes()));
+  exactBelow = weights.exactSumsBelow(linkSteps);
+  merge.reset(new PairMerge(runFiles, network.vertexCount(), budget.mergeBytes()));
 }
 
 // Every pass merges the same sums; the first says when some may be inexact.
 void WordCounter::passMerged(PairSink& sink) {
-  const std::size_t inexact = merge->mergeTo(sink, keep);
+  const std::size_t inexact = merge->mergeTo(sink, keep, network.vertices, exactBelow);
   if (inexactReported) return;
   inexactReported = true;
   if (inexact > 0) {
     CORVANE_LOG(LOG_WARNING, "The weights of " << inexact << " pairs were summed from several run files beyond "
-                                               << keep.exactBelow
+                                               << exactBelow
                                                << ", where their last digits may differ from a run without a memory budget.");
   }
 }

@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "tessel/engine/FrequencyMinimums.h"
 #include "tessel/engine/LinkWeights.h"
 #include "tessel/engine/OpenTable.h"
 #include "tessel/engine/PairMerge.h"
 #include "tessel/engine/PairBudget.h"
-#include "tessel/engine/PairCount.h"
-#include "tessel/engine/PairRuns.h"
+#include "tessel/engine/PairPart.h"
 #include "tessel/engine/PairSource.h"
 #include "tessel/engine/TesselConfig.h"
 #include "tessel/engine/WordGraph.h"
@@ -39,10 +39,11 @@ class WordCounter : public PairSource {
   // Bounds the memory of the pair tables by the budget: whenever a table
   // reaches its share, its pairs go sorted to a run file and it starts
   // empty. When pairs have gone to disk, each pass over the pairs merges
-  // them anew and hands on only the pairs the budget's minimums (the
-  // writer's) keep, so that what the writer writes is the same as without a
-  // bound, and the kept pairs are never held at once. Call before counting.
-  void limitPairMemory(const PairBudget& budget);
+  // them anew and hands on only the pairs that `keep`, the writer's
+  // minimums, keeps, so that what the writer writes is the same as without
+  // a bound, and the kept pairs are never held at once. Call before
+  // counting.
+  void limitPairMemory(const PairBudget& budget, const FrequencyMinimums& keep);
 
   // The most threads a count starts beside the calling one.
   static unsigned threadsAtMost() { return kParts; }
@@ -59,12 +60,12 @@ class WordCounter : public PairSource {
   // The counted words, by vertex number.
   const std::vector<WordVertex>& words() override;
   // Every counted pair in order, or after a spill the merged pairs the
-  // budget keeps; each call hands them all again (merging the run files
+  // minimums keep; each call hands them all again (merging the run files
   // again).
   void passPairs(PairSink& sink) override;
 
   // The counted words and pairs as a network: after a spill, the merged
-  // pairs the budget keeps, all held at once.
+  // pairs the minimums keep, all held at once.
   const WordNetwork& getNetwork();
 
   // The same as a Boost graph, made when first asked for after a count.
@@ -88,41 +89,18 @@ class WordCounter : public PairSource {
     static std::uint64_t hashOf(const WordSlot& slot) { return slot.hash; }
   };
 
-  // A slot of the pair table: source and target packed in one key (so a
-  // network holds at most 2^32 - 1 words), and the weight summed so far.
-  typedef PairCount PairSlot;
-  struct PairSlotPolicy {
-    // No pair runs from a vertex to itself, so key 0 (from word 0 to word 0)
-    // is never a pair's: it marks a free slot.
-    static constexpr std::uint64_t kFreeKey = 0;
-    // Fibonacci hashing: the top bits of the product depend on every bit.
-    static constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;
-
-    static bool isFree(const PairSlot& slot) { return slot.key == kFreeKey; }
-    // The hash within a part: the bit that chose the part is shifted out.
-    static std::uint64_t hashOf(const PairSlot& slot) { return mixOf(slot.key) << 1; }
-    static std::uint64_t mixOf(std::uint64_t key) { return key * kGolden; }
-    static unsigned partOf(std::uint64_t mix) { return static_cast<unsigned>(mix >> 63); }
-  };
-  typedef OpenTable<PairSlot, PairSlotPolicy> PairTable;
-
-  // The pairs fall into two parts by their hash, each summed in a table of
+  // The pairs fall into two parts by their hash, each summed in a part of
   // its own, so that two threads can link at once: each sees every link,
-  // and adds those of its part, in text order. kAllParts: one thread does
-  // both.
-  static const unsigned kParts = 2;
-  static const int kAllParts = -1;
+  // and adds those of its part, in text order. Or one thread adds to both.
+  static const unsigned kParts = PairPart::kParts;
 
-  // What a linker keeps as it goes: the vertices of the words read
-  // (kNoWord for a sentence mark), of which those before `linked` have had
-  // their links counted and stay only as far back as the windows of the next
-  // words reach; and the weights by distance.
-  struct Window {
-    Window(int strength, std::size_t linkSteps) : weights(strength, static_cast<int>(linkSteps)) {}
-    std::vector<WordVertexId> words;
-    std::size_t linked = 0;
-    LinkWeights weights;
-  };
+  // Links batches of words into the parts it is handed, keeping the words
+  // whose windows are still open from one batch to the next.
+  class Linker;
+  // The parts a linker adds to: one, on a linker thread of its own; all, on
+  // the counting thread.
+  class OnePart;
+  class AllParts;
 
   // The steps of counting: the link settings of the call (links of other
   // settings still on their way are added first); pairs already in the
@@ -141,15 +119,10 @@ class WordCounter : public PairSource {
   void linkPending(std::vector<WordVertexId>& batch);
   void linkHere(std::vector<WordVertexId>& batch);
   void settle();
-  void linkWords(Window& window, const std::vector<WordVertexId>& batch, int part) const;
-  void linkBatch(Window& window, int part) const;
-  // Runs once per link: inlined into the loop over a batch.
-  [[gnu::always_inline]] inline void addPairWeight(std::uint64_t key, std::uint64_t mix, double weight) const;
   void storePairs();
-  // Over the budget: a table's pairs to its run file; at the end, every
-  // table's rest too, and the merge of the runs made ready; each pass over
-  // the pairs merges them.
-  void spill(unsigned part) const;
+  // Over the budget, a part's table goes to its run file as it fills (in
+  // PairPart); at the end, every table's rest too, and the merge of the runs
+  // made ready; each pass over the pairs merges them.
   bool spilled() const;
   void prepareMerge();
   void passMerged(PairSink& sink);
@@ -167,27 +140,25 @@ class WordCounter : public PairSource {
   // The vertex of every word. Its order is never used.
   OpenTable<WordSlot, WordSlotPolicy> wordIndex;
 
-  // Links are summed in the pair tables in the order they occur, and handed
-  // to the network once, when it is asked for, in ascending pair order: a
-  // hash probe per link, and no allocation per pair.
-  mutable PairTable pairTables[kParts];
+  // Links are summed in the parts' tables in the order they occur, and
+  // handed to the network once, when it is asked for, in ascending pair
+  // order: a hash probe per link, and no allocation per pair. Each part's
+  // table goes to its run file whenever it holds its share of the budget.
+  PairPart parts[kParts];
   // The link settings of the words read so far; every call's until they
   // change.
   std::size_t linkSteps = 0;
   int strength = 0;
   bool preserveOrder = true;
 
-  // The memory bound, the pairs a table holds when it spills (a table never
-  // grows past the size that holds them), and each table's run file once
-  // it has spilled.
+  // The memory bound, and the minimums of the pairs a merge hands on.
   PairBudget budget = PairBudget::unbounded();
-  std::size_t spillAt = ~static_cast<std::size_t>(0);
-  mutable std::unique_ptr<PairRuns> runs[kParts];
+  FrequencyMinimums keep;
   // Once pairs have gone to disk and counting has ended: their merge, the
-  // minimums and rounding bound it keeps to, and whether a pass has warned
+  // weight below which its sums are exact, and whether a pass has warned
   // of inexact sums; and whether the network holds the merged pairs.
   std::unique_ptr<PairMerge> merge;
-  PairMerge::Keep keep{0, 0.0, 0.0};
+  double exactBelow = 0.0;
   bool inexactReported = false;
   bool pairsMerged = false;
 
@@ -195,11 +166,11 @@ class WordCounter : public PairSource {
   // of a line or a paragraph each) is linked in full batches, by threads
   // started once, as one long part would be: the vertices read and not yet
   // linked, each call's behind a sentence mark, so that no window reaches
-  // back into the call before; this thread's window when it links; the
+  // back into the call before; this thread's linker when it links; the
   // linker threads once started (declared after every member they use, so
   // that they end first); and whether starting them was decided.
   std::vector<WordVertexId> pending;
-  std::unique_ptr<Window> window;
+  std::unique_ptr<Linker> linker;
   std::unique_ptr<Linkers> linkers;
   bool threadsTried = false;
   // The block the text is read in, kept from call to call.

@@ -108,7 +108,8 @@ BOOST_AUTO_TEST_SUITE(PairMerging)
 BOOST_AUTO_TEST_CASE(runs_merged_in_passes_sum_as_one_pass_and_in_run_order) {
   corvane_test::ScratchFolder folder("pair-merge");
   const pm::SpilledRuns runs(folder.path(), 300);
-  const PairMerge::Keep keep{2, 0.5, 1000.0, &runs.words};
+  const FrequencyMinimums keep{2, 0.5};
+  const double exactBelow = 1000.0;
 
   // Independently: each key's pieces summed in run order, the writer's
   // minimums applied, and the sums of several pieces at the bound or beyond.
@@ -116,7 +117,7 @@ BOOST_AUTO_TEST_CASE(runs_merged_in_passes_sum_as_one_pass_and_in_run_order) {
   std::size_t wantInexact = 0;
   for (const auto& entry : runs.sums) {
     const double weight = entry.second.first;
-    if (entry.second.second > 1 && weight >= keep.exactBelow) ++wantInexact;
+    if (entry.second.second > 1 && weight >= exactBelow) ++wantInexact;
     if (runs.words[pairSource(entry.first)].frequency >= 2 && runs.words[pairTarget(entry.first)].frequency >= 2 &&
         weight >= 0.5) {
       want.push_back(pm::Merged{entry.first, weight});
@@ -131,10 +132,10 @@ BOOST_AUTO_TEST_CASE(runs_merged_in_passes_sum_as_one_pass_and_in_run_order) {
   pm::Collect again;
   pm::Collect whole;
   const std::size_t before = pm::Collect::heapInUse();
-  const std::size_t inexact = inPasses.mergeTo(first, keep);
+  const std::size_t inexact = inPasses.mergeTo(first, keep, runs.words, exactBelow);
   const std::size_t lastPassBytes = first.firstTakeInUse - before;
-  BOOST_TEST(inPasses.mergeTo(again, keep) == inexact);
-  BOOST_TEST(onePass.mergeTo(whole, keep) == inexact);
+  BOOST_TEST(inPasses.mergeTo(again, keep, runs.words, exactBelow) == inexact);
+  BOOST_TEST(onePass.mergeTo(whole, keep, runs.words, exactBelow) == inexact);
   BOOST_TEST(inexact == wantInexact);
   BOOST_TEST(onePass.passes() == 0u);
   // 600 runs: one pass of all of them, then one of a few groups.

@@ -121,7 +121,7 @@ BOOST_AUTO_TEST_CASE(a_tiny_budget_keeps_the_pairs_an_unbounded_count_keeps) {
       const double minPairFreq = 1.5;
       WordCounter unbounded;
       WordCounter bounded;
-      bounded.limitPairMemory(PairBudget{10000, folder, minWordFreq, minPairFreq});
+      bounded.limitPairMemory(PairBudget{10000, folder}, FrequencyMinimums{minWordFreq, minPairFreq});
       for (std::string& part : parts) {
         corvane::StringInput a(part);
         unbounded.count(a, config);
@@ -151,7 +151,7 @@ BOOST_AUTO_TEST_CASE(a_missing_run_folder_is_an_error_naming_it) {
   std::string text;
   for (int i = 0; i < 20000; ++i) text += "w" + std::to_string(i % 3001) + " ";
   WordCounter counter;
-  counter.limitPairMemory(PairBudget{20000, "no-such-folder", 0, 0.0});
+  counter.limitPairMemory(PairBudget{20000, "no-such-folder"}, FrequencyMinimums{});
   corvane::StringInput in(text);
   bool failed = false;
   try {
