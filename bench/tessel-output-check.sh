@@ -12,7 +12,8 @@
 # text Chronocut in AFTER_BUILD. TEXT defaults to the King James text of the
 # shared corpus; the option cases and the texts of many short sections are
 # made from the first text only, the default options and every output of the
-# bridge run on every text. Logs are compared without their timing line; in
+# bridge run on every text. Logs are compared without their timing line and
+# with a memory budget taken from the machine masked; in
 # the bridge cases of many sections, the progress the host saw and how often
 # it was asked whether to stop too. Prints one line per case and exits 1 when
 # any file differs. Needs java on PATH or JAVA (OpenJDK 17).
@@ -29,6 +30,12 @@ texts=("$@")
 [ ${#texts[@]} -gt 0 ] || texts=("$root/../shared/corpus/kjv.txt")
 java=${JAVA:-java}
 host_classes=$after/tests/tessel/bridge/classes/host
+
+# A log without what differs between two runs of one build: the time a run
+# took and the size of a memory budget taken from what the machine has.
+log_lines() {
+  grep -av 'processed the file in' "$1" | sed -E 's/(Memory budget: )[0-9]+( MB \(half of )/\1<size>\2/'
+}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessel-output-check.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -125,7 +132,7 @@ compare() {
     fi
     case "$f" in
       *.log|*/.log_tx_file.tmp|./.log_tx_file.tmp)
-        if ! cmp -s <(grep -av 'processed the file in' "$a/$f") <(grep -av 'processed the file in' "$b/$f"); then
+        if ! cmp -s <(log_lines "$a/$f") <(log_lines "$b/$f"); then
           echo "  $name: $f differs"
           diff=1
         fi ;;
