@@ -41,6 +41,18 @@ function(corvane_by_build var plain sanitized)
   endif()
 endfunction()
 
+# corvane_preload(<var> <target>)
+# Sets <var> to what LD_PRELOAD takes for the shared library <target>: behind
+# the sanitizers' runtimes (CORVANE_JVM_PRELOAD) in a sanitizer build, which
+# must come first.
+function(corvane_preload var target)
+  set(preload $<TARGET_FILE:${target}>)
+  if(CORVANE_JVM_PRELOAD)
+    set(preload "${CORVANE_JVM_PRELOAD}:${preload}")
+  endif()
+  set(${var} "${preload}" PARENT_SCOPE)
+endfunction()
+
 # corvane_probe(<name> LIBS <targets>...)
 # A Boost.Test self-check program from every .cpp file of the calling folder,
 # with the scratch folder of its own it makes when run by hand
