@@ -241,7 +241,7 @@ BOOST_AUTO_TEST_CASE(TheLeastBoundListsTheFirstChains) {
   const int routes = 200;
   std::vector<Pair> fan;
   for (int i = 0; i < routes; ++i) {
-    fan.push_back(Pair{1, i + 3, i + 1});
+    fan.push_back(Pair{1, i + 3, static_cast<double>(i + 1)});
     fan.push_back(Pair{i + 3, 2, 1000});
   }
   auto graph = makeGraph(routes + 2, fan);
