@@ -7,6 +7,8 @@ The bridge tests import this module with tests/support on sys.path."""
 
 import argparse
 import os
+import signal
+import subprocess
 
 import jvmrun
 from testkit import check, check_problems, read_bytes, write_bytes
@@ -89,16 +91,50 @@ class Bridge:
         check_problems(problems)
         return harness_lines(folder), done
 
+    def host_command(self, harness, cancel_at, calls):
+        """The classpath, main class and arguments of a host (see run)."""
+        if harness == "host":
+            return os.path.join(self.args.classes, "host"), "HostHarness", [self.args.library, cancel_at, calls]
+        return os.path.join(self.args.classes, "plain"), "PlainHarness", [self.args.library]
+
     def run(self, folder, harness="host", cancel_at=0, calls=1):
         """Runs HostHarness of classes/host (callbacks on: it cancels at question
         `cancel_at`, 0 never, and calls the library `calls` times) or
         PlainHarness of classes/plain (a host without callbacks). Returns the
         harness lines and the JVM's stdout."""
-        if harness == "host":
-            classpath, main_class = os.path.join(self.args.classes, "host"), "HostHarness"
-            host_args = [self.args.library, cancel_at, calls]
-        else:
-            classpath, main_class = os.path.join(self.args.classes, "plain"), "PlainHarness"
-            host_args = [self.args.library]
-        lines, done = self.run_host(classpath, main_class, host_args, folder)
+        lines, done = self.run_host(*self.host_command(harness, cancel_at, calls), folder)
         return lines, done.stdout
+
+    def run_stopped(self, folder, preload, variables, at_stop):
+        """Runs HostHarness once with `preload` in LD_PRELOAD (a shim that stops
+        the JVM with SIGSTOP, behind the sanitizer runtimes where there are
+        any) and `variables` added to its environment. When the JVM stops,
+        at_stop(pid) runs and the JVM goes on. A JVM that fails or a JNI
+        warning fails a check. Returns the harness lines, the JVM's stdout and
+        stderr, and whether it stopped."""
+        env = jvmrun.jvm_environment(self.args.preload)
+        env.update(variables, LD_PRELOAD=preload)
+        command = jvmrun.jvm_command(self.args.java, *self.host_command("host", 0, 1))
+        # The JVM's streams go to files beside the folder: a pipe nobody reads
+        # while the JVM is stopped could fill.
+        out_path, err_path = folder.rstrip("/") + ".stdout", folder.rstrip("/") + ".stderr"
+        with open(out_path, "wb") as out_file, open(err_path, "wb") as err_file:
+            process = subprocess.Popen(command, cwd=folder, env=env, stdout=out_file, stderr=err_file)
+            try:
+                _, status = os.waitpid(process.pid, os.WUNTRACED)
+                stopped = os.WIFSTOPPED(status)
+                if stopped:
+                    try:
+                        at_stop(process.pid)
+                    finally:
+                        os.kill(process.pid, signal.SIGCONT)
+                    _, status = os.waitpid(process.pid, 0)
+            except BaseException:
+                process.kill()
+                os.waitpid(process.pid, 0)
+                raise
+        returncode = process.returncode = os.waitstatus_to_exitcode(status)
+        stdout = read_bytes(out_path).decode("utf-8", "replace")
+        stderr = read_bytes(err_path).decode("utf-8", "replace")
+        check_problems(jvmrun.jvm_problems(folder, returncode, stdout, stderr))
+        return harness_lines(folder), stdout, stderr, stopped

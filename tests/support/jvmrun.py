@@ -24,21 +24,30 @@ def jvm_environment(preload):
     return env
 
 
+def jvm_command(java, classpath, main_class, args):
+    """The command that runs `main_class` with -Xcheck:jni."""
+    return [java, "-Xcheck:jni", "-cp", classpath, main_class] + [str(a) for a in args]
+
+
+def jvm_problems(folder, returncode, stdout, stderr):
+    """What went wrong in a finished JVM: a non-zero exit or a JNI check warning."""
+    problems = []
+    if returncode != 0:
+        problems.append(f"{folder}: JVM exited {returncode}: {stderr}")
+    if "WARNING in native method" in stdout + stderr:
+        problems.append(f"{folder}: JNI check warned: {stdout}{stderr}")
+    return problems
+
+
 def run_jvm(java, classpath, main_class, args, folder, preload="", timeout=300):
     """Runs `main_class` with -Xcheck:jni in `folder`. Returns the finished
-    process with stdout and stderr decoded, and a list of problems: a non-zero
-    exit or a JNI check warning."""
-    command = [java, "-Xcheck:jni", "-cp", classpath, main_class] + [str(a) for a in args]
-    done = subprocess.run(command, cwd=folder, env=jvm_environment(preload), capture_output=True,
-                          timeout=timeout)
+    process with stdout and stderr decoded, and a list of problems (see
+    jvm_problems)."""
+    done = subprocess.run(jvm_command(java, classpath, main_class, args), cwd=folder,
+                          env=jvm_environment(preload), capture_output=True, timeout=timeout)
     done.stdout = done.stdout.decode("utf-8", "replace")
     done.stderr = done.stderr.decode("utf-8", "replace")
-    problems = []
-    if done.returncode != 0:
-        problems.append(f"{folder}: JVM exited {done.returncode}: {done.stderr}")
-    if "WARNING in native method" in done.stdout + done.stderr:
-        problems.append(f"{folder}: JNI check warned: {done.stdout}{done.stderr}")
-    return done, problems
+    return done, jvm_problems(folder, done.returncode, done.stdout, done.stderr)
 
 
 def exported_symbols(library):

@@ -11,7 +11,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 import bridgekit  # noqa: E402
 from bridgekit import Bridge, progress, questions, results  # noqa: E402
-from testkit import check, read_bytes, report  # noqa: E402
+from testkit import check, check_no_sanitizer_report, read_bytes, report  # noqa: E402
 
 TEXT = (
     "The river runs past the old mill. The mill stands by the river, and the river turns the wheel.\r\n"
@@ -151,6 +151,84 @@ def test_memory_budget(bridge):
               f"memory {value}: no refusal in {log}")
 
 
+def run_files_of(pid, folder):
+    """The descriptors of process `pid` that hold files in `folder` without a
+    name: its run files."""
+    found = []
+    for entry in os.listdir(f"/proc/{pid}/fd"):
+        try:
+            target = os.readlink(f"/proc/{pid}/fd/{entry}")
+        except OSError:
+            continue
+        if target.startswith(folder + "/") and target.endswith(" (deleted)"):
+            found.append(f"/proc/{pid}/fd/{entry}")
+    return found
+
+
+def ones(path):
+    with open(path, "r+b") as f:
+        f.write(b"\xff" * (1 << 20))
+
+
+def one_bit(path):
+    with open(path, "r+b") as f:
+        middle = f.seek(0, os.SEEK_END) // 2
+        f.seek(middle)
+        byte = f.read(1)[0]
+        f.seek(middle)
+        f.write(bytes([byte ^ 0x10]))
+
+
+def test_damaged_run_files(bridge, stop_preload):
+    """Run files changed while the merge is about to read them (the preloaded
+    shim stops the JVM at the first read of a file without a name): 1 MB of
+    0xFF over each, or one bit flipped in the middle of each, fail the text
+    with an error line naming the run files' folder; the JVM goes on and
+    exits normally with runCpp's result, the text's earlier outputs (all
+    seven kinds) are kept as they were, and nothing is left beside them or in
+    the run files' folder."""
+    text = budget_text()
+    options = "sourcefilepath a.txt\noutputpajek true\noutputstatistics true\n"
+    names = OUTPUTS + ["a.net", "a.stw.csv", "a.stp.csv"]
+    for index, (what, damage) in enumerate((("1 MB of 0xFF", ones), ("one bit flipped", one_bit))):
+        folder = prepare(f"damaged-{index}", options, text)
+        lines, _ = bridge.run(folder)
+        check(results(lines) == [0], f"damaged, {what}: earlier run results {results(lines)}")
+        earlier = {name: read_bytes(os.path.join(folder, name)) for name in names}
+        runs = os.path.abspath(f"damaged-{index}-runs")
+        os.makedirs(runs)
+        with open(os.path.join(folder, OPTION_FILE), "w", newline="") as f:
+            f.write(options + "memory 0.01\n")
+        before = sorted(os.listdir(folder))
+        damaged = []
+
+        def at_stop(pid):
+            # The stop is the merge's first read only if the merge has begun:
+            # a JVM's own read of a file without a name would stop it sooner.
+            so_far = read_bytes(os.path.join(folder, LOG_FILE)).decode("utf-8", "replace").splitlines()
+            check(any(line.startswith("i Merging the pair counts of ") for line in so_far),
+                  f"damaged, {what}: stopped before the merge began: {so_far[-3:]}")
+            # A pass's output is open but still empty; the runs it merges hold bytes.
+            for path in run_files_of(pid, runs):
+                if os.stat(path).st_size > 0:
+                    damaged.append(path)
+                    damage(path)
+
+        lines, _, stderr, stopped = bridge.run_stopped(folder, stop_preload, {"TMPDIR": runs}, at_stop)
+        check(stopped, f"damaged, {what}: the JVM never read a run file")
+        check(len(damaged) > 0, f"damaged, {what}: no run file open")
+        check_no_sanitizer_report(stderr, f"damaged, {what}")
+        check(results(lines) == [0], f"damaged, {what}: results {results(lines)}")
+        log = exchange_lines(folder)
+        message = f"e The run files of the pair counts in {runs} were damaged: they no longer hold what was written."
+        check(message in log, f"damaged, {what}: no error naming the run files' folder in {log[-4:]}")
+        for name in names:
+            check(read_bytes(os.path.join(folder, name)) == earlier[name], f"damaged, {what}: {name} changed")
+        check(sorted(os.listdir(folder)) == before,
+              f"damaged, {what}: files left behind {sorted(set(os.listdir(folder)) - set(before))}")
+        check(os.listdir(runs) == [], f"damaged, {what}: files left in the run folder {os.listdir(runs)}")
+
+
 def test_no_source_and_repeated_calls(bridge):
     folder = prepare("nosource", "doselect false\n")
     lines, _ = bridge.run(folder, calls=2)
@@ -252,7 +330,7 @@ def test_full_device(bridge):
 
 
 def main():
-    args = bridgekit.parse_bridge_arguments("library", "tessel")
+    args = bridgekit.parse_bridge_arguments("library", "tessel", "stop-preload")
     bridge = Bridge(args)
 
     bridgekit.check_one_export(args.library, "Java_tessel_TXEngine_runCpp")
@@ -262,6 +340,7 @@ def main():
     test_missing_option_file(bridge)
     test_options(bridge)
     test_memory_budget(bridge)
+    test_damaged_run_files(bridge, args.stop_preload)
     test_no_source_and_repeated_calls(bridge)
     test_outputs_never_overwrite_inputs(bridge)
     test_html_filter_on_unclosed_marks(bridge)
